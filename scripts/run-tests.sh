@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the project with one preset (debug, release or sanitize; default
+# debug) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-debug}"
+bash scripts/install-deps.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset"

@@ -1,0 +1,7 @@
+#include "config/settings.h"
+
+namespace talvorin {
+
+Settings settings;
+
+}  // namespace talvorin

@@ -1,0 +1,36 @@
+#ifndef TALVORIN_CONFIG_SETTINGS_H_
+#define TALVORIN_CONFIG_SETTINGS_H_
+
+#include <cstdint>
+
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// The configuration of the run: filled once at the start, read afterwards.
+struct Settings {
+  Text config_file;  // 65; set by the driver, upper-cased
+  bool build_requested = false;  // set by the driver
+  Text pcboard_dat;   // 65
+  Text conf_dbf_dir;  // 65; empty or ending in a backslash
+  Text cnfn_file;     // 65
+  Text bbs_name;      // 75
+  Text sort_mode;     // 1
+  Text list_mode;     // 1
+  int16_t max_sec = 0;
+  Text frame_color;  // 4 each
+  Text bbs_name_color;
+  Text numb_color;
+  Text name_color;
+  Text legend_color;
+  Text bracket_color;
+  Text reset_color;
+  bool colors_on = false;
+};
+
+// The program-wide record.
+extern Settings settings;
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_CONFIG_SETTINGS_H_

@@ -1,0 +1,52 @@
+#ifndef TALVORIN_DATABASE_CONFERENCE_RECORD_H_
+#define TALVORIN_DATABASE_CONFERENCE_RECORD_H_
+
+#include <cstdint>
+
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// The 20 fields of CNAMES.DBF, in the table's field order.
+enum class Field : uint8_t {
+  conf_num, conf_name, pub_conf, priv_upld, priv_msgs, echo_mail, req_sec,
+  msg_file, user_menu, sysop_menu, news_file, pubupldsrt, pubuplddir, pubupldloc,
+  priupldsrt, priuplddir, priupldloc, dir_menu, dir_lst, dir_path,
+};
+inline constexpr int kFieldCount = 20;
+
+// One field's descriptor as create_table writes it.
+struct FieldDef {
+  const char* name;  // lower case; stored upper-cased
+  char type;         // 'C' or 'N'
+  uint8_t width;
+};
+const FieldDef& field_def(Field field);
+
+// The working values of one record's fields.
+struct ConferenceRecord {
+  uint16_t conf_num = 0;
+  Text conf_name;
+  Text pub_conf;
+  Text priv_upld;
+  Text priv_msgs;
+  Text echo_mail;
+  int16_t req_sec = 0;
+  Text msg_file;
+  Text user_menu;
+  Text sysop_menu;
+  Text news_file;
+  Text pubupldsrt;
+  Text pubuplddir;
+  Text pubupldloc;
+  Text priupldsrt;
+  Text priuplddir;
+  Text priupldloc;
+  Text dir_menu;
+  Text dir_lst;
+  Text dir_path;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DATABASE_CONFERENCE_RECORD_H_

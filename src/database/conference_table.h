@@ -1,0 +1,52 @@
+#ifndef TALVORIN_DATABASE_CONFERENCE_TABLE_H_
+#define TALVORIN_DATABASE_CONFERENCE_TABLE_H_
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "database/conference_record.h"
+#include "fileio/dos_services.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+enum class IndexKey : uint8_t {
+  conf_num,   // unsigned 16 bits, ascending
+  conf_name,  // conf_name as stored, a-z upper-cased, padded to 15; bytes ascending
+};
+
+// The definition of one index file: its key rule, fixed, and its file name.
+struct IndexDef {
+  IndexKey key;
+  Text file_name;
+};
+
+// The two index definitions of the one conference table.
+IndexDef& number_index();
+IndexDef& name_index();
+
+// Operations on the one conference table. None reports a failure to its
+// caller: every failure raises a RunTimeError with its number.
+void set_index_file(IndexDef& index, const Text& file_name);
+void create_table(DosServices& dos, const Text& file_name);
+void open_table(DosServices& dos, const Text& file_name);
+void append_blank();
+void replace_field(const ConferenceRecord& record, Field field);
+void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
+void build_index(IndexDef& index);
+void attach_index(IndexDef& index);
+void clear_indexes();
+void go_top();
+void skip_record(int32_t count);
+bool at_end();
+void close_table();
+
+// True from open_table to close_table.
+bool table_is_open();
+// The program's exit path: closes the table with its index files if it is
+// still open.
+void close_table_on_exit();
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DATABASE_CONFERENCE_TABLE_H_

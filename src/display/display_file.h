@@ -1,0 +1,15 @@
+#ifndef TALVORIN_DISPLAY_DISPLAY_FILE_H_
+#define TALVORIN_DISPLAY_DISPLAY_FILE_H_
+
+#include "fileio/host.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// Writes the CNFN display file from the conference database, keeping the old
+// one as the .BAK file. Gives true after "Done!", false after its message.
+bool write_display_file(Host& host, const Text& cnfn_file);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DISPLAY_DISPLAY_FILE_H_

@@ -1,0 +1,67 @@
+#ifndef TALVORIN_FILEIO_TEXT_H_
+#define TALVORIN_FILEIO_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvorin {
+
+// A text of 0 to 255 bytes, none of them NUL. One byte is one code page 437
+// character; nothing converts character sets. Positions count from 1.
+class Text {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  Text() = default;
+  // Takes the bytes up to the first NUL, at most kCapacity of them.
+  Text(const char* bytes);  // NOLINT(google-explicit-constructor)
+  Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
+
+  std::size_t length() const { return bytes_.size(); }
+  bool empty() const { return bytes_.empty(); }
+  std::string_view view() const { return bytes_; }
+  const std::string& str() const { return bytes_; }
+  // The byte at 1-based position pos; the caller keeps pos within 1..length().
+  unsigned char at(std::size_t pos) const { return static_cast<unsigned char>(bytes_[pos - 1]); }
+
+  // Exact byte equality, for tests and containers; the program's own
+  // comparison of texts is text_equals.
+  friend bool operator==(const Text& a, const Text& b) { return a.bytes_ == b.bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// a followed by b. A result of 255 or more characters is not made: run-time
+// error 303.
+Text concat(const Text& a, const Text& b);
+inline Text operator+(const Text& a, const Text& b) { return concat(a, b); }
+
+Text substring(const Text& text, int16_t start, uint16_t count);
+Text left_part(const Text& text, int n);
+int find_text(const Text& needle, const Text& text);
+int find_last(const Text& needle, const Text& text);
+Text to_upper(const Text& text);
+Text trim_left(const Text& text);
+Text trim_right(const Text& text);
+Text all_trim(const Text& text);
+int trimmed_length(const Text& text);
+int text_length(const Text& text);
+Text spaces(int n);
+Text repeat_text(const Text& text, int n);
+Text center_text(const Text& text, int width);
+Text pad_to_width(const Text& text, int width, int code);
+Text left_justify(const Text& text, int width);
+Text right_justify(const Text& text, int width);
+Text replace_part(const Text& text, int start, int count, const Text& insertion);
+Text char_of(int code);
+int code_of(const Text& text);
+int32_t text_to_number(const Text& text);
+Text number_to_text(int32_t number);
+bool text_equals(const Text& left, const Text& right);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_FILEIO_TEXT_H_

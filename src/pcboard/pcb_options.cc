@@ -1,0 +1,7 @@
+#include "pcboard/pcb_options.h"
+
+namespace talvorin {
+
+PcbOptions pcb_options;
+
+}  // namespace talvorin

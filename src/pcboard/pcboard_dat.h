@@ -1,0 +1,15 @@
+#ifndef TALVORIN_PCBOARD_PCBOARD_DAT_H_
+#define TALVORIN_PCBOARD_PCBOARD_DAT_H_
+
+#include "fileio/host.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// Checks PCBOARD.DAT for version 14.5 and reads lines 31 and 108 into
+// pcb_options. Gives false after printing its message.
+bool read_pcboard_dat(Host& host, const Text& name);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_PCBOARD_PCBOARD_DAT_H_
