@@ -249,6 +249,9 @@ DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, ui
     }
     if (n == 0) break;
     *done += static_cast<uint32_t>(n);
+    // A short read that reaches the known size is the end of the file; no
+    // further call is needed to hear it again.
+    if (*done < count && valid_size_ && offset + *done >= disk_size_) break;
   }
   uint64_t end = offset + *done;
   if (*done == count) {
