@@ -16,7 +16,11 @@ class PosixNamesTest : public ::testing::Test {
   std::string contents(std::string_view name) {
     DosHandle handle = 0;
     DosError error = dos_.open(name, 0x20, &handle);
-    if (error != kDosOk) return "#" + std::to_string(error);
+    if (error != kDosOk) {
+      std::string text = "#";
+      text += std::to_string(error);
+      return text;
+    }
     char buffer[64];
     uint32_t done = 0;
     dos_.read(handle, buffer, sizeof buffer, &done);
