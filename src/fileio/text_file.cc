@@ -188,10 +188,16 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
 
 Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count, bool* end_of_file,
                FileError* error) {
-  *end_of_file = false;
   uint32_t size = 0;
   uint32_t p = 0;
-  *error = prepare_read(dos, file, position, &size, &p);
+  if (end_of_file == nullptr) {
+    // Without the flag no size is needed, and reading on costs no seek: a
+    // record read field by field is one call per field.
+    *error = position == CURRENT_POSITION ? kDosOk : start_at(dos, file, position, &p);
+  } else {
+    *end_of_file = false;
+    *error = prepare_read(dos, file, position, &size, &p);
+  }
   if (*error != kDosOk) return Text();
   if (count > kLongestText) count = kLongestText;
   char bytes[kLongestText];
@@ -200,7 +206,7 @@ Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count
   if (*error != kDosOk) return Text();
   if (done > count) done = count;
   p += done;
-  *end_of_file = p == size;
+  if (end_of_file != nullptr) *end_of_file = p == size;
   return Text(std::string_view(bytes, done));  // ends at the first NUL
 }
 
