@@ -72,10 +72,35 @@ class Board:
         return os.path.getsize(os.path.join(self.directory, name))
 
 
+# The board: conferences 0 to n - 1 with the fixture builder's ordinary
+# values (names "Conf n", so name order is not file order; every one listed),
+# colours on, the database in the board's directory.
+DESCRIPTION = """\
+[pcboard]
+cnames = CNAMES
+[cnames]
+generate = {conferences}
+[text TALVORIN.CFG]
+PCBOARD=PCBOARD.DAT
+CNFN=CNFN
+BBSNAME=The Benchmark Board
+FRAMECOLOR=@X09
+BBSNAMECOLOR=@X0F
+NUMBCOLOR=@X0B
+NAMECOLOR=@X0E
+LEGENDCOLOR=@X0A
+BRACKETCOLOR=@X03
+"""
+
+
 def make_board(maker, directory, conferences):
     if os.path.isdir(directory):
         shutil.rmtree(directory)
-    subprocess.run([maker, directory, str(conferences)], check=True, stdout=subprocess.DEVNULL)
+    os.makedirs(directory)
+    description = directory + ".desc"
+    with open(description, "w") as f:
+        f.write(DESCRIPTION.format(conferences=conferences))
+    subprocess.run([maker, description, directory], check=True, stdout=subprocess.DEVNULL)
 
 
 def median_times(board, runs, warmup):
@@ -181,7 +206,7 @@ def cell(value):
 def print_board(board, figures):
     n = board.conferences
     print(f"\n{n:,} conferences: CNAMES.@@@ {board.size_of(CNAMES):,} bytes, "
-          f"CNAMES.DBF {board.size_of('DB/CNAMES.DBF'):,} bytes, "
+          f"CNAMES.DBF {board.size_of('CNAMES.DBF'):,} bytes, "
           f"CNFN {board.size_of('CNFN'):,} bytes")
     names = list(board.commands)
     print(f"  {'':34}" + "".join(f"{x:>14}" for x in ("full /B", "display", "cp")))
