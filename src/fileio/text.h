@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ class Text {
   static constexpr std::size_t kCapacity = 255;
 
   Text() = default;
+  // Copies only the bytes in use.
+  Text(const Text& other) : length_(other.length_) { copy_bytes(other); }
+  Text& operator=(const Text& other) {
+    length_ = other.length_;
+    copy_bytes(other);
+    return *this;
+  }
   // Takes the bytes up to the first NUL, at most kCapacity of them.
   Text(const char* bytes);       // NOLINT(google-explicit-constructor)
   Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
@@ -35,6 +43,10 @@ class Text {
 
  private:
   friend struct TextBuilder;
+
+  void copy_bytes(const Text& other) {
+    if (this != &other) std::memcpy(bytes_, other.bytes_, length_);
+  }
 
   uint8_t length_ = 0;
   char bytes_[kCapacity];

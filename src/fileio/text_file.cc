@@ -1,5 +1,6 @@
 #include "fileio/text_file.h"
 
+#include <cstring>
 #include <string>
 
 namespace talvorin {
@@ -168,8 +169,12 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
                 FileError* error) {
   // At most 253 characters and CR LF: 255 bytes, built directly because
   // joining texts stops short of 255.
-  std::string line = trim_right(left_part(text, kLongestWrittenLine)).str();
-  line += "\r\n";
+  const Text kept = trim_right(left_part(text, kLongestWrittenLine));
+  char line[kLongestWrittenLine + 2];
+  std::memcpy(line, kept.view().data(), kept.length());
+  line[kept.length()] = kCr;
+  line[kept.length() + 1] = kLf;
+  const uint32_t line_length = static_cast<uint32_t>(kept.length() + 2);
   if (position != CURRENT_POSITION) {
     uint32_t at = 0;
     // Writing at an unknown place would overwrite the wrong line.
@@ -179,7 +184,7 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
     }
   }
   uint32_t done = 0;
-  if (DosError e = write_all(dos, file, line.data(), static_cast<uint32_t>(line.size()), &done)) {
+  if (DosError e = write_all(dos, file, line, line_length, &done)) {
     *error = e;
     return false;
   }
