@@ -73,6 +73,16 @@ Text concat(const Text& a, const Text& b) {
   return result;
 }
 
+Text join(std::initializer_list<TextPiece> pieces) {
+  std::size_t length = 0;
+  for (const TextPiece& piece : pieces) length += piece.view().size();
+  if (length >= Text::kCapacity) raise_run_time_error(kTextTooLong);
+  Text result;
+  TextBuilder joined{result};
+  for (const TextPiece& piece : pieces) joined.append(piece.view());
+  return result;
+}
+
 Text substring(const Text& text, int16_t start, uint16_t count) {
   if (start <= 0 || static_cast<std::size_t>(start) > text.length() || count == 0) return Text();
   return make(text.view().substr(start - 1, count));
@@ -143,7 +153,11 @@ Text repeat_text(const Text& text, int n) {
   int fit = std::min(n, kCapacity / static_cast<int>(text.length()));
   Text result;
   TextBuilder out{result};
-  for (int i = 0; i < fit; ++i) out.append(text.view());
+  if (text.length() == 1) {
+    out.append(static_cast<std::size_t>(fit), text.view()[0]);  // a rule of frame characters
+  } else {
+    for (int i = 0; i < fit; ++i) out.append(text.view());
+  }
   return result;
 }
 

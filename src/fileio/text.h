@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,21 @@ Text concat(const Text& a, const Text& b);
 inline Text operator+(const Text& a, const Text& b) {
   return concat(a, b);
 }
+
+// One piece of a joined text, a text or a literal, seen where it lies.
+class TextPiece {
+ public:
+  TextPiece(const Text& text) : bytes_(text.view()) {}  // NOLINT(google-explicit-constructor)
+  TextPiece(const char* literal) : bytes_(literal) {}   // NOLINT(google-explicit-constructor)
+  std::string_view view() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The pieces one after another, as concat of each in turn gives them, made in
+// one step. A result of 255 or more characters: run-time error 303.
+Text join(std::initializer_list<TextPiece> pieces);
 
 Text substring(const Text& text, int16_t start, uint16_t count);
 Text left_part(const Text& text, int n);
