@@ -164,26 +164,28 @@ void IndexEntries::remove(uint32_t record) {
   bytes_.erase(first, first + entry_size_);
 }
 
-void build_index_file(DosServices& dos, const Text& name, IndexKey key, uint32_t record_count,
-                      const KeyOfRecord& key_of) {
-  std::vector<SortEntry> entries(record_count);
-  for (uint32_t r = 1; r <= record_count; ++r) entries[r - 1] = {key_of(r), r};
+IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
+                              uint32_t record_count, const KeyOfRecord& key_of) {
+  std::vector<SortEntry> sorted(record_count);
+  for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = {key_of(r), r};
   std::size_t width = key_width(key);
-  std::sort(entries.begin(), entries.end(), [width](const SortEntry& a, const SortEntry& b) {
+  std::sort(sorted.begin(), sorted.end(), [width](const SortEntry& a, const SortEntry& b) {
     int order = compare_keys(a.key.data(), b.key.data(), width);
     return order < 0 || (order == 0 && a.record < b.record);
   });
+  IndexEntries built(key);
+  built.bytes_.resize(std::size_t{record_count} * built.entry_size_);
+  uint8_t* out = built.bytes_.data();
+  for (const SortEntry& entry : sorted) {
+    std::memcpy(out, entry.key.data(), width);
+    put32(out + width, entry.record);
+    out += built.entry_size_;
+  }
   DosHandle handle = 0;
   if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
   DatabaseFile file(dos, handle);
-  with_file(file, [&] {
-    write_entries(file, key, record_count, [&](uint32_t i, std::vector<uint8_t>& out) {
-      out.insert(out.end(), entries[i].key.begin(), entries[i].key.begin() + width);
-      uint8_t record[4];
-      put32(record, entries[i].record);
-      out.insert(out.end(), record, record + 4);
-    });
-  });
+  with_file(file, [&] { write_index_entries(file, built); });
+  return built;
 }
 
 void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
