@@ -498,6 +498,20 @@ TEST_F(ConferenceTableTest, IndexOfAnotherTableSizeRaises282) {
   EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(name_index())), 282);
 }
 
+// build_index hands its entries to the attach that follows; once a record
+// changes they no longer describe the table, and the file is read and checked.
+TEST_F(ConferenceTableTest, AnIndexBuiltBeforeARecordChangedIsCheckedWhenAttached) {
+  make_table({conference(1, "One"), conference(2, "Two")});
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  go_top();
+  ConferenceRecord renamed = conference(1, "Zero");
+  replace_field(renamed, Field::conf_name);
+  skip_record(1);  // writes the record back
+  EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(name_index())), 282);
+  close_table();
+}
+
 TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   make_table({conference(1, "One")});
   open_table(dos_, name("CNAMES.DBF"));
