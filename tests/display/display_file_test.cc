@@ -262,6 +262,9 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
     EXPECT_EQ(dos.bytes("C:\\PCB\\CNFN.BAK"), "old menu\r\n");
     EXPECT_EQ(file_names(dos), (Names{"C:\\PCB\\CNFN", "C:\\PCB\\CNFN.BAK"}))
         << "no temporary file left";
+    // The table is left to the program's exit path.
+    EXPECT_TRUE(table_is_open());
+    close_table_on_exit();
     EXPECT_EQ(dos.open_handles(), 0);
   }
 }
