@@ -1,4 +1,5 @@
 // Runs of the real program on boards in temporary directories of the host.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,8 +86,9 @@ TEST(DisplayRunTest, ExampleBoard) {
   EXPECT_FALSE(dir.exists("PCB/CNFN.BAK"));
 
   // The next run, without /B, keeps this menu as the backup with its time.
-  struct stat before {};
-  ASSERT_EQ(stat(dir.file("PCB/CNFN").c_str(), &before), 0);
+  const time_t last_write = 978350400;  // 1 January 2001, 12:00:00 UTC: even seconds
+  const struct timespec times[2] = {{last_write, 0}, {last_write, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("PCB/CNFN").c_str(), times, 0), 0);
   RunResult second = run_program(dir.path(), "TALVORIN.CFG");
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output.find("Building"), std::string::npos);
@@ -94,12 +96,8 @@ TEST(DisplayRunTest, ExampleBoard) {
   EXPECT_EQ(dir.read_file("PCB/CNFN"), menu);
   struct stat backup {};
   ASSERT_EQ(stat(dir.file("PCB/CNFN.BAK").c_str(), &backup), 0);
-  // DOS keeps times to two seconds.
-  EXPECT_LE(before.st_mtime - backup.st_mtime, 2);
-  EXPECT_GE(before.st_mtime - backup.st_mtime, 0);
-  EXPECT_EQ(dir.list("PCB"),
-            (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
-                                      "CN_NUMB.FDX", "PCBOARD.DAT"}));
+  EXPECT_EQ(backup.st_mtime, last_write);
+  EXPECT_EQ(dir.list("PCB"), kExampleAfterARun);
 }
 
 TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
