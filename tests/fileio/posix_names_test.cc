@@ -99,6 +99,8 @@ TEST_F(PosixNamesTest, DriveMapTakesEitherCaseAndCanBeUndone) {
   dir_.write_file("x.txt", "x");
   dos_.map_drive('c', "");
   EXPECT_EQ(contents("C:\\X.TXT"), "#3");
+  dos_.map_drive('D', dir_.file("nowhere"));
+  EXPECT_EQ(contents("D:\\X.TXT"), "#3");
   dos_.map_drive('e', dir_.path());
   EXPECT_EQ(contents("E:\\X.TXT"), "x");
   EXPECT_EQ(contents("e:x.txt"), "x");
