@@ -282,6 +282,16 @@ TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
   expect_old_database();
 }
 
+TEST_F(FailedBuildTest, AFailedFinalMoveLeavesNoTableForTheNextRunToTrust) {
+  write_cnames(board_, 7);
+  dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 3, kDosAccessDenied);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
+  EXPECT_EQ(database_files(), (std::vector<std::string>{"CN_NAME.FDX", "CN_NUMB.FDX"}));
+  EXPECT_EQ(dos_.open_handles(), 0);
+  ASSERT_TRUE(build());
+  EXPECT_EQ(records().size(), 8u);
+}
+
 TEST_F(FailedBuildTest, ARebuildReplacesALargerDatabase) {
   BoardFixture smaller;
   smaller.conferences[0].conf_name = "Only";
