@@ -126,6 +126,16 @@ uint8_t* load_current(ConferenceTable& t) {
   return t.buffer.data();
 }
 
+// The current record's bytes for reading, nullptr when there is none. Read
+// where the file holds them (a walk in name order touches only the fields it
+// reads), unless the buffer holds the record or changes still to be written.
+const uint8_t* read_current(ConferenceTable& t) {
+  uint32_t record = current_record(t);
+  if (record == 0) return nullptr;
+  if (record == t.buffered || t.buffer_changed) return load_current(t);
+  return stored_record(t, record);
+}
+
 // Writes out changed entries and releases the handle; gives the first
 // failure's number, 0 for none.
 uint16_t detach(AttachedIndex& index) {
@@ -242,7 +252,7 @@ void replace_field(const ConferenceRecord& record, Field field) {
 
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
-  const uint8_t* bytes = load_current(t);
+  const uint8_t* bytes = read_current(t);
   for (Field field : fields) {
     if (bytes == nullptr) {
       clear_field(field, record);
