@@ -287,6 +287,12 @@ def machine():
            f"{os.uname().release}"
 
 
+def load_average():
+    """Other work on the machine shows in every figure."""
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -304,6 +310,7 @@ def main():
 
     program = os.path.abspath(args.program)
     print(f"machine: {machine()}")
+    print(f"load average (1, 5, 15 min) at the start: {load_average()}")
     print(f"median of {args.runs} runs each, after {args.warmup} warm-up runs, interleaved; "
           "all files in the page cache")
     results = {}
@@ -314,6 +321,7 @@ def main():
         results[n] = measure(board, args.runs, args.warmup, not args.no_valgrind)
         print_board(board, results[n])
     largest = max(results)
+    print(f"\nload average at the end: {load_average()}")
     print(f"\ntargets at {largest:,} conferences:")
     for line in check_targets(results):
         print(line)
