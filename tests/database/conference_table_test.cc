@@ -543,6 +543,21 @@ TEST_F(ConferenceTableTest, WalksWithoutAMappedView) {
   close_table();
 }
 
+// Without a view every record is read through the services, and a read that
+// fails there ends the walk with its DOS number; nothing stays open.
+TEST_F(ConferenceTableTest, AFailedReadWithoutAMappedViewRaisesItsDosNumber) {
+  make_table({conference(2, "Two"), conference(1, "One"), conference(3, "Three")});
+  dos_.fail_from(DosService::kMapView, 1, kDosGeneralFailure);
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  attach_index(name_index());
+  dos_.fail_from(DosService::kRead, dos_.calls(DosService::kRead) + 2, kDosGeneralFailure);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(walk_numbers()), kDosGeneralFailure);
+  close_table_on_exit();
+  EXPECT_FALSE(table_is_open());
+  EXPECT_EQ(dos_.open_handles(), 0);
+}
+
 TEST_F(ConferenceTableTest, AFailedWriteRaisesItsDosNumberAndTheTableStillCloses) {
   make_table({conference(1, "One")});
   open_table(dos_, name("CNAMES.DBF"));
