@@ -169,10 +169,14 @@ IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
   std::vector<SortEntry> sorted(record_count);
   for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = {key_of(r), r};
   std::size_t width = key_width(key);
-  std::sort(sorted.begin(), sorted.end(), [width](const SortEntry& a, const SortEntry& b) {
+  auto before = [width](const SortEntry& a, const SortEntry& b) {
     int order = compare_keys(a.key.data(), b.key.data(), width);
     return order < 0 || (order == 0 && a.record < b.record);
-  });
+  };
+  // A build appends the conferences in number order: that index is in order.
+  if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
+    std::sort(sorted.begin(), sorted.end(), before);
+  }
   IndexEntries built(key);
   built.bytes_.resize(std::size_t{record_count} * built.entry_size_);
   uint8_t* out = built.bytes_.data();
