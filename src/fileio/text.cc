@@ -12,10 +12,16 @@ namespace {
 constexpr int kCapacity = static_cast<int>(Text::kCapacity);
 constexpr uint16_t kTextTooLong = 303;
 
-bool is_blank(char c) { return c == ' '; }
-bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ';
+}
+bool is_blank_or_tab(char c) {
+  return c == ' ' || c == '\t';
+}
 
-Text make(std::string_view bytes) { return Text(bytes); }
+Text make(std::string_view bytes) {
+  return Text(bytes);
+}
 
 }  // namespace
 
@@ -78,13 +84,21 @@ Text trim_right(const Text& text) {
   return make(v.substr(0, end));
 }
 
-Text all_trim(const Text& text) { return trim_left(trim_right(text)); }
+Text all_trim(const Text& text) {
+  return trim_left(trim_right(text));
+}
 
-int trimmed_length(const Text& text) { return static_cast<int>(trim_right(text).length()); }
+int trimmed_length(const Text& text) {
+  return static_cast<int>(trim_right(text).length());
+}
 
-int text_length(const Text& text) { return static_cast<int>(text.length()); }
+int text_length(const Text& text) {
+  return static_cast<int>(text.length());
+}
 
-Text spaces(int n) { return make(std::string(std::clamp(n, 0, kCapacity), ' ')); }
+Text spaces(int n) {
+  return make(std::string(std::clamp(n, 0, kCapacity), ' '));
+}
 
 Text repeat_text(const Text& text, int n) {
   if (text.empty() || n <= 0) return Text();
@@ -122,6 +136,7 @@ Text left_justify(const Text& text, int width) {
 }
 
 Text right_justify(const Text& text, int width) {
+  width = std::min(width, kCapacity);  // a wider result would lose the end of s
   Text s = left_part(all_trim(text), width);
   int length = static_cast<int>(s.length());
   if (length >= width) return s;
@@ -144,7 +159,9 @@ Text char_of(int code) {
   return make(std::string_view(&c, 1));
 }
 
-int code_of(const Text& text) { return text.empty() ? 0 : text.at(1); }
+int code_of(const Text& text) {
+  return text.empty() ? 0 : text.at(1);
+}
 
 int32_t text_to_number(const Text& text) {
   std::string_view v = text.view();
