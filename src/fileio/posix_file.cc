@@ -1,0 +1,274 @@
+#include "fileio/posix_file.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "fileio/posix_dos_time.h"
+#include "fileio/posix_errors.h"
+
+namespace talvorin {
+namespace {
+
+constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
+
+}  // namespace
+
+PosixFile::PosixFile(const PosixCalls& calls, int fd, uint8_t access, const struct stat& info)
+    : calls_(calls),
+      fd_(fd),
+      access_(access),
+      disk_size_(static_cast<uint64_t>(info.st_size)),
+      buffer_(new uint8_t[kBufferSize]) {}
+
+PosixFile::~PosixFile() {
+  if (fd_ >= 0) close();
+}
+
+DosError PosixFile::read(void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  if (!can_read()) return kDosAccessDenied;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (*done < count) {
+    if (in_buffer(position_)) {
+      uint32_t n =
+          static_cast<uint32_t>(std::min<uint64_t>(count - *done, buffer_end() - position_));
+      std::memcpy(out + *done, buffer_.get() + (position_ - buffer_start_), n);
+      *done += n;
+      position_ += n;
+      continue;
+    }
+    // The disk must hold what was written before it is read again.
+    DosError error = flush();
+    if (error != kDosOk) return error;
+    uint32_t left = count - *done;
+    if (left >= kBufferSize) {
+      uint32_t n = 0;
+      error = read_at(position_, out + *done, left, &n);
+      *done += n;
+      position_ += n;
+      return error;
+    }
+    error = fill(position_);
+    if (error != kDosOk) return error;
+    if (!in_buffer(position_)) break;  // the end of the file
+  }
+  return kDosOk;
+}
+
+DosError PosixFile::write(const void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  if (!can_write()) return kDosAccessDenied;
+  if (write_error_ != kDosOk) return write_error_;
+  if (count == 0) return kDosOk;
+  if (position_ + count > kLargestPosition) return kDosDiskFull;
+  const auto* data = static_cast<const uint8_t*>(buffer);
+  bool fits = position_ >= buffer_start_ && position_ <= buffer_end() &&
+              position_ + count <= buffer_start_ + kBufferSize;
+  if (!fits || count >= kBufferSize) {
+    DosError error = flush();
+    if (error != kDosOk) return error;
+    buffer_start_ = position_;
+    buffer_length_ = 0;
+  }
+  if (count >= kBufferSize) {
+    // Too big to buffer: straight to disk.
+    DosError error = write_at(position_, data, count, done);
+    position_ += *done;
+    return error;
+  }
+  buffer_write(data, count);
+  *done = count;
+  return kDosOk;
+}
+
+void PosixFile::buffer_write(const uint8_t* data, uint32_t count) {
+  std::memcpy(buffer_.get() + (position_ - buffer_start_), data, count);
+  uint64_t end = position_ + count;
+  buffer_length_ = static_cast<uint32_t>(std::max(end, buffer_end()) - buffer_start_);
+  dirty_start_ = dirty() ? std::min(dirty_start_, position_) : position_;
+  dirty_end_ = std::max(dirty_end_, end);
+  position_ = end;
+}
+
+DosError PosixFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
+  int64_t base;
+  switch (origin) {
+    case kSeekStart:
+      base = 0;
+      break;
+    case kSeekCurrent:
+      base = static_cast<int64_t>(position_);
+      break;
+    case kSeekEnd: {
+      uint64_t end;
+      DosError error = size(&end);
+      if (error != kDosOk) return error;
+      base = static_cast<int64_t>(end);
+      break;
+    }
+    default:
+      return kDosInvalidFunction;
+  }
+  int64_t target = base + offset;
+  if (target < 0 || target > static_cast<int64_t>(kLargestPosition)) return kDosNegativeSeek;
+  position_ = static_cast<uint64_t>(target);
+  *position = static_cast<uint32_t>(target);
+  return kDosOk;
+}
+
+DosError PosixFile::get_time(DosFileTime* time) {
+  DosError error = flush();
+  if (error != kDosOk) return error;
+  struct stat info {};
+  if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+  *time = dos_time_from_host(info.st_mtim.tv_sec);
+  return kDosOk;
+}
+
+DosError PosixFile::set_time(DosFileTime time) {
+  DosError error = flush();
+  if (error != kDosOk) return error;
+  time_t seconds;
+  if (!host_time_from_dos(time, &seconds)) return kDosGeneralFailure;
+  time_ = {seconds, 0};
+  time_set_ = true;
+  written_since_time_set_ = false;
+  return apply_time();
+}
+
+DosError PosixFile::apply_time() {
+  struct timespec times[2] = {{0, UTIME_OMIT}, time_};
+  if (calls_.futimens(fd_, times) != 0) return dos_error_from_errno(errno);
+  return kDosOk;
+}
+
+DosError PosixFile::map_view(MappedView* view) {
+  *view = MappedView{};
+  if (!can_read()) return kDosAccessDenied;
+  DosError error = flush();
+  if (error != kDosOk) return error;
+  release_view();
+  struct stat info {};
+  if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+  if (info.st_size == 0) return kDosOk;
+  size_t length = static_cast<size_t>(info.st_size);
+  void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+  if (address == MAP_FAILED) return dos_error_from_errno(errno);
+  view_ = address;
+  view_size_ = length;
+  view->data = static_cast<const uint8_t*>(address);
+  view->size = length;
+  return kDosOk;
+}
+
+void PosixFile::release_view() {
+  if (view_ != nullptr) calls_.munmap(view_, view_size_);
+  view_ = nullptr;
+  view_size_ = 0;
+}
+
+DosError PosixFile::close() {
+  DosError error = flush();
+  if (error == kDosOk) error = write_error_;
+  // Writing sets the time of last write; the time the program set wins.
+  if (time_set_ && written_since_time_set_) {
+    DosError time_error = apply_time();
+    if (error == kDosOk) error = time_error;
+  }
+  release_view();
+  // The descriptor is gone even when close fails (Linux), so no retry.
+  if (calls_.close(fd_) != 0 && errno != EINTR && error == kDosOk) {
+    error = dos_error_from_errno(errno);
+  }
+  fd_ = -1;
+  return error;
+}
+
+DosError PosixFile::flush() {
+  if (!dirty()) return kDosOk;
+  uint32_t length = static_cast<uint32_t>(dirty_end_ - dirty_start_);
+  uint32_t done = 0;
+  DosError error =
+      write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
+  dirty_start_ = dirty_end_ = 0;
+  if (error != kDosOk) {
+    // The program believes these bytes written; every later write and the
+    // close say they are not.
+    write_error_ = error;
+    buffer_length_ = 0;
+  }
+  return error;
+}
+
+DosError PosixFile::fill(uint64_t offset) {
+  buffer_start_ = offset;
+  buffer_length_ = 0;
+  uint32_t done = 0;
+  DosError error = read_at(offset, buffer_.get(), kBufferSize, &done);
+  if (error == kDosOk) buffer_length_ = done;
+  return error;
+}
+
+DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  if (count == 0) return kDosOk;
+  while (*done < count) {
+    ssize_t n =
+        calls_.pread(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      valid_size_ = false;
+      return dos_error_from_errno(errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<uint32_t>(n);
+  }
+  uint64_t end = offset + *done;
+  if (*done == count) {
+    disk_size_ = std::max(disk_size_, end);
+  } else if (*done > 0) {
+    disk_size_ = end;
+    valid_size_ = true;
+  } else if (disk_size_ > offset) {
+    valid_size_ = false;  // the file has shrunk to offset or less
+  }
+  return kDosOk;
+}
+
+DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
+                             uint32_t* done) {
+  *done = 0;
+  DosError error = kDosOk;
+  while (*done < count) {
+    ssize_t n =
+        calls_.pwrite(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = dos_error_from_errno(errno);
+    if (n > 0) *done += static_cast<uint32_t>(n);
+    // A short write is the disk filling up.
+    if (n >= 0 && *done < count) error = kDosDiskFull;
+    break;
+  }
+  if (*done > 0) {
+    written_since_time_set_ = true;
+    disk_size_ = std::max(disk_size_, offset + *done);
+  }
+  if (error != kDosOk) valid_size_ = false;
+  return error;
+}
+
+DosError PosixFile::size(uint64_t* size) {
+  if (!valid_size_) {
+    struct stat info {};
+    if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+    disk_size_ = static_cast<uint64_t>(info.st_size);
+    valid_size_ = true;
+  }
+  *size = dirty() ? std::max(disk_size_, dirty_end_) : disk_size_;
+  return kDosOk;
+}
+
+}  // namespace talvorin

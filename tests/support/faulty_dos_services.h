@@ -1,0 +1,124 @@
+#ifndef TALVORIN_TESTS_SUPPORT_FAULTY_DOS_SERVICES_H_
+#define TALVORIN_TESTS_SUPPORT_FAULTY_DOS_SERVICES_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileio/dos_services.h"
+
+namespace talvorin {
+
+// The services of DosServices, to name the calls a fault applies to.
+enum class DosService {
+  kOpen,
+  kCreate,
+  kCreateNew,
+  kCreateUnique,
+  kClose,
+  kRead,
+  kWrite,
+  kSeek,
+  kRemove,
+  kReplace,
+  kFindFirst,
+  kGetAttributes,
+  kGetTime,
+  kSetTime,
+  kMapView,
+  kVersion,
+  kToday,
+  kMapDrive,
+};
+inline constexpr int kDosServiceCount = 18;
+
+// "open", "create", ... for test messages.
+const char* dos_service_name(DosService service);
+
+// Forwards every call to a target and counts them, in total and per service
+// (call numbers count from 1). Faults make chosen calls fail without reaching
+// the target: a failed write writes nothing, a failed open opens nothing,
+// out-values are 0. A failed close is the one exception: the target handle is
+// closed all the same, so a test of the failure path leaks nothing.
+// version() fails by giving 0; today() and map_drive() cannot fail, and a
+// fault whose call number falls on them has no effect there.
+class FaultyDosServices : public DosServices {
+ public:
+  explicit FaultyDosServices(DosServices& target);
+
+  // The nth call of service fails with error; once, or from the nth on.
+  void fail_once(DosService service, int nth, DosError error);
+  void fail_from(DosService service, int nth, DosError error);
+  // The same, counting the calls of every service together.
+  void fail_any_once(int nth, DosError error);
+  void fail_any_from(int nth, DosError error);
+  // The nth write stores only the first `stored` bytes (fewer than asked, at
+  // most count - 1) and reports 39 with that many done.
+  void short_write(int nth, uint32_t stored = 0);
+  // Drops every fault; the counts stay.
+  void clear_faults();
+
+  // Called before each call is counted as done or failed, with the service
+  // and the call's number among all calls (the counts already include it).
+  void set_before_call(std::function<void(DosService service, int call)> callback);
+
+  int calls() const { return total_calls_; }
+  int calls(DosService service) const { return service_calls_[static_cast<int>(service)]; }
+  // How many calls failed by a fault (short writes included).
+  int faults_fired() const { return faults_fired_; }
+
+  // Handles opened or created through this wrapper and not yet closed.
+  int open_handles() const { return static_cast<int>(open_.size()); }
+  const std::set<DosHandle>& open_handle_set() const { return open_; }
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  uint16_t version() override;
+  DosDate today() override;
+  void map_drive(char letter, std::string_view host_directory) override;
+
+ private:
+  struct Fault {
+    bool any_service;
+    DosService service;
+    int nth;
+    bool persistent;
+    DosError error;
+    bool short_write;
+    uint32_t stored;
+  };
+
+  // Counts the call, runs the callback and gives the fault that applies.
+  const Fault* enter(DosService service);
+  DosError track_open(DosError error, DosHandle* handle);
+
+  DosServices& target_;
+  std::vector<Fault> faults_;
+  std::function<void(DosService, int)> before_call_;
+  int total_calls_ = 0;
+  std::array<int, kDosServiceCount> service_calls_ = {};
+  int faults_fired_ = 0;
+  std::set<DosHandle> open_;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TESTS_SUPPORT_FAULTY_DOS_SERVICES_H_
