@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config/file_error_text.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "display/conference_selection.h"
@@ -19,7 +20,7 @@ constexpr ShareMode kDenyWrite = 2;
 constexpr uint8_t kNormalFile = 0;
 
 void report(Host& host, const char* operation, const Text& path, FileError error) {
-  print_message(host.console, Text(operation) + path + ", #" + number_to_text(error) + ".");
+  print_message(host.console, file_error_text(operation, path, error));
 }
 
 // The database in conference-number order.
