@@ -4,15 +4,19 @@
 
 #include <cstdio>
 
+#include "fileio/windows_errors.h"
+
 namespace talvorin {
 
 namespace {
 
-constexpr DosError kDosInvalidAccess = 12;
-constexpr DosError kDosNoMoreFiles = 18;
 constexpr DosHandle kFirstHandle = 5;  // 0 to 4 are DOS's standard handles
-constexpr uint16_t kDosVersion = 330;
-constexpr int kUniqueTries = 1000;
+// Handles run from kFirstHandle to kHandleLimit - 1; one more open gives 4.
+constexpr DosHandle kHandleLimit = 255;
+// DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
+constexpr uint16_t kDosVersion = 500;
+constexpr int kUniqueTries = 64;
+constexpr DosError kDosNoMoreFiles = 18;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -70,9 +74,9 @@ bool attributes_match(DWORD found, uint8_t wanted) {
   return (special & ~wanted) == 0;
 }
 
-std::string unique_file_name(uint32_t seed) {
+std::string unique_file_name(uint32_t number) {
   char name[9];
-  std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(seed));
+  std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
   return name;
 }
 
@@ -103,15 +107,17 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
 DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
   *handle = 0;
   uint8_t access = mode & 0x07;
-  uint8_t share = mode >> 4 & 0x07;
+  uint8_t share = (mode >> 4) & 0x07;
   if (access > 2 || share > 4) return kDosInvalidAccess;
+  if (name.empty()) return kDosFileNotFound;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (access != 0 && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
   bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
-  return install(opened, access != 1, access != 0, others_may_write, handle);
+  return install(opened, access, others_may_write, handle);
 }
 
 DosError WindowsDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
@@ -126,34 +132,51 @@ DosError WindowsDosServices::create_new(std::string_view name, uint8_t attribute
 DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribute,
                                          unsigned long disposition, DosHandle* handle) {
   *handle = 0;
+  if (name.empty()) return kDosFileNotFound;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
-  // A created file is opened in compatibility mode, as DOS 3Ch and 5Bh do.
+  // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
   HANDLE created = CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(0), nullptr,
                                disposition, create_flags(attribute), nullptr);
-  if (created == INVALID_HANDLE_VALUE) return last_dos_error();
-  return install(created, true, true, true, handle);
+  if (created == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // CREATE_NEW over a directory: the name is taken all the same.
+    if (disposition == CREATE_NEW && error == ERROR_ACCESS_DENIED &&
+        GetFileAttributesA(host.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return kDosFileExists;
+    }
+    return dos_error_from_windows(error);
+  }
+  return install(created, 2, true, handle);
 }
 
 DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
                                            DosHandle* handle, std::string* name) {
   *handle = 0;
   std::string prefix(directory);
-  if (!prefix.empty() && !is_separator(prefix.back()) && prefix.back() != ':') prefix += '\\';
-  if (unique_counter_ == 0) unique_counter_ = GetTickCount() ^ GetCurrentProcessId() << 16;
-  for (int i = 0; i < kUniqueTries; ++i) {
-    std::string candidate = prefix + unique_file_name(unique_counter_++);
-    DosError e = create_with(candidate, attribute, CREATE_NEW, handle);
-    if (e == kDosFileExists) continue;
-    if (e == kDosOk) *name = candidate;
-    return e;
+  if (!prefix.empty()) {
+    DWORD found = GetFileAttributesA(host_name(prefix).c_str());
+    if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return kDosPathNotFound;
+    }
+    char last = prefix.back();
+    if (!is_separator(last) && last != ':') prefix += '\\';
   }
-  return kDosAccessDenied;
+  uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
+  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
+    std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
+    DosError error = create_new(candidate, attribute, handle);
+    if (error == kDosFileExists) continue;
+    if (error == kDosOk) *name = candidate;
+    return error;
+  }
+  return kDosFileExists;
 }
 
-DosError WindowsDosServices::install(void* host_handle, bool readable, bool writable,
-                                     bool others_may_write, DosHandle* handle) {
-  auto opened = std::make_unique<WindowsFile>(host_handle, readable, writable, others_may_write);
+DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,
+                                     DosHandle* handle) {
+  auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write);
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (!files_[i]) {
       files_[i] = std::move(opened);
@@ -161,15 +184,23 @@ DosError WindowsDosServices::install(void* host_handle, bool readable, bool writ
       return kDosOk;
     }
   }
-  if (kFirstHandle + files_.size() > UINT16_MAX) return kDosTooManyOpenFiles;
   files_.push_back(std::move(opened));
   *handle = static_cast<DosHandle>(kFirstHandle + files_.size() - 1);
   return kDosOk;
 }
 
+bool WindowsDosServices::has_free_handle() const {
+  if (files_.size() < kHandleLimit - kFirstHandle) return true;
+  for (const auto& file : files_) {
+    if (file == nullptr) return true;
+  }
+  return false;
+}
+
 WindowsFile* WindowsDosServices::file(DosHandle handle) {
-  if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size())
+  if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size()) {
     return nullptr;
+  }
   return files_[handle - kFirstHandle].get();
 }
 
@@ -201,12 +232,14 @@ DosError WindowsDosServices::seek(DosHandle handle, uint8_t origin, int32_t offs
 }
 
 DosError WindowsDosServices::remove(std::string_view name) {
+  if (name.empty()) return kDosFileNotFound;
   std::string host = host_name(name);
   if (is_read_only_file(host)) return kDosAccessDenied;
   return DeleteFileA(host.c_str()) ? kDosOk : last_dos_error();
 }
 
 DosError WindowsDosServices::replace(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return kDosFileNotFound;
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
   if (!MoveFileExA(host_name(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -216,6 +249,7 @@ DosError WindowsDosServices::replace(std::string_view from, std::string_view to)
 }
 
 DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
+  if (name.empty()) return kDosFileNotFound;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(name).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
@@ -227,10 +261,12 @@ DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute
     match = attributes_match(found.dwFileAttributes, attribute);
   } while (!match && FindNextFileA(search, &found));
   FindClose(search);
-  return match ? kDosOk : kDosNoMoreFiles;
+  return match ? kDosOk : kDosFileNotFound;
 }
 
 DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+  *attributes = 0;
+  if (name.empty()) return kDosFileNotFound;
   DWORD found = GetFileAttributesA(host_name(name).c_str());
   if (found == INVALID_FILE_ATTRIBUTES) return last_dos_error();
   *attributes = static_cast<uint8_t>(found & kDosAttributes);

@@ -5,17 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fileio/windows_errors.h"
 #include "fileio/windows_file_time.h"
 
 namespace talvorin {
 
 namespace {
 
-constexpr uint32_t kBufferSize = 64 * 1024;
-constexpr DosError kDosInvalidFunction = 1;
-constexpr DosError kDosInvalidData = 13;
-constexpr DosError kDosSeekError = 25;
-constexpr DWORD kErrorDiskQuotaExceeded = 1295;  // not in every winerror.h
+constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
@@ -28,73 +25,18 @@ OVERLAPPED at_offset(uint64_t offset) {
   return where;
 }
 
-// Reads count bytes at offset, fewer only at the end of the file.
-DosError read_at(void* handle, uint64_t offset, void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  while (*done < count) {
-    OVERLAPPED where = at_offset(offset + *done);
-    DWORD got = 0;
-    if (!ReadFile(host(handle), static_cast<uint8_t*>(buffer) + *done, count - *done, &got,
-                  &where)) {
-      DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;  // an offset past the end reads nothing
-      return dos_error_from_windows(error);
-    }
-    if (got == 0) break;
-    *done += got;
-  }
-  return kDosOk;
-}
-
-// A write that stores fewer bytes than asked is a full disk.
-DosError write_at(void* handle, uint64_t offset, const void* buffer, uint32_t count) {
-  OVERLAPPED where = at_offset(offset);
-  DWORD put = 0;
-  if (!WriteFile(host(handle), buffer, count, &put, &where)) return last_dos_error();
-  return put < count ? kDosDiskFull : kDosOk;
+FILETIME file_time_of(uint64_t ticks) {
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
 }  // namespace
 
-DosError dos_error_from_windows(unsigned long error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case kErrorDiskQuotaExceeded:
-    case ERROR_FILE_TOO_LARGE:
-      return kDosDiskFull;
-    case ERROR_ALREADY_EXISTS:
-      return kDosFileExists;
-    case ERROR_INVALID_DRIVE:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_DIRECTORY:
-      return kDosPathNotFound;
-    case ERROR_USER_MAPPED_FILE:
-      return kDosSharingViolation;
-    case ERROR_DELETE_PENDING:
-    case ERROR_CANT_ACCESS_FILE:
-      return kDosAccessDenied;
-    default:
-      break;
-  }
-  // Windows kept DOS's numbers; those past DOS's last one (88) mean nothing
-  // to a DOS program.
-  if (error >= 1 && error <= 88) return static_cast<DosError>(error);
-  return kDosGeneralFailure;
-}
-
-DosError last_dos_error() {
-  return dos_error_from_windows(GetLastError());
-}
-
-WindowsFile::WindowsFile(void* host_handle, bool readable, bool writable, bool others_may_write)
+WindowsFile::WindowsFile(void* host_handle, uint8_t access, bool others_may_write)
     : handle_(host_handle),
-      readable_(readable),
-      writable_(writable),
-      others_may_write_(others_may_write) {
-  if (host_size(&size_) != kDosOk) size_ = 0;
+      access_(access),
+      others_may_write_(others_may_write),
+      buffer_(new uint8_t[kBufferSize]) {
+  valid_size_ = host_size(&disk_size_) == kDosOk;
 }
 
 WindowsFile::~WindowsFile() {
@@ -103,81 +45,99 @@ WindowsFile::~WindowsFile() {
 
 DosError WindowsFile::read(void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
-  if (!readable_) return kDosAccessDenied;
-  if (DosError e = flush()) pending_error_ = e;
+  if (!can_read()) return kDosAccessDenied;
   auto* out = static_cast<uint8_t*>(buffer);
   while (*done < count) {
-    uint64_t end = buffer_start_ + read_length_;
-    if (position_ >= buffer_start_ && position_ < end) {
-      uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(end - position_, count - *done));
-      std::memcpy(out + *done, buffer_.data() + (position_ - buffer_start_), n);
+    if (in_buffer(position_)) {
+      uint32_t n =
+          static_cast<uint32_t>(std::min<uint64_t>(count - *done, buffer_end() - position_));
+      std::memcpy(out + *done, buffer_.get() + (position_ - buffer_start_), n);
       *done += n;
       position_ += n;
       continue;
     }
-    if (count - *done >= kBufferSize) {  // a large read goes straight to the caller
-      uint32_t got = 0;
-      if (DosError e = read_at(handle_, position_, out + *done, count - *done, &got)) return e;
-      *done += got;
-      position_ += got;
-      break;
+    // The disk must hold what was written before it is read again.
+    DosError error = flush();
+    if (error != kDosOk) return error;
+    uint32_t left = count - *done;
+    if (left >= kBufferSize) {
+      uint32_t n = 0;
+      error = read_at(position_, out + *done, left, &n);
+      *done += n;
+      position_ += n;
+      return error;
     }
-    if (DosError e = fill_buffer()) return e;
-    if (read_length_ == 0) break;  // end of file
+    error = fill(position_);
+    if (error != kDosOk) return error;
+    if (!in_buffer(position_)) break;  // the end of the file
   }
   return kDosOk;
 }
 
 DosError WindowsFile::write(const void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
-  if (!writable_) return kDosAccessDenied;
-  if (DosError e = pending_error_) {
-    pending_error_ = kDosOk;
-    return e;
-  }
-  read_length_ = 0;
+  if (!can_write()) return kDosAccessDenied;
+  if (write_error_ != kDosOk) return write_error_;
   if (count == 0) return kDosOk;
-  bool follows = dirty_length_ > 0 && position_ == buffer_start_ + dirty_length_;
-  if (dirty_length_ > 0 && (!follows || dirty_length_ + count > kBufferSize)) {
-    if (DosError e = flush()) return e;
+  if (position_ + count > kLargestPosition) return kDosDiskFull;
+  const auto* data = static_cast<const uint8_t*>(buffer);
+  bool fits = position_ >= buffer_start_ && position_ <= buffer_end() &&
+              position_ + count <= buffer_start_ + kBufferSize;
+  if (!fits || count >= kBufferSize) {
+    DosError error = flush();
+    if (error != kDosOk) return error;
+    buffer_start_ = position_;
+    buffer_length_ = 0;
   }
   if (count >= kBufferSize) {
-    if (DosError e = write_at(handle_, position_, buffer, count)) return e;
-  } else {
-    if (buffer_.size() < kBufferSize) buffer_.resize(kBufferSize);
-    if (dirty_length_ == 0) buffer_start_ = position_;
-    std::memcpy(buffer_.data() + dirty_length_, buffer, count);
-    dirty_length_ += count;
+    // Too big to buffer: straight to disk.
+    DosError error = write_at(position_, data, count, done);
+    position_ += *done;
+    return error;
   }
-  position_ += count;
-  size_ = std::max(size_, position_);
+  buffer_write(data, count);
   *done = count;
   return kDosOk;
 }
 
+void WindowsFile::buffer_write(const uint8_t* data, uint32_t count) {
+  std::memcpy(buffer_.get() + (position_ - buffer_start_), data, count);
+  uint64_t end = position_ + count;
+  buffer_length_ = static_cast<uint32_t>(std::max(end, buffer_end()) - buffer_start_);
+  dirty_start_ = dirty() ? std::min(dirty_start_, position_) : position_;
+  dirty_end_ = std::max(dirty_end_, end);
+  position_ = end;
+}
+
 DosError WindowsFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
-  int64_t base = 0;
-  if (origin == kSeekCurrent) {
-    base = static_cast<int64_t>(position_);
-  } else if (origin == kSeekEnd) {
-    // Another process may have changed the size unless the sharing mode
-    // keeps it from writing; only then is the host asked.
-    if (others_may_write_ && dirty_length_ == 0) {
-      if (DosError e = host_size(&size_)) return e;
+  int64_t base;
+  switch (origin) {
+    case kSeekStart:
+      base = 0;
+      break;
+    case kSeekCurrent:
+      base = static_cast<int64_t>(position_);
+      break;
+    case kSeekEnd: {
+      uint64_t end;
+      DosError error = size(&end);
+      if (error != kDosOk) return error;
+      base = static_cast<int64_t>(end);
+      break;
     }
-    base = static_cast<int64_t>(size_);
-  } else if (origin != kSeekStart) {
-    return kDosInvalidFunction;
+    default:
+      return kDosInvalidFunction;
   }
   int64_t target = base + offset;
-  if (target < 0 || target > UINT32_MAX) return kDosSeekError;
+  if (target < 0 || target > static_cast<int64_t>(kLargestPosition)) return kDosNegativeSeek;
   position_ = static_cast<uint64_t>(target);
   *position = static_cast<uint32_t>(target);
   return kDosOk;
 }
 
 DosError WindowsFile::get_time(DosFileTime* time) {
-  if (DosError e = flush()) pending_error_ = e;
+  DosError error = flush();
+  if (error != kDosOk) return error;
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
   *time = dos_file_time_from_ticks(static_cast<uint64_t>(written.dwHighDateTime) << 32 |
@@ -186,61 +146,141 @@ DosError WindowsFile::get_time(DosFileTime* time) {
 }
 
 DosError WindowsFile::set_time(DosFileTime time) {
-  // Bytes written out later would move the time again.
-  if (DosError e = flush()) pending_error_ = e;
-  uint64_t ticks = 0;
-  if (!ticks_from_dos_file_time(time, &ticks)) return kDosInvalidData;
-  FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  DosError error = flush();
+  if (error != kDosOk) return error;
+  if (!ticks_from_dos_file_time(time, &time_)) return kDosInvalidData;
+  time_set_ = true;
+  written_since_time_set_ = false;
+  return apply_time();
+}
+
+DosError WindowsFile::apply_time() {
+  FILETIME written = file_time_of(time_);
   if (!SetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
   return kDosOk;
 }
 
 DosError WindowsFile::map_view(MappedView* view) {
   *view = MappedView{};
-  if (!readable_) return kDosAccessDenied;
-  if (DosError e = flush()) pending_error_ = e;
-  unmap();
-  uint64_t size = 0;
-  if (DosError e = host_size(&size)) return e;
-  if (size == 0) return kDosOk;  // Windows maps no empty file; nothing to show
+  if (!can_read()) return kDosAccessDenied;
+  DosError error = flush();
+  if (error != kDosOk) return error;
+  release_view();
+  uint64_t length = 0;
+  if (DosError e = host_size(&length)) return e;
+  if (length == 0) return kDosOk;  // Windows maps no empty file; there is nothing to show
   mapping_ = CreateFileMappingA(host(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (mapping_ == nullptr) return last_dos_error();
-  view_ = MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0);
+  view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, 0);
   if (view_ == nullptr) {
     DosError e = last_dos_error();
-    unmap();
+    release_view();
     return e;
   }
   view->data = static_cast<const uint8_t*>(view_);
-  view->size = size;
+  view->size = length;
   return kDosOk;
 }
 
+void WindowsFile::release_view() {
+  if (view_ != nullptr) UnmapViewOfFile(view_);
+  if (mapping_ != nullptr) CloseHandle(host(mapping_));
+  view_ = nullptr;
+  mapping_ = nullptr;
+}
+
 DosError WindowsFile::close() {
-  DosError e = flush();
-  if (e == kDosOk) e = pending_error_;
-  pending_error_ = kDosOk;
-  unmap();
-  if (!CloseHandle(host(handle_)) && e == kDosOk) e = last_dos_error();
+  DosError error = flush();
+  if (error == kDosOk) error = write_error_;
+  // Writing sets the time of last write; the time the program set wins.
+  if (time_set_ && written_since_time_set_) {
+    DosError time_error = apply_time();
+    if (error == kDosOk) error = time_error;
+  }
+  release_view();
+  if (!CloseHandle(host(handle_)) && error == kDosOk) error = last_dos_error();
   handle_ = nullptr;
-  return e;
+  return error;
 }
 
 DosError WindowsFile::flush() {
-  if (dirty_length_ == 0) return kDosOk;
-  uint32_t length = dirty_length_;
-  dirty_length_ = 0;
-  return write_at(handle_, buffer_start_, buffer_.data(), length);
+  if (!dirty()) return kDosOk;
+  uint32_t length = static_cast<uint32_t>(dirty_end_ - dirty_start_);
+  uint32_t done = 0;
+  DosError error =
+      write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
+  dirty_start_ = dirty_end_ = 0;
+  if (error != kDosOk) {
+    // The program believes these bytes written; every later write and the
+    // close say they are not.
+    write_error_ = error;
+    buffer_length_ = 0;
+  }
+  return error;
 }
 
-DosError WindowsFile::fill_buffer() {
-  if (buffer_.size() < kBufferSize) buffer_.resize(kBufferSize);
-  read_length_ = 0;
-  buffer_start_ = position_;
-  uint32_t got = 0;
-  DosError e = read_at(handle_, position_, buffer_.data(), kBufferSize, &got);
-  read_length_ = got;
-  return e;
+DosError WindowsFile::fill(uint64_t offset) {
+  buffer_start_ = offset;
+  buffer_length_ = 0;
+  uint32_t done = 0;
+  DosError error = read_at(offset, buffer_.get(), kBufferSize, &done);
+  if (error == kDosOk) buffer_length_ = done;
+  return error;
+}
+
+DosError WindowsFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  while (*done < count) {
+    OVERLAPPED where = at_offset(offset + *done);
+    DWORD got = 0;
+    if (!ReadFile(host(handle_), buffer + *done, count - *done, &got, &where)) {
+      DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;  // at or past the end: nothing to read
+      valid_size_ = false;
+      return dos_error_from_windows(error);
+    }
+    if (got == 0) break;
+    *done += got;
+  }
+  uint64_t end = offset + *done;
+  if (*done == count) {
+    disk_size_ = std::max(disk_size_, end);
+  } else if (*done > 0) {
+    disk_size_ = end;
+    valid_size_ = true;
+  } else if (disk_size_ > offset) {
+    valid_size_ = false;  // the file has shrunk to offset or less
+  }
+  return kDosOk;
+}
+
+DosError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
+                               uint32_t* done) {
+  *done = 0;
+  DosError error = kDosOk;
+  OVERLAPPED where = at_offset(offset);
+  DWORD put = 0;
+  if (!WriteFile(host(handle_), buffer, count, &put, &where)) error = last_dos_error();
+  *done = put;
+  // A short write is the disk filling up.
+  if (error == kDosOk && *done < count) error = kDosDiskFull;
+  if (*done > 0) {
+    written_since_time_set_ = true;
+    disk_size_ = std::max(disk_size_, offset + *done);
+  }
+  if (error != kDosOk) valid_size_ = false;
+  return error;
+}
+
+DosError WindowsFile::size(uint64_t* size) {
+  // Another process may have changed the size unless the sharing mode keeps
+  // it from writing; only then is the host asked each time.
+  if (!valid_size_ || others_may_write_) {
+    if (DosError error = host_size(&disk_size_)) return error;
+    valid_size_ = true;
+  }
+  *size = dirty() ? std::max(disk_size_, dirty_end_) : disk_size_;
+  return kDosOk;
 }
 
 DosError WindowsFile::host_size(uint64_t* size) {
@@ -248,13 +288,6 @@ DosError WindowsFile::host_size(uint64_t* size) {
   if (!GetFileSizeEx(host(handle_), &bytes)) return last_dos_error();
   *size = static_cast<uint64_t>(bytes.QuadPart);
   return kDosOk;
-}
-
-void WindowsFile::unmap() {
-  if (view_ != nullptr) UnmapViewOfFile(view_);
-  if (mapping_ != nullptr) CloseHandle(static_cast<HANDLE>(mapping_));
-  view_ = nullptr;
-  mapping_ = nullptr;
 }
 
 }  // namespace talvorin

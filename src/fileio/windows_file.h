@@ -2,27 +2,29 @@
 #define TALVORIN_FILEIO_WINDOWS_FILE_H_
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "fileio/dos_services.h"
 
 namespace talvorin {
 
-// The DOS number of a Windows error (GetLastError): the numbers DOS knows are
-// the same on Windows; a full disk becomes 39, the rest 31.
-DosError dos_error_from_windows(unsigned long error);
-// The DOS number of the calling thread's last Windows error.
-DosError last_dos_error();
-
-// One open file of the Windows DOS services: the host handle, a 64 KiB buffer
-// for reads and writes, and the position and size the program sees. Written
-// bytes reach the host when the buffer is flushed; a failure there comes back
-// from the next write or from the close.
+// One open DOS handle on a Windows file handle. Reads and writes go through
+// one 64 KiB buffer, so a run makes a few system calls per 64 KiB instead of
+// one per field; what the caller sees (positions, end of file, error numbers)
+// is what unbuffered DOS calls would give. Data written stays in the buffer
+// until it is full, until a read, a write elsewhere in the file, get_time,
+// set_time, map_view or close needs it on disk; a failure then is reported
+// by that call, and by every later write and the close, since the file no
+// longer holds what the program wrote.
 class WindowsFile {
  public:
-  // host_handle is a Windows HANDLE, owned from now on. others_may_write says
-  // whether the sharing mode lets another process change the file's size.
-  WindowsFile(void* host_handle, bool readable, bool writable, bool others_may_write);
+  static constexpr uint32_t kBufferSize = 64 * 1024;
+
+  // host_handle is a Windows HANDLE open with the access mode (0 read,
+  // 1 write, 2 both), owned from here on. others_may_write says whether the
+  // sharing mode lets another process change the file, so that its size
+  // must be asked for again.
+  WindowsFile(void* host_handle, uint8_t access, bool others_may_write);
   ~WindowsFile();
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
@@ -33,28 +35,47 @@ class WindowsFile {
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
   DosError map_view(MappedView* view);
-  // Writes out the buffer and closes the host handle.
+  // Writes out the buffer, keeps a time that set_time gave, closes the host
+  // handle (whatever failed before).
   DosError close();
 
  private:
+  bool can_read() const { return access_ != 1; }
+  bool can_write() const { return access_ != 0; }
+  uint64_t buffer_end() const { return buffer_start_ + buffer_length_; }
+  bool in_buffer(uint64_t offset) const { return offset >= buffer_start_ && offset < buffer_end(); }
+  bool dirty() const { return dirty_end_ > dirty_start_; }
   DosError flush();
-  DosError fill_buffer();
+  DosError fill(uint64_t offset);
+  DosError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
+  DosError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
+  void buffer_write(const uint8_t* data, uint32_t count);
+  DosError size(uint64_t* size);
   DosError host_size(uint64_t* size);
-  void unmap();
+  DosError apply_time();
+  void release_view();
 
   void* handle_;
-  bool readable_;
-  bool writable_;
+  uint8_t access_;
   bool others_may_write_;
   uint64_t position_ = 0;
-  uint64_t size_ = 0;
-  // The buffer holds either bytes read from buffer_start_ on (read_length_)
-  // or bytes to be written there (dirty_length_), never both.
-  std::vector<uint8_t> buffer_;
+  // The size on disk as last seen: at the open, then what our own reads and
+  // writes show; valid_size_ false after a failure, or always when others
+  // may write.
+  uint64_t disk_size_ = 0;
+  bool valid_size_ = false;
+  // The buffer holds the file's bytes from buffer_start_ on, as read from
+  // disk or written by the program; [dirty_start_, dirty_end_) is not on
+  // disk yet.
+  std::unique_ptr<uint8_t[]> buffer_;
   uint64_t buffer_start_ = 0;
-  uint32_t read_length_ = 0;
-  uint32_t dirty_length_ = 0;
-  DosError pending_error_ = kDosOk;
+  uint32_t buffer_length_ = 0;
+  uint64_t dirty_start_ = 0;
+  uint64_t dirty_end_ = 0;
+  DosError write_error_ = kDosOk;
+  bool time_set_ = false;
+  bool written_since_time_set_ = false;
+  uint64_t time_ = 0;  // the FILETIME set, as one number
   void* mapping_ = nullptr;
   const void* view_ = nullptr;
 };
