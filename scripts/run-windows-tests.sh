@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Cross-builds talvorin.exe and its tests with mingw-w64, runs the tests under
+# wine, then runs the Windows and the Linux build on two copies of a board
+# (default: the example board) and requires the same console output, exit
+# status and files, byte for byte.
+#
+#   scripts/run-windows-tests.sh [board-folder]
+#
+# The board folder holds TALVORIN.CFG; each build runs there, first with /B
+# (the database is built), then without (the old CNFN file is backed up).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+board="${1:-examples/board}"
+
+packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
+fi
+
+# A wine prefix of its own, so nothing of the user's is touched.
+export WINEPREFIX="$PWD/build/windows/wineprefix"
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1 || true
+
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
+ctest --preset windows
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target talvorin
+
+if [ ! -f "$board/TALVORIN.CFG" ]; then
+  echo "no board at $board (no TALVORIN.CFG there)" >&2
+  exit 1
+fi
+
+# Runs one build on a fresh copy of the board. Before the second run every
+# file gets one old time stamp, which the backup must carry over.
+old_stamp="1996-07-04 13:45:30"
+run_board() {
+  local name="$1"
+  shift
+  local folder="run/windows-compare/$name"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp -r "$board/." "$folder/tree"
+  (
+    cd "$folder/tree"
+    set +e
+    "$@" TALVORIN.CFG /B >../first.out 2>../first.err
+    echo $? >../first.status
+    find . -type f -exec touch -d "$old_stamp" {} +
+    "$@" TALVORIN.CFG >../second.out 2>../second.err
+    echo $? >../second.status
+    find . -iname '*.BAK' -type f -printf '%p %TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort >../backups
+  )
+}
+
+linux_binary="$PWD/build/release/talvorin"
+windows_binary="$PWD/build/windows/talvorin.exe"
+run_board linux "$linux_binary"
+run_board windows wine "$windows_binary"
+
+failed=0
+for file in first.out first.status second.out second.status backups; do
+  if ! cmp -s "run/windows-compare/linux/$file" "run/windows-compare/windows/$file"; then
+    echo "differs: $file" >&2
+    failed=1
+  fi
+done
+if ! diff -r run/windows-compare/linux/tree run/windows-compare/windows/tree >&2; then
+  failed=1
+fi
+
+# The backup carries the time of the file it was copied from.
+for name in linux windows; do
+  backups="run/windows-compare/$name/backups"
+  if [ ! -s "$backups" ] || grep -v " $old_stamp\$" "$backups" >&2; then
+    echo "$name: no backup, or one without the time stamp of its source" >&2
+    failed=1
+  fi
+done
+
+if [ "$failed" -ne 0 ]; then
+  echo "the Windows build differs from the Linux build on $board" >&2
+  exit 1
+fi
+echo "Windows build: tests passed; same output and files as the Linux build on $board"
