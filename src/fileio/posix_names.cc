@@ -124,7 +124,10 @@ DosError PosixNames::find_component(const std::string& directory, std::string_vi
 DosError PosixNames::find_case_variant(const std::string& directory, std::string_view component,
                                        std::string* match) const {
   DIR* listing = calls_.opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return dos_error_from_errno(errno);
+  if (listing == nullptr) {
+    // The directory itself is missing (a drive mapped to nowhere).
+    return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : dos_error_from_errno(errno);
+  }
   match->clear();
   bool found = false;
   while (struct dirent* entry = calls_.readdir(listing)) {
