@@ -77,29 +77,56 @@ Text file_error_message(const char* what, const Text& name, FileError error) {
   return Text(what) + name + ", #" + number_to_text(error) + ".";
 }
 
-// Fills the staged table from the open CNAMES record file and writes both
-// index files. False after a read error, with the file closed and the
-// message printed.
-bool fill_staged(Host& host, TextFile file, const Text& cnames_path, StagedDatabase& staged) {
-  set_index_file(number_index(), staged.number_index());
-  set_index_file(name_index(), staged.name_index());
-  create_table(host.dos, staged.table());
-  open_table(host.dos, staged.table());
+// The open CNAMES record file; closed when it goes, a failure to close
+// ignored.
+class CnamesInput {
+ public:
+  CnamesInput(DosServices& dos, TextFile file) : dos_(dos), file_(file) {}
+  ~CnamesInput() { close(); }
+  CnamesInput(const CnamesInput&) = delete;
+  CnamesInput& operator=(const CnamesInput&) = delete;
+
+  TextFile file() const { return file_; }
+  void close() {
+    if (file_ != 0) close_file(dos_, file_);
+    file_ = 0;
+  }
+
+ private:
+  DosServices& dos_;
+  TextFile file_;
+};
+
+// Appends one record per conference, 0 through highest_conf, to the open
+// table. False after a read error, with the file closed and the message
+// printed.
+bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path) {
   FileError error = 0;
-  read_word(host.dos, file, CURRENT_POSITION, &error);  // the head, not used
+  read_word(host.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
   error = 0;
   ConferenceRecord record;
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    if (!read_conference(host.dos, file, record, &error)) {
-      close_file(host.dos, file);
+    if (!read_conference(host.dos, input.file(), record, &error)) {
+      input.close();
       print_message(host.console, file_error_message("Error reading ", cnames_path, error));
       return false;
     }
     record.conf_num = static_cast<uint16_t>(n);
     append_conference(record);
   }
-  close_file(host.dos, file);
+  input.close();
+  return true;
+}
+
+// Builds the staged table and both index files; false after a read error.
+bool build_staged(Host& host, CnamesInput& input, const Text& cnames_path,
+                  const StagedDatabase& staged) {
+  set_index_file(number_index(), staged.number_index());
+  set_index_file(name_index(), staged.name_index());
+  create_table(host.dos, staged.table());
+  open_table(host.dos, staged.table());
+  if (!append_conferences(host, input, cnames_path)) return false;
   build_index(number_index());
   attach_index(number_index());
   build_index(name_index());
@@ -107,6 +134,22 @@ bool fill_staged(Host& host, TextFile file, const Text& cnames_path, StagedDatab
   close_table();
   return true;
 }
+
+// Gives the index definitions their names in the database directory when
+// the build ends, however it ends.
+struct FinalIndexNames {
+  Text number_file;
+  Text name_file;
+  ~FinalIndexNames() {
+    set_index_file(number_index(), number_file);
+    set_index_file(name_index(), name_file);
+  }
+};
+
+// Closes an unfinished table before its stage removes the files.
+struct TableCloser {
+  ~TableCloser() { close_table_on_exit(); }
+};
 
 }  // namespace
 
@@ -117,29 +160,20 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
     print_message(host.console, file_error_message("Error opening ", cnames_path, error));
     return false;
   }
+  CnamesInput input(host.dos, file);
   const Text& directory = settings.conf_dbf_dir;
-  print_message(host.console, "Building (" + directory + "CNAMES.DBF) datafile...");
   Text table = directory + "CNAMES.DBF";
-  Text number_file = directory + "CN_NUMB.FDX";
-  Text name_file = directory + "CN_NAME.FDX";
+  print_message(host.console, "Building (" + table + ") datafile...");
+  FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
+  // The new files are made under other names and take the place of the old
+  // ones only when complete.
+  StagedDatabase staged(host.dos, directory);
   bool built = false;
-  bool file_open = true;
-  try {
-    StagedDatabase staged(host.dos, directory);
-    built = fill_staged(host, file, cnames_path, staged);
-    file_open = false;
-    if (built) staged.commit(table, number_file, name_file);
-    // An unfinished table is dropped with its stage, closed first.
-    close_table_on_exit();
-  } catch (const RunTimeError&) {
-    if (file_open) close_file(host.dos, file);
-    close_table_on_exit();
-    set_index_file(number_index(), number_file);
-    set_index_file(name_index(), name_file);
-    throw;
+  {
+    TableCloser closer;
+    built = build_staged(host, input, cnames_path, staged);
   }
-  set_index_file(number_index(), number_file);
-  set_index_file(name_index(), name_file);
+  if (built) staged.commit(table, final_names.number_file, final_names.name_file);
   return built;
 }
 

@@ -39,6 +39,8 @@ Text StagedDatabase::reserve(const Text& directory) {
 }
 
 void StagedDatabase::commit(const Text& table, const Text& number_index, const Text& name_index) {
+  DosError removed = dos_.remove(table.str());
+  if (removed != kDosOk && removed != kDosFileNotFound) raise_run_time_error(removed);
   const std::pair<const Text*, const Text*> moves[] = {
       {&number_index_, &number_index}, {&name_index_, &name_index}, {&table_, &table}};
   for (const auto& [from, to] : moves) {

@@ -24,10 +24,10 @@ class StagedDatabase {
   const Text& number_index() const { return number_index_; }
   const Text& name_index() const { return name_index_; }
 
-  // The index files first and the table last: a run stopped in between
-  // leaves either no CNAMES.DBF, which the next run builds, or an old table
-  // that its new index files do not match, which attach_index refuses.
-  // Raises the DOS number of a failed move.
+  // Removes the old table first and moves the new one in last: a run
+  // stopped or failing in between leaves no CNAMES.DBF, which the next run
+  // builds, never an old table beside new index files. Raises the DOS number
+  // of a failed removal or move.
   void commit(const Text& table, const Text& number_index, const Text& name_index);
 
  private:
