@@ -104,7 +104,7 @@ DosError PosixFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
       base = static_cast<int64_t>(position_);
       break;
     case kSeekEnd: {
-      uint64_t end;
+      uint64_t end = 0;
       DosError error = size(&end);
       if (error != kDosOk) return error;
       base = static_cast<int64_t>(end);
