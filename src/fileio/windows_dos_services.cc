@@ -197,6 +197,12 @@ bool WindowsDosServices::has_free_handle() const {
   return false;
 }
 
+int WindowsDosServices::open_handle_count() const {
+  int count = 0;
+  for (const auto& f : files_) count += f != nullptr;
+  return count;
+}
+
 WindowsFile* WindowsDosServices::file(DosHandle handle) {
   if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size()) {
     return nullptr;

@@ -45,6 +45,9 @@ class WindowsDosServices : public DosServices {
   // folder, "/" turned into "\".
   std::string host_name(std::string_view dos_name) const;
 
+  // Handles open now.
+  int open_handle_count() const;
+
  private:
   // Creates or opens with CreateFile; disposition is a Windows one.
   DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,

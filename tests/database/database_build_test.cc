@@ -113,7 +113,7 @@ TEST_F(DatabaseBuildTest, OneConference) {
   EXPECT_EQ(stored[0].substr(0, 27), "     0Main Board" + std::string(9, ' ') + "10");
   EXPECT_EQ(database_files(), kDatabaseFiles);
   EXPECT_FALSE(table_is_open());
-  EXPECT_EQ(posix_.open_handle_count(), 0);
+  EXPECT_EQ(host_.open_handle_count(), 0);
   EXPECT_EQ(number_index().file_name.str(), dir_.path() + "/CN_NUMB.FDX");
   EXPECT_EQ(name_index().file_name.str(), dir_.path() + "/CN_NAME.FDX");
 }
@@ -250,7 +250,7 @@ class FailedBuildTest : public DatabaseBuildTest {
       EXPECT_EQ(dir_.read_file(kDatabaseFiles[i]), old_files_[i]) << kDatabaseFiles[i];
     }
     EXPECT_FALSE(table_is_open());
-    EXPECT_EQ(posix_.open_handle_count(), 0);
+    EXPECT_EQ(host_.open_handle_count(), 0);
   }
 
   BoardFixture board_;
@@ -259,7 +259,7 @@ class FailedBuildTest : public DatabaseBuildTest {
 
 TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   write_cnames(board_, 7);
-  FailingCnamesReads failing(posix_, 2 + 548 * 5 + 20);
+  FailingCnamesReads failing(host_, 2 + 548 * 5 + 20);
   EXPECT_FALSE(build(failing));
   EXPECT_EQ(console_.output(),
             building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
