@@ -66,6 +66,17 @@ bool is_read_only_file(const std::string& host) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// True when another handle has the file open: it cannot be opened alone.
+bool is_held_open(const std::string& host) {
+  HANDLE probe = CreateFileA(host.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // DOS's rule for find-first: hidden and system files and directories are
 // found only when the search attribute names them.
 bool attributes_match(DWORD found, uint8_t wanted) {
@@ -246,12 +257,17 @@ DosError WindowsDosServices::remove(std::string_view name) {
 
 DosError WindowsDosServices::replace(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return kDosFileNotFound;
+  std::string source = host_name(from);
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
-  if (!MoveFileExA(host_name(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return last_dos_error();
+  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
+  DosError error = last_dos_error();
+  // Windows refuses to move a file that another handle holds as "access
+  // denied"; to a DOS program that is a sharing conflict.
+  if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
+    return kDosSharingViolation;
   }
-  return kDosOk;
+  return error;
 }
 
 DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {

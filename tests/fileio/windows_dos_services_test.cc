@@ -186,6 +186,8 @@ TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
   DosHandle handle = 0;
   EXPECT_EQ(dos_.create(name("F"), 0, &handle), kDosSharingViolation);
   EXPECT_EQ(dos_.remove(name("F")), kDosSharingViolation);
+  temp_.write_file("NEW", "y");
+  EXPECT_EQ(dos_.replace(name("NEW"), name("F")), kDosSharingViolation);
   dos_.close(held);
   EXPECT_EQ(dos_.remove(name("F")), kDosOk);
 }
