@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileio/native_host.h"
-#include "support/posix_program_run.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
