@@ -125,7 +125,7 @@ DosError PosixFile::get_time(DosFileTime* time) {
   if (error != kDosOk) return error;
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
-  *time = dos_time_from_host(info.st_mtim.tv_sec);
+  *time = dos_time_from_host(info.st_mtime);
   return kDosOk;
 }
 

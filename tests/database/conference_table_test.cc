@@ -74,7 +74,7 @@ TEST_F(ConferenceTableTest, NewTableHeaderByteForByte) {
   create_table(dos_, name("CNAMES.DBF"));
   std::string bytes = dir_.read_file("CNAMES.DBF");
   ASSERT_EQ(bytes.size(), 673u);
-  DosDate today = host_.today();
+  DosDate today = dos_.today();
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(static_cast<uint8_t>(bytes[1]), today.year - 1900);
   EXPECT_EQ(bytes[2], today.month);
@@ -247,7 +247,7 @@ TEST_F(ConferenceTableTest, BindsFieldsByName) {
     EXPECT_EQ(record.dir_lst.str(), "D.LST" + std::string(28, ' '));
     close_table();
   }
-  EXPECT_EQ(host_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 // A record written into a table with a further field lands at the stored
@@ -313,7 +313,7 @@ TEST_F(ConferenceTableTest, OpenFailures) {
     }
     EXPECT_EQ(RUN_TIME_ERROR_OF(open_table(dos_, name("CNAMES.DBF"))), c.error);
     close_table_on_exit();
-    EXPECT_EQ(host_.open_handle_count(), 0);
+    EXPECT_EQ(dos_.open_handles(), 0);
   }
 }
 
@@ -431,7 +431,7 @@ TEST_F(ConferenceTableTest, CloseRewritesTheHeadDateOnlyAfterAReplace) {
   replace_field(conference(2, "Two"), Field::conf_num);
   close_table();
   std::string after = dir_.read_file("CNAMES.DBF");
-  DosDate today = host_.today();
+  DosDate today = dos_.today();
   EXPECT_EQ(static_cast<uint8_t>(after[1]), today.year - 1900);
   EXPECT_EQ(after[2], today.month);
   EXPECT_EQ(after[3], today.day);
@@ -484,7 +484,7 @@ TEST_F(ConferenceTableTest, AttachFailures) {
     open_table(dos_, name("CNAMES.DBF"));
     EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(number_index())), c.error);
     close_table_on_exit();
-    EXPECT_EQ(host_.open_handle_count(), 0);
+    EXPECT_EQ(dos_.open_handles(), 0);
   }
 }
 
@@ -509,7 +509,7 @@ TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   for (std::size_t i = 0; i < 7; ++i) attach_index(indexes[i]);
   EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(indexes[7])), 280);
   close_table();
-  EXPECT_EQ(host_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 TEST_F(ConferenceTableTest, OperationsWithoutAnOpenTableRaise261) {
@@ -536,7 +536,7 @@ TEST_F(ConferenceTableTest, AFailedWriteRaisesItsDosNumberAndTheTableStillCloses
   dos_.fail_from(DosService::kWrite, dos_.calls(DosService::kWrite) + 1, kDosDiskFull);
   EXPECT_EQ(RUN_TIME_ERROR_OF(close_table()), kDosDiskFull);
   EXPECT_FALSE(table_is_open());
-  EXPECT_EQ(host_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 }  // namespace

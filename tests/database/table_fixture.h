@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <memory>
 #include "database/conference_table.h"
+
+#include "fileio/native_host.h"
 #include "fileio/run_time_error.h"
 #include "support/faulty_dos_services.h"
-#include "support/native_dos_services.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
@@ -38,11 +40,11 @@ inline uint16_t le16(const std::string& bytes, std::size_t at) {
                                                                      << 8);
 }
 
-// A temporary directory, the host's services behind a fault wrapper, and the
+// A temporary directory, the POSIX services behind a fault wrapper, and the
 // one table closed again after each test.
 class TableTest : public ::testing::Test {
  protected:
-  TableTest() : dos_(host_) {}
+  TableTest() : native_(make_native_dos_services()), dos_(*native_) {}
   ~TableTest() override { close_table_on_exit(); }
 
   // The DOS name of a file in the directory.
@@ -81,7 +83,7 @@ class TableTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  NativeDosServices host_;
+  std::unique_ptr<DosServices> native_;
   FaultyDosServices dos_;
 };
 

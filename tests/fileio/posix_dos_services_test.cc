@@ -112,6 +112,30 @@ TEST_F(PosixDosServicesTest, FileOperationsGiveTheDosNumbers) {
   EXPECT_GE(dos_version(dos_), 300);
 }
 
+// Lines written and read back through the buffers, across several of them.
+TEST_F(PosixDosServicesTest, LinesSurviveTheBuffers) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) lines.push_back(std::string(i % 97, 'a' + i % 26) + "|");
+  TextFile file = 0;
+  FileError error = 0;
+  ASSERT_TRUE(create_new_file(dos_, "C:\\CNFN", 0, &file, &error));
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(write_line(dos_, file, Text(line), CURRENT_POSITION, &error));
+  }
+  EXPECT_GT(file_size(dos_, file), 2u * PosixFile::kBufferSize);
+  ASSERT_TRUE(close_file(dos_, file));
+  ASSERT_TRUE(open_file(dos_, "C:\\CNFN", 0, 2, &file, &error));
+  bool end_of_file = false;
+  for (const std::string& line : lines) {
+    ASSERT_EQ(read_line(dos_, file, CURRENT_POSITION, &end_of_file, &error).str(), line);
+    ASSERT_EQ(error, 0);
+    ASSERT_FALSE(end_of_file);
+  }
+  EXPECT_EQ(read_line(dos_, file, CURRENT_POSITION, &end_of_file, &error).str(), "");
+  EXPECT_TRUE(end_of_file);
+  close_file(dos_, file);
+}
+
 TEST_F(PosixDosServicesTest, FindFirstFindsFilesOnlyUnlessDirectoriesAreAsked) {
   dir_.write_file("file", "x");
   dir_.write_file("ro", "x");

@@ -151,7 +151,8 @@ TEST_F(PosixFileTest, MixedReadsAndWritesAcrossBufferBoundaries) {
   EXPECT_EQ(got, bytes);
   // One large write goes straight to disk.
   seek(handle, kSeekStart, 0);
-  const std::string large = pattern(150000).replace(0, 1, "#");
+  std::string large = pattern(150000);
+  large[0] = '#';
   int writes = disk_.writes;
   ASSERT_EQ(write(handle, large), kDosOk);
   EXPECT_EQ(disk_.writes, writes + 1);

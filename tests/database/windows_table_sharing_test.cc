@@ -2,15 +2,16 @@
 
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
+#include "fileio/windows_dos_services.h"
 
 namespace talvorin {
 namespace {
 
-class WindowsConferenceTableTest : public TableTest {};
+class WindowsTableSharingTest : public TableTest {};
 
 // Windows keeps sharing modes per handle, so a second set of services in
 // this process stands for another program holding the table.
-TEST_F(WindowsConferenceTableTest, ATableAnotherProgramHoldsRaises261AtTheNextOperation) {
+TEST_F(WindowsTableSharingTest, ATableAnotherProgramHoldsRaises261AtTheNextOperation) {
   make_table({conference(1, "One")});
   WindowsDosServices other;
   DosHandle held = 0;

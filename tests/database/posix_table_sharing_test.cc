@@ -1,16 +1,19 @@
+// Sharing between two processes, which only a POSIX host can fork.
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
+#include "fileio/posix_dos_services.h"
 
 namespace talvorin {
 namespace {
 
-class PosixConferenceTableTest : public TableTest {};
+class TableSharingTest : public TableTest {};
 
-TEST_F(PosixConferenceTableTest, ATableAnotherProcessHoldsRaises261AtTheNextOperation) {
+TEST_F(TableSharingTest, ATableAnotherProcessHoldsRaises261AtTheNextOperation) {
   make_table({conference(1, "One")});
   int ready[2];
   int done[2];
