@@ -191,11 +191,16 @@ TEST_F(SettingsReaderTest, OpenFailureIsReportedAndStoresNothing) {
 }
 
 TEST_F(SettingsReaderTest, MissingFileAndDirectory) {
+  dir_.make_dir("DIR.CFG");
   Host host{faulty_, console_};
   EXPECT_FALSE(read_settings(host, "C:\\NONE.CFG"));
   EXPECT_FALSE(read_settings(host, "C:\\NODIR\\NONE.CFG"));
   EXPECT_EQ(console_.output(),
             "\r\nError opening C:\\NONE.CFG, #2.\r\nError opening C:\\NODIR\\NONE.CFG, #3.");
+  // The driver never gets here with a directory; the reader refuses it anyway.
+  console_.clear();
+  EXPECT_FALSE(read_settings(host, "C:\\DIR.CFG"));
+  EXPECT_EQ(console_.output(), "\r\nError opening C:\\DIR.CFG, #5.");
 }
 
 TEST_F(SettingsReaderTest, ReadFailureIsReportedAfterTheDefaults) {
@@ -256,7 +261,9 @@ TEST_F(SettingsReaderTest, NulEndsTheLine) {
 // A line is cut after 254 characters and the 255th is lost; the rest is read
 // as a line of its own, so it can be a setting line.
 TEST_F(SettingsReaderTest, LongLineContinuesAsANewLine) {
-  ASSERT_TRUE(read(";" + std::string(253, 'c') + "XCNFN=PIECE\r\n"));
+  std::string line(254, 'c');
+  line.front() = ';';
+  ASSERT_TRUE(read(line + "XCNFN=PIECE\r\n"));
   EXPECT_EQ(settings.cnfn_file.str(), "PIECE");
 }
 
