@@ -406,6 +406,11 @@ TEST_F(WindowsDosServicesTest, CreateUniqueAndReplace) {
   EXPECT_EQ(dos_.replace(made, name("DB/CNAMES.DBF")), kDosOk);
   EXPECT_EQ(temp_.list("DB"), std::vector<std::string>{"CNAMES.DBF"});
   EXPECT_EQ(temp_.read_file("DB/CNAMES.DBF"), "new");
+  // Onto a name in another case: still one file.
+  ASSERT_EQ(dos_.create_unique(name("DB"), 0, &handle, &made), kDosOk);
+  dos_.close(handle);
+  EXPECT_EQ(dos_.replace(made, name("DB/cnames.dbf")), kDosOk);
+  EXPECT_EQ(temp_.list("DB").size(), 1u);
   EXPECT_EQ(dos_.create_unique(name("NODIR"), 0, &handle, &made), kDosPathNotFound);
   EXPECT_EQ(dos_.replace(name("DB/MISSING"), name("DB/X")), kDosFileNotFound);
 }
