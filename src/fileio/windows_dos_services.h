@@ -15,7 +15,9 @@ namespace talvorin {
 // The DOS services on Windows. Sharing modes are Windows' own (a conflict is
 // 32 at once), error numbers are GetLastError's, and names are Windows
 // names already, but for drive letters that DRIVE<letter>= lines map to a
-// host folder; an unmapped letter is the host's own drive.
+// host folder; an unmapped letter is the host's own drive. A file with the
+// read-only attribute refuses writing and deleting whoever runs the program.
+// Handles are small numbers from 5 up, the lowest free one first.
 class WindowsDosServices : public DosServices {
  public:
   WindowsDosServices() = default;
