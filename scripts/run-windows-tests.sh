@@ -80,6 +80,18 @@ if ! diff -r run/windows-compare/linux/tree run/windows-compare/windows/tree >&2
   failed=1
 fi
 
+# Both runs must succeed, or there is little to compare.
+for name in linux windows; do
+  for run in first second; do
+    if [ "$(cat "run/windows-compare/$name/$run.status")" != 0 ]; then
+      echo "$name: the $run run failed:" >&2
+      cat "run/windows-compare/$name/$run.out" "run/windows-compare/$name/$run.err" >&2
+      echo >&2
+      failed=1
+    fi
+  done
+done
+
 # The backup carries the time of the file it was copied from.
 for name in linux windows; do
   backups="run/windows-compare/$name/backups"
@@ -90,7 +102,7 @@ for name in linux windows; do
 done
 
 if [ "$failed" -ne 0 ]; then
-  echo "the Windows build differs from the Linux build on $board" >&2
+  echo "the Windows build failed its comparison with the Linux build on $board" >&2
   exit 1
 fi
 echo "Windows build: tests passed; same output and files as the Linux build on $board"
