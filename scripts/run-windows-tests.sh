@@ -7,7 +7,8 @@
 #   scripts/run-windows-tests.sh [board-folder]
 #
 # The board folder holds TALVORIN.CFG; each build runs there, first with /B
-# (the database is built), then without (the old CNFN file is backed up).
+# (the database is built), then without (the old CNFN file is backed up),
+# and once more with /B on a copy where no file may grow past 4 KiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 board="${1:-examples/board}"
@@ -64,19 +65,50 @@ run_board() {
   )
 }
 
+# A disk that fills up: every file is limited to 4 KiB, which the database
+# outgrows. Both builds must end alike, with the DOS number of a full disk.
+# A wineserver of its own is started first, outside the limit, since it
+# writes files too: once the last one has ended, one that waits 5 seconds.
+run_full_disk() {
+  local name="$1"
+  shift
+  local folder="run/windows-compare/$name"
+  rm -rf "$folder/full"
+  cp -r "$board/." "$folder/full"
+  (
+    cd "$folder/full"
+    trap '' XFSZ
+    ulimit -f 4
+    set +e
+    "$@" TALVORIN.CFG /B >../full.out 2>../full.err
+    echo $? >../full.status
+  )
+}
+
 linux_binary="$PWD/build/release/talvorin"
 windows_binary="$PWD/build/windows/talvorin.exe"
 run_board linux "$linux_binary"
 run_board windows wine "$windows_binary"
+run_full_disk linux "$linux_binary"
+wineserver -w
+wineserver -p5
+run_full_disk windows wine "$windows_binary"
 
 failed=0
-for file in first.out first.status second.out second.status backups; do
+for file in first.out first.status second.out second.status backups full.out full.status; do
   if ! cmp -s "run/windows-compare/linux/$file" "run/windows-compare/windows/$file"; then
     echo "differs: $file" >&2
     failed=1
   fi
 done
-if ! diff -r run/windows-compare/linux/tree run/windows-compare/windows/tree >&2; then
+for tree in tree full; do
+  if ! diff -r "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
+    failed=1
+  fi
+done
+if ! grep -q "#000039\|#39\." run/windows-compare/windows/full.out; then
+  echo "windows: a full disk did not give 39:" >&2
+  cat run/windows-compare/windows/full.out >&2
   failed=1
 fi
 
