@@ -8,7 +8,6 @@ namespace talvorin {
 // DOS numbers that only the host services give.
 inline constexpr DosError kDosInvalidFunction = 1;
 inline constexpr DosError kDosInvalidAccess = 12;
-inline constexpr DosError kDosInvalidData = 13;
 inline constexpr DosError kDosNegativeSeek = 131;
 
 // The DOS number of a Windows error (GetLastError). Windows kept DOS's

@@ -148,7 +148,7 @@ DosError WindowsFile::get_time(DosFileTime* time) {
 DosError WindowsFile::set_time(DosFileTime time) {
   DosError error = flush();
   if (error != kDosOk) return error;
-  if (!ticks_from_dos_file_time(time, &time_)) return kDosInvalidData;
+  if (!ticks_from_dos_file_time(time, &time_)) return kDosGeneralFailure;  // as the POSIX host
   time_set_ = true;
   written_since_time_set_ = false;
   return apply_time();

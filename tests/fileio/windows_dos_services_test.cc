@@ -376,7 +376,7 @@ TEST_F(WindowsDosServicesTest, TimeSetIsTheTimeTheClosedFileKeeps) {
   dos_.close(handle);
 
   handle = create("G");
-  EXPECT_EQ(dos_.set_time(handle, DosFileTime{0, 13 << 5 | 1}), kDosInvalidData);  // month 13
+  EXPECT_EQ(dos_.set_time(handle, DosFileTime{0, 13 << 5 | 1}), kDosGeneralFailure);  // month 13
   EXPECT_EQ(dos_.get_time(99, &got), kDosInvalidHandle);
   dos_.close(handle);
 }
