@@ -187,7 +187,7 @@ DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t a
 
 DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,
                                      DosHandle* handle) {
-  auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write);
+  auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_);
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (!files_[i]) {
       files_[i] = std::move(opened);

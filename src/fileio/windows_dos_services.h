@@ -20,7 +20,9 @@ namespace talvorin {
 // Handles are small numbers from 5 up, the lowest free one first.
 class WindowsDosServices : public DosServices {
  public:
-  WindowsDosServices() = default;
+  // Without map_files, map_view reads a copy of the file, as it does where a
+  // file cannot be mapped.
+  explicit WindowsDosServices(bool map_files = true) : map_files_(map_files) {}
   ~WindowsDosServices() override;
 
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
@@ -60,6 +62,7 @@ class WindowsDosServices : public DosServices {
 
   std::vector<std::unique_ptr<WindowsFile>> files_;
   std::array<std::string, 26> drives_;
+  bool map_files_;
   uint32_t unique_counter_ = 0;
 };
 

@@ -7,6 +7,7 @@ namespace talvorin {
 
 // DOS numbers that only the host services give.
 inline constexpr DosError kDosInvalidFunction = 1;
+inline constexpr DosError kDosNotEnoughMemory = 8;
 inline constexpr DosError kDosInvalidAccess = 12;
 inline constexpr DosError kDosNegativeSeek = 131;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "fileio/windows_errors.h"
 #include "fileio/windows_file_time.h"
@@ -31,10 +32,11 @@ FILETIME file_time_of(uint64_t ticks) {
 
 }  // namespace
 
-WindowsFile::WindowsFile(void* host_handle, uint8_t access, bool others_may_write)
+WindowsFile::WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map)
     : handle_(host_handle),
       access_(access),
       others_may_write_(others_may_write),
+      may_map_(may_map),
       buffer_(new uint8_t[kBufferSize]) {
   valid_size_ = host_size(&disk_size_) == kDosOk;
 }
@@ -169,17 +171,41 @@ DosError WindowsFile::map_view(MappedView* view) {
   uint64_t length = 0;
   if (DosError e = host_size(&length)) return e;
   if (length == 0) return kDosOk;  // Windows maps no empty file; there is nothing to show
-  mapping_ = CreateFileMappingA(host(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping_ == nullptr) return last_dos_error();
-  view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, 0);
-  if (view_ == nullptr) {
-    DosError e = last_dos_error();
-    release_view();
-    return e;
+  if (length > kLargestPosition) return kDosNotEnoughMemory;
+  if (!may_map_ || map(length) != kDosOk) {
+    // Some file systems (network shares) cannot map: read a copy.
+    error = read_copy(length);
+    if (error != kDosOk) return error;
+    view->data = copy_.data();
+    view->size = copy_.size();
+    return kDosOk;
   }
   view->data = static_cast<const uint8_t*>(view_);
   view->size = length;
   return kDosOk;
+}
+
+DosError WindowsFile::map(uint64_t length) {
+  mapping_ = CreateFileMappingA(host(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping_ == nullptr) return last_dos_error();
+  view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(length));
+  if (view_ != nullptr) return kDosOk;
+  DosError error = last_dos_error();
+  release_view();
+  return error;
+}
+
+DosError WindowsFile::read_copy(uint64_t length) {
+  try {
+    copy_.resize(static_cast<std::size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return kDosNotEnoughMemory;
+  }
+  uint32_t done = 0;
+  DosError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
+  copy_.resize(error == kDosOk ? done : 0);
+  copy_.shrink_to_fit();
+  return error;
 }
 
 void WindowsFile::release_view() {
@@ -187,6 +213,8 @@ void WindowsFile::release_view() {
   if (mapping_ != nullptr) CloseHandle(host(mapping_));
   view_ = nullptr;
   mapping_ = nullptr;
+  copy_.clear();
+  copy_.shrink_to_fit();
 }
 
 DosError WindowsFile::close() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fileio/dos_services.h"
 
@@ -23,8 +24,9 @@ class WindowsFile {
   // host_handle is a Windows HANDLE open with the access mode (0 read,
   // 1 write, 2 both), owned from here on. others_may_write says whether the
   // sharing mode lets another process change the file, so that its size
-  // must be asked for again.
-  WindowsFile(void* host_handle, uint8_t access, bool others_may_write);
+  // must be asked for again. Without may_map, map_view reads a copy, as it
+  // does where the file cannot be mapped.
+  WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map = true);
   ~WindowsFile();
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
@@ -53,11 +55,14 @@ class WindowsFile {
   DosError size(uint64_t* size);
   DosError host_size(uint64_t* size);
   DosError apply_time();
+  DosError map(uint64_t length);
+  DosError read_copy(uint64_t length);
   void release_view();
 
   void* handle_;
   uint8_t access_;
   bool others_may_write_;
+  bool may_map_;
   uint64_t position_ = 0;
   // The size on disk as last seen: at the open, then what our own reads and
   // writes show; valid_size_ false after a failure, or always when others
@@ -78,6 +83,7 @@ class WindowsFile {
   uint64_t time_ = 0;  // the FILETIME set, as one number
   void* mapping_ = nullptr;
   const void* view_ = nullptr;
+  std::vector<uint8_t> copy_;
 };
 
 }  // namespace talvorin

@@ -362,6 +362,19 @@ TEST_F(WindowsDosServicesTest, MapViewShowsTheBytesWrittenSoFar) {
   EXPECT_EQ(dos_.close(handle), kDosOk);
 }
 
+TEST_F(WindowsDosServicesTest, MapViewReadsACopyWhereTheFileCannotBeMapped) {
+  WindowsDosServices copying(false);
+  temp_.write_file("T", std::string(100000, 'z'));
+  DosHandle handle = 0;
+  ASSERT_EQ(copying.open(name("T"), kRead | kDenyWrite, &handle), kDosOk);
+  MappedView view;
+  ASSERT_EQ(copying.map_view(handle, &view), kDosOk);
+  ASSERT_EQ(view.size, 100000u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.data), view.size),
+            std::string(100000, 'z'));
+  EXPECT_EQ(copying.close(handle), kDosOk);
+}
+
 TEST_F(WindowsDosServicesTest, TimeSetIsTheTimeTheClosedFileKeeps) {
   const DosFileTime stamp{13 << 11 | 45 << 5 | 30 / 2, (1996 - 1980) << 9 | 7 << 5 | 4};
   DosHandle handle = create("F");
