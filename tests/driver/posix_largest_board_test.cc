@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/board_fixture.h"
-#include "support/posix_program_run.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
