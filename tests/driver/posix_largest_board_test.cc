@@ -50,38 +50,34 @@ std::string run_command(const std::string& command) {
   return output;
 }
 
-class LargestBoardTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScopedTempDir;
-    BoardFixture board;
-    add_numbered_conferences(board, kConferences);
-    board.text_files.push_back(
-        {"TALVORIN.CFG", {"PCBOARD=PCBOARD.DAT", "CNFN=CNFN", "BBSNAME=The Largest Board"}});
-    write_board(board, dir_->path());
-    run_ = new ProgramRun(run_talvorin(dir_->path(), {"TALVORIN.CFG", "/B"}));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete dir_;
-  }
-
-  static ScopedTempDir* dir_;
-  static ProgramRun* run_;
-};
-
-ScopedTempDir* LargestBoardTest::dir_ = nullptr;
-ProgramRun* LargestBoardTest::run_ = nullptr;
-
-TEST_F(LargestBoardTest, RunEndsNormally) {
-  EXPECT_EQ(run_->status, 0);
-  EXPECT_NE(run_->output.find("\r\nCNFN file (CNFN) has been created...\r\n\r\nDone!"),
-            std::string::npos)
-      << run_->output;
+std::string dbfread_output(const ScopedTempDir& dir) {
+  const std::string script =
+      "import sys, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], encoding='cp437', char_decode_errors='strict')\n"
+      "rows = list(t)\n"
+      "print(len(t), len(rows))\n"
+      "for r in (rows[0], rows[-1]):\n"
+      "    print(r['CONF_NUM'], r['CONF_NAME'], r['REQ_SEC'], r['DIR_LST'])\n";
+  dir.write_file("read.py", script);
+  return run_command(std::string(kPython) + " '" + dir.file("read.py") + "' '" +
+                     dir.file("CNAMES.DBF") + "' 2>&1");
 }
 
-TEST_F(LargestBoardTest, TableHoldsEveryConference) {
-  std::string table = dir_->read_file("CNAMES.DBF");
+// One test, so that CI builds and runs the board once.
+TEST(LargestBoardTest, OutputsAreRight) {
+  ScopedTempDir dir;
+  BoardFixture board;
+  add_numbered_conferences(board, kConferences);
+  board.text_files.push_back(
+      {"TALVORIN.CFG", {"PCBOARD=PCBOARD.DAT", "CNFN=CNFN", "BBSNAME=The Largest Board"}});
+  write_board(board, dir.path());
+  ProgramRun run = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("\r\nCNFN file (CNFN) has been created...\r\n\r\nDone!"),
+            std::string::npos)
+      << run.output;
+
+  std::string table = dir.read_file("CNAMES.DBF");
   ASSERT_EQ(table.size(), kDbfHeader + kDbfRecord * kConferences);
   uint32_t count = static_cast<uint8_t>(table[4]) | static_cast<uint8_t>(table[5]) << 8 |
                    static_cast<uint8_t>(table[6]) << 16 |
@@ -89,10 +85,8 @@ TEST_F(LargestBoardTest, TableHoldsEveryConference) {
   EXPECT_EQ(count, kConferences);
   EXPECT_EQ(table.substr(kDbfHeader, 20), "     0Main Board    ");
   EXPECT_EQ(table.substr(kDbfHeader + kDbfRecord * (kConferences - 1), 20), " 65535Conf 65535    ");
-}
 
-TEST_F(LargestBoardTest, DisplayFileHas1821ScreensWithTheirFooters) {
-  std::string cnfn = dir_->read_file("CNFN");
+  std::string cnfn = dir.read_file("CNFN");
   EXPECT_EQ(positions_of(cnfn, "@CLS@\r\n").size(), static_cast<std::size_t>(kScreens));
   EXPECT_EQ(positions_of(cnfn, "\r\n@MORE@\r\n").size(), static_cast<std::size_t>(kScreens - 1));
   EXPECT_EQ(positions_of(cnfn, "Available Conferences").size(), static_cast<std::size_t>(kScreens));
@@ -104,26 +98,13 @@ TEST_F(LargestBoardTest, DisplayFileHas1821ScreensWithTheirFooters) {
   // Name order: "Main Board" (private, with the main file list) sorts after
   // every "CONF n", so it ends the last screen, which holds 65,536 mod 36 =
   // 16 entries.
-  std::size_t last_screen = cnfn.rfind("@CLS@\r\n");
-  std::string tail = cnfn.substr(last_screen);
+  std::string tail = cnfn.substr(cnfn.rfind("@CLS@\r\n"));
   EXPECT_NE(tail.find(" Main Board      (0)[-P*]"), std::string::npos);
   EXPECT_EQ(positions_of(tail, "[").size(), 16u + 3u);  // the entries and the legend's three
-}
 
-TEST_F(LargestBoardTest, DbfreadReadsTheTable) {
   std::string probe = std::string(kPython) + " -c 'import dbfread' 2>/dev/null";
   if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "no dbfread for " << kPython;
-  const std::string script =
-      "import sys, dbfread\n"
-      "t = dbfread.DBF(sys.argv[1], encoding='cp437', char_decode_errors='strict')\n"
-      "rows = list(t)\n"
-      "print(len(t), len(rows))\n"
-      "for r in (rows[0], rows[-1]):\n"
-      "    print(r['CONF_NUM'], r['CONF_NAME'], r['REQ_SEC'], r['DIR_LST'])\n";
-  dir_->write_file("read.py", script);
-  std::string output = run_command(std::string(kPython) + " '" + dir_->file("read.py") + "' '" +
-                                   dir_->file("CNAMES.DBF") + "' 2>&1");
-  EXPECT_EQ(output,
+  EXPECT_EQ(dbfread_output(dir),
             "65536 65536\n"
             "0 Main Board 0 C:\\PCB\\DIR\\D0.LST\n"
             "65535 Conf 65535 85 C:\\PCB\\DIR\\D65535.LST\n");
