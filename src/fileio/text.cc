@@ -115,26 +115,43 @@ Text to_upper(const Text& text) {
   return result;
 }
 
-Text trim_left(const Text& text) {
-  std::string_view v = text.view();
+namespace {
+
+std::string_view without_leading(std::string_view v) {
   std::size_t first = 0;
   while (first < v.size() && is_blank_or_tab(v[first])) ++first;
-  return make(v.substr(first));
+  return v.substr(first);
+}
+
+std::string_view without_trailing(std::string_view v) {
+  std::size_t end = v.size();
+  while (end > 0 && is_blank(v[end - 1])) --end;
+  return v.substr(0, end);
+}
+
+// What all_trim keeps, and the first n characters of it as left_part cuts
+// them, without making the texts in between.
+std::string_view trimmed_part(const Text& text, int n) {
+  std::string_view kept = without_leading(without_trailing(text.view()));
+  return kept.substr(0, static_cast<std::size_t>(std::clamp(n, 0, kCapacity - 1)));
+}
+
+}  // namespace
+
+Text trim_left(const Text& text) {
+  return make(without_leading(text.view()));
 }
 
 Text trim_right(const Text& text) {
-  std::string_view v = text.view();
-  std::size_t end = v.size();
-  while (end > 0 && is_blank(v[end - 1])) --end;
-  return make(v.substr(0, end));
+  return make(without_trailing(text.view()));
 }
 
 Text all_trim(const Text& text) {
-  return trim_left(trim_right(text));
+  return make(without_leading(without_trailing(text.view())));
 }
 
 int trimmed_length(const Text& text) {
-  return static_cast<int>(trim_right(text).length());
+  return static_cast<int>(without_trailing(text.view()).size());
 }
 
 int text_length(const Text& text) {
@@ -187,19 +204,17 @@ Text pad_to_width(const Text& text, int width, int code) {
 }
 
 Text left_justify(const Text& text, int width) {
-  Text s = left_part(all_trim(text), width);
-  return pad_to_width(s, width, ' ');
+  return pad_to_width(make(trimmed_part(text, width)), width, ' ');
 }
 
 Text right_justify(const Text& text, int width) {
   width = std::min(width, kCapacity);  // a wider result would lose the end of s
-  Text s = left_part(all_trim(text), width);
-  int length = static_cast<int>(s.length());
-  if (length >= width) return s;
+  std::string_view s = trimmed_part(text, width);
+  int length = static_cast<int>(s.size());
   Text result;
   TextBuilder out{result};
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  out.append(s.view());
+  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(s);
   return result;
 }
 
