@@ -77,13 +77,7 @@ TEST_F(TextFileTest, ReadLineCutsTheFileIntoLines) {
        long_line,
        {{long_line.substr(0, 254), false}, {long_line.substr(255), true}}},
       {"254 characters and CR LF", full_line + "\r\nx", {{full_line, false}, {"x", true}}},
-      {"Ctrl-Z is a character",
-       "a\x1A"
-       "b\r\n\x1A",
-       {{"a\x1A"
-         "b",
-         false},
-        {"\x1A", true}}},
+      {"Ctrl-Z is a character", "a\032b\r\n\032", {{"a\032b", false}, {"\032", true}}},
       {"code page 437 bytes", "\xC9\xCD\xBB\r\n", {{"\xC9\xCD\xBB", false}, {"", true}}},
   };
   for (const Case& c : cases) {
@@ -521,15 +515,15 @@ TEST_F(TextFileTest, EachFailingServiceGivesFalseOrNothingAndItsNumber) {
   };
   const Outcome no_text{"", kInjected};
   const Case cases[] = {
-      {"read_line: seek for the position", DosService::kSeek, 1, line, no_text},
+      {"read_line: where the file stands", DosService::kSeek, 1, line, no_text},
       {"read_line: seek to the end", DosService::kSeek, 2, line, no_text},
       {"read_line: seek back", DosService::kSeek, 3, line, no_text},
-      {"read_line: seek to the start", DosService::kSeek, 4, line_at_5, no_text},
+      {"read_line: seek to the given position", DosService::kSeek, 4, line_at_5, no_text},
       {"read_line: first byte", DosService::kRead, 1, line, no_text},
       {"read_line: the CR", DosService::kRead, 4, line, no_text},
       {"read_line: the LF after the CR", DosService::kRead, 5, line, no_text},
       {"read_text: seek to the end", DosService::kSeek, 2, text, no_text},
-      {"read_text: seek to the start", DosService::kSeek, 4, text_at_5, no_text},
+      {"read_text: seek to the given position", DosService::kSeek, 4, text_at_5, no_text},
       {"read_text: the read", DosService::kRead, 1, text, no_text},
       {"read_byte: the read", DosService::kRead, 1, byte, {"0", kInjected}},
       {"read_byte: the seek", DosService::kSeek, 1, byte_at_1, {"0", kInjected}},
