@@ -161,7 +161,9 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
     *error = skip_lf_after_cr(dos, file);
     if (*error != kDosOk) return Text();
   }
-  *end_of_file = p == size;
+  // Past the end is the end too, or a caller reading until the end would
+  // never stop after a seek beyond it.
+  *end_of_file = p >= size;
   return Text(line);
 }
 
@@ -211,7 +213,7 @@ Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count
   if (*error != kDosOk) return Text();
   if (done > count) done = count;
   p += done;
-  if (end_of_file != nullptr) *end_of_file = p == size;
+  if (end_of_file != nullptr) *end_of_file = p >= size;
   return Text(std::string_view(bytes, done));  // ends at the first NUL
 }
 
