@@ -9,9 +9,26 @@ namespace talvorin {
 
 // The 20 fields of CNAMES.DBF, in the table's field order.
 enum class Field : uint8_t {
-  conf_num, conf_name, pub_conf, priv_upld, priv_msgs, echo_mail, req_sec,
-  msg_file, user_menu, sysop_menu, news_file, pubupldsrt, pubuplddir, pubupldloc,
-  priupldsrt, priuplddir, priupldloc, dir_menu, dir_lst, dir_path,
+  conf_num,
+  conf_name,
+  pub_conf,
+  priv_upld,
+  priv_msgs,
+  echo_mail,
+  req_sec,
+  msg_file,
+  user_menu,
+  sysop_menu,
+  news_file,
+  pubupldsrt,
+  pubuplddir,
+  pubupldloc,
+  priupldsrt,
+  priuplddir,
+  priupldloc,
+  dir_menu,
+  dir_lst,
+  dir_path,
 };
 inline constexpr int kFieldCount = 20;
 
@@ -21,7 +38,20 @@ struct FieldDef {
   char type;         // 'C' or 'N'
   uint8_t width;
 };
-const FieldDef& field_def(Field field);
+// The definitions in field order; inline, since the table's operations look
+// a field's width up on every field of every record.
+inline constexpr FieldDef kFieldDefs[kFieldCount] = {
+    {"conf_num", 'N', 5},    {"conf_name", 'C', 14},  {"pub_conf", 'C', 1},
+    {"priv_upld", 'C', 1},   {"priv_msgs", 'C', 1},   {"echo_mail", 'C', 1},
+    {"req_sec", 'N', 3},     {"msg_file", 'C', 32},   {"user_menu", 'C', 32},
+    {"sysop_menu", 'C', 32}, {"news_file", 'C', 32},  {"pubupldsrt", 'C', 1},
+    {"pubuplddir", 'C', 29}, {"pubupldloc", 'C', 26}, {"priupldsrt", 'C', 1},
+    {"priuplddir", 'C', 29}, {"priupldloc", 'C', 26}, {"dir_menu", 'C', 29},
+    {"dir_lst", 'C', 33},    {"dir_path", 'C', 33},
+};
+inline const FieldDef& field_def(Field field) {
+  return kFieldDefs[static_cast<int>(field)];
+}
 
 // The working values of one record's fields.
 struct ConferenceRecord {

@@ -9,6 +9,7 @@
 #include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "fileio/console.h"
+#include "fileio/item_reader.h"
 #include "fileio/run_time_error.h"
 #include "fileio/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -42,28 +43,28 @@ constexpr CnamesItem kCnamesItems[] = {
 };
 
 // Makes the item's read at the file's current position and stores its value.
-void read_item(DosServices& dos, TextFile file, const CnamesItem& item, ConferenceRecord& record,
+void read_item(ItemReader& input, const CnamesItem& item, ConferenceRecord& record,
                FileError* error) {
   switch (item.read_as) {
     case ReadAs::text: {
       // The end of the file is not looked for: what is missing reads as blank.
-      Text text = read_text(dos, file, CURRENT_POSITION, item.size, nullptr, error);
+      Text text = input.read_text(item.size, error);
       if (item.stored) *text_value(record, item.field) = text;
       break;
     }
     case ReadAs::byte:
-      *text_value(record, item.field) = char_of(read_byte(dos, file, CURRENT_POSITION, error));
+      *text_value(record, item.field) = char_of(input.read_byte(error));
       break;
     case ReadAs::word:
-      record.req_sec = static_cast<int16_t>(read_word(dos, file, CURRENT_POSITION, error));
+      record.req_sec = static_cast<int16_t>(input.read_word(error));
       break;
   }
 }
 
 // All reads of one conference; false at the first that fails.
-bool read_conference(DosServices& dos, TextFile file, ConferenceRecord& record, FileError* error) {
+bool read_conference(ItemReader& input, ConferenceRecord& record, FileError* error) {
   for (const CnamesItem& item : kCnamesItems) {
-    read_item(dos, file, item, record, error);
+    read_item(input, item, record, error);
     if (*error != 0) return false;
   }
   return true;
@@ -99,12 +100,13 @@ class CnamesInput {
 // printed.
 bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path) {
   FileError error = 0;
-  read_word(host.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
+  ItemReader items(host.dos, input.file());
+  items.read_word(&error);  // the head, not used
   error = 0;
   ConferenceRecord record;
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    if (!read_conference(host.dos, input.file(), record, &error)) {
+    if (!read_conference(items, record, &error)) {
       input.close();
       print_message(host.console, file_error_text("Error reading ", cnames_path, error));
       return false;

@@ -68,7 +68,8 @@ bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
          length <= view_.size - position;
 }
 
-const uint8_t* DatabaseFile::record_at(uint64_t position, uint16_t length, uint8_t* scratch) {
+const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t length,
+                                                 uint8_t* scratch) {
   if (view_holds(position, length)) return view_.data + position;
   uint32_t got = 0;
   if (view_state_ == ViewState::mapped) {

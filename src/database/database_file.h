@@ -26,7 +26,13 @@ class DatabaseFile {
   // The length bytes at position, blanks for whatever lies beyond the end of
   // the file. Points into a mapped view of the file when the host offers one,
   // else into scratch, which holds at least length bytes.
-  const uint8_t* record_at(uint64_t position, uint16_t length, uint8_t* scratch);
+  const uint8_t* record_at(uint64_t position, uint16_t length, uint8_t* scratch) {
+    // Inline for the walks and index checks, which ask for every record.
+    if (view_state_ == ViewState::mapped && position + length <= view_.size) {
+      return view_.data + position;
+    }
+    return record_outside_view(position, length, scratch);
+  }
 
   // Releases the handle; gives the DOS number of a failure, 0 else.
   DosError close();
@@ -36,6 +42,7 @@ class DatabaseFile {
 
   void seek_to(uint64_t position);
   bool view_holds(uint64_t position, uint16_t length);
+  const uint8_t* record_outside_view(uint64_t position, uint16_t length, uint8_t* scratch);
 
   DosServices* dos_;
   DosHandle handle_;

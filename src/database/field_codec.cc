@@ -11,79 +11,82 @@ namespace talvorin {
 
 namespace {
 
-template <typename Record>
-auto* text_member(Record& record, Field field) {
-  switch (field) {
-    case Field::conf_num:
-      return static_cast<decltype(&record.conf_name)>(nullptr);
-    case Field::conf_name:
-      return &record.conf_name;
-    case Field::pub_conf:
-      return &record.pub_conf;
-    case Field::priv_upld:
-      return &record.priv_upld;
-    case Field::priv_msgs:
-      return &record.priv_msgs;
-    case Field::echo_mail:
-      return &record.echo_mail;
-    case Field::req_sec:
-      return static_cast<decltype(&record.conf_name)>(nullptr);
-    case Field::msg_file:
-      return &record.msg_file;
-    case Field::user_menu:
-      return &record.user_menu;
-    case Field::sysop_menu:
-      return &record.sysop_menu;
-    case Field::news_file:
-      return &record.news_file;
-    case Field::pubupldsrt:
-      return &record.pubupldsrt;
-    case Field::pubuplddir:
-      return &record.pubuplddir;
-    case Field::pubupldloc:
-      return &record.pubupldloc;
-    case Field::priupldsrt:
-      return &record.priupldsrt;
-    case Field::priuplddir:
-      return &record.priuplddir;
-    case Field::priupldloc:
-      return &record.priupldloc;
-    case Field::dir_menu:
-      return &record.dir_menu;
-    case Field::dir_lst:
-      return &record.dir_lst;
-    case Field::dir_path:
-      return &record.dir_path;
-  }
-  return static_cast<decltype(&record.conf_name)>(nullptr);
+// The working value of each character field, by field; null for the two
+// number fields. A table instead of a switch: the build and the display run
+// look fields up about three million times.
+using TextMember = Text ConferenceRecord::*;
+constexpr TextMember kTextMembers[kFieldCount] = {
+    nullptr,
+    &ConferenceRecord::conf_name,
+    &ConferenceRecord::pub_conf,
+    &ConferenceRecord::priv_upld,
+    &ConferenceRecord::priv_msgs,
+    &ConferenceRecord::echo_mail,
+    nullptr,
+    &ConferenceRecord::msg_file,
+    &ConferenceRecord::user_menu,
+    &ConferenceRecord::sysop_menu,
+    &ConferenceRecord::news_file,
+    &ConferenceRecord::pubupldsrt,
+    &ConferenceRecord::pubuplddir,
+    &ConferenceRecord::pubupldloc,
+    &ConferenceRecord::priupldsrt,
+    &ConferenceRecord::priuplddir,
+    &ConferenceRecord::priupldloc,
+    &ConferenceRecord::dir_menu,
+    &ConferenceRecord::dir_lst,
+    &ConferenceRecord::dir_path,
+};
+
+TextMember text_member(Field field) {
+  return kTextMembers[static_cast<int>(field)];
 }
 
 int32_t number_value(const ConferenceRecord& record, Field field) {
   return field == Field::conf_num ? int32_t{record.conf_num} : int32_t{record.req_sec};
 }
 
+// The number right-aligned in width bytes, blanks in front; false when its
+// digits and sign need more than width.
+bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
+  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : number;
+  uint8_t digits[12];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<uint8_t>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) digits[--at] = '-';
+  std::size_t length = sizeof digits - at;
+  if (length > width) return false;
+  std::memset(out, ' ', width - length);
+  std::memcpy(out + width - length, digits + at, length);
+  return true;
+}
+
 }  // namespace
 
 Text* text_value(ConferenceRecord& record, Field field) {
-  return text_member(record, field);
+  TextMember member = text_member(field);
+  return member != nullptr ? &(record.*member) : nullptr;
 }
 
 const Text* text_value(const ConferenceRecord& record, Field field) {
-  return text_member(record, field);
+  TextMember member = text_member(field);
+  return member != nullptr ? &(record.*member) : nullptr;
 }
 
 void encode_field(const ConferenceRecord& record, Field field, uint8_t* out) {
   uint8_t width = field_def(field).width;
   if (const Text* text = text_value(record, field)) {
     std::size_t length = std::min<std::size_t>(text->length(), width);
-    std::memset(out, ' ', width);
     std::memcpy(out, text->view().data(), length);
+    std::memset(out + length, ' ', width - length);
     return;
   }
-  Text digits = number_to_text(number_value(record, field));
-  if (digits.length() > width) raise_run_time_error(kErrorNumberTooWide);
-  std::memset(out, ' ', width);
-  std::memcpy(out + width - digits.length(), digits.view().data(), digits.length());
+  if (!encode_number(number_value(record, field), width, out)) {
+    raise_run_time_error(kErrorNumberTooWide);
+  }
 }
 
 uint16_t decode_number(const uint8_t* in, uint8_t width) {

@@ -61,10 +61,35 @@ int compare_keys(const uint8_t* a, const uint8_t* b, std::size_t width) {
   return order != 0 ? order : compare_words(big_endian_word(a + 7), big_endian_word(b + 7));
 }
 
+// An entry to sort: the key as the two words compare_keys compares (a 2-byte
+// key in high alone), so that sorting compares numbers, not bytes.
 struct SortEntry {
-  IndexKeyBytes key;
+  uint64_t high;
+  uint64_t low;
   uint32_t record;
+
+  friend bool operator<(const SortEntry& a, const SortEntry& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.record < b.record;
+  }
 };
+
+SortEntry sort_entry(const IndexKeyBytes& key, std::size_t width, uint32_t record) {
+  if (width == 2) return {uint64_t{key[0]} << 8 | key[1], 0, record};
+  return {big_endian_word(key.data()), big_endian_word(key.data() + 7), record};
+}
+
+// The key bytes back from the words: bytes 0 to 7 from high, 7 to 14 from low.
+void put_key(const SortEntry& entry, std::size_t width, uint8_t* out) {
+  if (width == 2) {
+    out[0] = static_cast<uint8_t>(entry.high >> 8);
+    out[1] = static_cast<uint8_t>(entry.high);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(entry.high >> (56 - 8 * i));
+  for (int i = 0; i < 8; ++i) out[7 + i] = static_cast<uint8_t>(entry.low >> (56 - 8 * i));
+}
 
 // Writes head and entries in pieces; entry(i) gives the i-th entry's bytes.
 template <typename EntryBytes>
@@ -166,22 +191,16 @@ void IndexEntries::remove(uint32_t record) {
 
 IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
                               uint32_t record_count, const KeyOfRecord& key_of) {
-  std::vector<SortEntry> sorted(record_count);
-  for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = {key_of(r), r};
   std::size_t width = key_width(key);
-  auto before = [width](const SortEntry& a, const SortEntry& b) {
-    int order = compare_keys(a.key.data(), b.key.data(), width);
-    return order < 0 || (order == 0 && a.record < b.record);
-  };
+  std::vector<SortEntry> sorted(record_count);
+  for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = sort_entry(key_of(r), width, r);
   // A build appends the conferences in number order: that index is in order.
-  if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
-    std::sort(sorted.begin(), sorted.end(), before);
-  }
+  if (!std::is_sorted(sorted.begin(), sorted.end())) std::sort(sorted.begin(), sorted.end());
   IndexEntries built(key);
   built.bytes_.resize(std::size_t{record_count} * built.entry_size_);
   uint8_t* out = built.bytes_.data();
   for (const SortEntry& entry : sorted) {
-    std::memcpy(out, entry.key.data(), width);
+    put_key(entry, width, out);
     put32(out + width, entry.record);
     out += built.entry_size_;
   }

@@ -180,6 +180,16 @@ DosError PosixFile::map_view(MappedView* view) {
   return kDosOk;
 }
 
+DosError PosixFile::read_ahead(MappedView* view) {
+  *view = MappedView{};
+  if (!can_read()) return kDosAccessDenied;
+  if (in_buffer(position_)) {
+    view->data = buffer_.get() + (position_ - buffer_start_);
+    view->size = buffer_end() - position_;
+  }
+  return kDosOk;
+}
+
 DosError PosixFile::read_copy(size_t length) {
   try {
     copy_.resize(length);

@@ -38,6 +38,9 @@ class PosixFile {
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
   DosError map_view(MappedView* view);
+  // The buffered bytes from the position on (none when the buffer does not
+  // hold the position); nothing is read.
+  DosError read_ahead(MappedView* view);
   // Writes out the buffer, keeps a time that set_time gave, releases the
   // descriptor (whatever failed before).
   DosError close();
