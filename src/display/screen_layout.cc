@@ -1,6 +1,7 @@
 #include "display/screen_layout.h"
 
-#include <vector>
+#include <cstring>
+#include <string_view>
 
 #include "config/program_identity.h"
 #include "config/settings.h"
@@ -53,51 +54,61 @@ Text footer_text(uint16_t screen_number, uint16_t screen_count) {
                right_justify(program, 15), " "});
 }
 
-Text slot(const ScreenEntries& entries, int index) {
-  return index < entries.entry_count ? entries.slots[index] : Text();
+std::string_view slot(const ScreenEntries& entries, int index) {
+  return index < entries.entry_count ? entries.slots[index].view() : std::string_view();
 }
 
 // Line r of the entry lines: down the columns for "V", else across the rows.
+// Each slot is padded (or cut) to the column width, as pad_to_width does,
+// straight into the line: the three columns always fit a text.
 Text entry_line(const ScreenEntries& entries, int r, int row_count) {
   const bool down = text_equals(settings.list_mode, "V");
-  const int width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
-  Text columns[kRowSlots];
+  const std::size_t width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
+  static_assert(kRowSlots * kColourColumnWidth < Text::kCapacity);
+  char line[kRowSlots * kColourColumnWidth];
+  std::memset(line, ' ', kRowSlots * width);
   for (int column = 0; column < kRowSlots; ++column) {
     int index = down ? r + column * row_count : kRowSlots * r + column;
-    columns[column] = pad_to_width(slot(entries, index), width, ' ');
+    std::string_view text = slot(entries, index).substr(0, width);
+    std::memcpy(line + column * width, text.data(), text.size());
   }
-  static_assert(kRowSlots == 3);
-  return join({columns[0], columns[1], columns[2]});
+  return Text(std::string_view(line, kRowSlots * width));
 }
 
-std::vector<Text> screen_lines(const ScreenEntries& entries, uint16_t screen_number,
-                               uint16_t screen_count) {
-  const int row_count = (entries.entry_count + kRowSlots - 1) / kRowSlots;
-  std::vector<Text> lines = {
-      "@CLS@",
-      edge_line(kTopLeft, kDoubleEdge, kTopRight),
-      box_text_line(center_text(settings.bbs_name, kInnerWidth)),
-      edge_line(kRuleLeft, kRule, kRuleRight),
-      box_text_line(center_text(kLegend, kInnerWidth)),
-      edge_line(kBottomLeft, kDoubleEdge, kBottomRight),
-      "",
-  };
-  for (int r = 0; r < row_count; ++r) lines.push_back(entry_line(entries, r, row_count));
-  lines.push_back("");
-  lines.push_back(edge_line(kTopLeft, kDoubleEdge, kTopRight));
-  lines.push_back(box_text_line(footer_text(screen_number, screen_count)));
-  lines.push_back(edge_line(kBottomLeft, kDoubleEdge, kBottomRight));
-  return lines;
-}
+// Writes the lines one by one until one fails.
+class ScreenWriter {
+ public:
+  ScreenWriter(DosServices& dos, TextFile file, FileError* error)
+      : dos_(dos), file_(file), error_(error) {}
+  bool put(const Text& line) {
+    ok_ = ok_ && write_line(dos_, file_, line, CURRENT_POSITION, error_);
+    return ok_;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  DosServices& dos_;
+  TextFile file_;
+  FileError* error_;
+  bool ok_ = true;
+};
 
 }  // namespace
 
 bool write_screen(DosServices& dos, TextFile file, const ScreenEntries& entries,
                   uint16_t screen_number, uint16_t screen_count, FileError* error) {
-  for (const Text& line : screen_lines(entries, screen_number, screen_count)) {
-    if (!write_line(dos, file, line, CURRENT_POSITION, error)) return false;
-  }
-  return true;
+  const int row_count = (entries.entry_count + kRowSlots - 1) / kRowSlots;
+  ScreenWriter out(dos, file, error);
+  out.put("@CLS@") && out.put(edge_line(kTopLeft, kDoubleEdge, kTopRight)) &&
+      out.put(box_text_line(center_text(settings.bbs_name, kInnerWidth))) &&
+      out.put(edge_line(kRuleLeft, kRule, kRuleRight)) &&
+      out.put(box_text_line(center_text(kLegend, kInnerWidth))) &&
+      out.put(edge_line(kBottomLeft, kDoubleEdge, kBottomRight)) && out.put("");
+  for (int r = 0; r < row_count && out.ok(); ++r) out.put(entry_line(entries, r, row_count));
+  out.put("") && out.put(edge_line(kTopLeft, kDoubleEdge, kTopRight)) &&
+      out.put(box_text_line(footer_text(screen_number, screen_count))) &&
+      out.put(edge_line(kBottomLeft, kDoubleEdge, kBottomRight));
+  return out.ok();
 }
 
 }  // namespace talvorin
