@@ -110,7 +110,7 @@ uint16_t decode_number(const uint8_t* in, uint8_t width) {
 void decode_field(const uint8_t* in, Field field, ConferenceRecord& record) {
   uint8_t width = field_def(field).width;
   if (Text* text = text_value(record, field)) {
-    *text = Text(std::string_view(reinterpret_cast<const char*>(in), width));
+    text->assign(std::string_view(reinterpret_cast<const char*>(in), width));
   } else if (field == Field::conf_num) {
     record.conf_num = decode_number(in, width);
   } else {

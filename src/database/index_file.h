@@ -45,7 +45,11 @@ class IndexEntries {
 
   IndexKey key() const { return key_; }
   uint32_t size() const { return static_cast<uint32_t>(bytes_.size() / entry_size_); }
-  uint32_t record_at(uint32_t position) const;
+  // Inline: every step of a walk in index order asks for it.
+  uint32_t record_at(uint32_t position) const {
+    const uint8_t* p = entry(position) + key_width_;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+  }
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;
 
@@ -63,6 +67,7 @@ class IndexEntries {
   bool entry_before(uint32_t position, const IndexKeyBytes& key, uint32_t record) const;
 
   IndexKey key_;
+  std::size_t key_width_;
   std::size_t entry_size_;
   std::vector<uint8_t> bytes_;
 };

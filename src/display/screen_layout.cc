@@ -62,7 +62,8 @@ std::string_view slot(const ScreenEntries& entries, int index) {
 // Each slot is padded (or cut) to the column width, as pad_to_width does,
 // straight into the line: the three columns always fit a text.
 Text entry_line(const ScreenEntries& entries, int r, int row_count) {
-  const bool down = text_equals(settings.list_mode, "V");
+  static const Text kDownTheColumns("V");
+  const bool down = text_equals(settings.list_mode, kDownTheColumns);
   const std::size_t width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
   static_assert(kRowSlots * kColourColumnWidth < Text::kCapacity);
   char line[kRowSlots * kColourColumnWidth];

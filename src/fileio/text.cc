@@ -56,11 +56,14 @@ Text::Text(const char* bytes) {
 }
 
 Text::Text(std::string_view bytes) {
+  assign(bytes);
+}
+
+void Text::assign(std::string_view bytes) {
   std::size_t n = std::min(bytes.size(), kCapacity);
-  if (n == 0) return;
-  const void* nul = std::memchr(bytes.data(), '\0', n);
+  const void* nul = n == 0 ? nullptr : std::memchr(bytes.data(), '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
-  std::memcpy(bytes_, bytes.data(), n);
+  if (n > 0) std::memcpy(bytes_, bytes.data(), n);
   length_ = static_cast<uint8_t>(n);
 }
 

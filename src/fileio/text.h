@@ -30,6 +30,9 @@ class Text {
   // Takes the bytes up to the first NUL, at most kCapacity of them.
   Text(const char* bytes);       // NOLINT(google-explicit-constructor)
   Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
+  // The same as *this = Text(bytes), without a text in between: fields are
+  // read into their working values millions of times a run.
+  void assign(std::string_view bytes);
 
   std::size_t length() const { return length_; }
   bool empty() const { return length_ == 0; }
