@@ -46,15 +46,17 @@ constexpr CnamesItem kCnamesItems[] = {
 void read_item(ItemReader& input, const CnamesItem& item, ConferenceRecord& record,
                FileError* error) {
   switch (item.read_as) {
-    case ReadAs::text: {
+    case ReadAs::text:
       // The end of the file is not looked for: what is missing reads as blank.
-      Text text = input.read_text(item.size, error);
-      if (item.stored) *text_value(record, item.field) = text;
+      input.read_text_into(item.stored ? text_value(record, item.field) : nullptr, item.size,
+                           error);
+      break;
+    case ReadAs::byte: {
+      // char_of: the one character, or the empty text for 0.
+      const char byte = static_cast<char>(input.read_byte(error));
+      text_value(record, item.field)->assign(std::string_view(&byte, 1));
       break;
     }
-    case ReadAs::byte:
-      *text_value(record, item.field) = char_of(input.read_byte(error));
-      break;
     case ReadAs::word:
       record.req_sec = static_cast<int16_t>(input.read_word(error));
       break;

@@ -27,6 +27,17 @@ class ItemReader {
     if (count <= left_) return Text(std::string_view(take(count), count));
     return read_text_slowly(count, error);
   }
+  // read_text into *text (when not null), without a text in between.
+  void read_text_into(Text* text, uint16_t count, FileError* error) {
+    if (count > kLongestText) count = kLongestText;
+    if (count > left_) {
+      Text read = read_text_slowly(count, error);
+      if (text != nullptr) *text = read;
+      return;
+    }
+    const char* bytes = take(count);
+    if (text != nullptr) text->assign(std::string_view(bytes, count));
+  }
   uint8_t read_byte(FileError* error) {
     if (left_ >= 1) return *take(1);
     return read_byte_slowly(error);
