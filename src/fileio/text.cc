@@ -61,6 +61,12 @@ Text::Text(std::string_view bytes) {
 
 void Text::assign(std::string_view bytes) {
   std::size_t n = std::min(bytes.size(), kCapacity);
+  if (n == 1) {
+    // The one-character fields: no search and copy for one byte.
+    bytes_[0] = bytes[0];
+    length_ = bytes[0] != '\0';
+    return;
+  }
   const void* nul = n == 0 ? nullptr : std::memchr(bytes.data(), '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
   if (n > 0) std::memcpy(bytes_, bytes.data(), n);
