@@ -93,9 +93,16 @@ const uint8_t* stored_record(ConferenceTable& t, uint32_t record) {
   return t.file.record_at(record_position(t, record), t.header.record_length, t.scratch.data());
 }
 
+// Index files are built and checked record by record from the first: the
+// records some way ahead are asked for early, so that reading the key does
+// not wait for memory on every record.
+constexpr uint32_t kPrefetchRecords = 16;
+
 KeyOfRecord key_reader(ConferenceTable& t, IndexKey key) {
-  return
-      [&t, key](uint32_t record) { return record_key(key, stored_record(t, record), t.offsets); };
+  return [&t, key](uint32_t record) {
+    t.file.prefetch(record_position(t, record + kPrefetchRecords));
+    return record_key(key, stored_record(t, record), t.offsets);
+  };
 }
 
 void write_back(ConferenceTable& t) {

@@ -34,6 +34,14 @@ class DatabaseFile {
     return record_outside_view(position, length, scratch);
   }
 
+  // A hint that the bytes at position will be read soon; nothing without a
+  // mapped view.
+  void prefetch(uint64_t position) const {
+    if (view_state_ == ViewState::mapped && position < view_.size) {
+      __builtin_prefetch(view_.data + position);
+    }
+  }
+
   // Releases the handle; gives the DOS number of a failure, 0 else.
   DosError close();
 
