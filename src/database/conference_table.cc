@@ -105,6 +105,17 @@ KeyOfRecord key_reader(ConferenceTable& t, IndexKey key) {
   };
 }
 
+// A walk reads the record kPrefetchRecords places on soon: ask for its
+// security level, which every walk reads first, and its file list.
+void prefetch_ahead(const ConferenceTable& t) {
+  uint32_t ahead = t.position + kPrefetchRecords;
+  if (ahead >= order_size(t)) return;
+  uint32_t record = t.indexes.empty() ? ahead + 1 : t.indexes.back().entries.record_at(ahead);
+  uint64_t at = record_position(t, record);
+  t.file.prefetch(at + t.offsets[static_cast<int>(Field::req_sec)]);
+  t.file.prefetch(at + t.offsets[static_cast<int>(Field::dir_lst)]);
+}
+
 void write_back(ConferenceTable& t) {
   if (!t.buffer_changed) return;
   uint32_t current = current_record(t);
@@ -336,6 +347,7 @@ void skip_record(int32_t count) {
   write_back(t);
   int64_t moved = int64_t{t.position} + count;
   t.position = static_cast<uint32_t>(std::clamp<int64_t>(moved, 0, order_size(t)));
+  prefetch_ahead(t);
 }
 
 bool at_end() {
