@@ -71,7 +71,7 @@ Text entry_line(const ScreenEntries& entries, int r, int row_count) {
   for (int column = 0; column < kRowSlots; ++column) {
     int index = down ? r + column * row_count : kRowSlots * r + column;
     std::string_view text = slot(entries, index).substr(0, width);
-    std::memcpy(line + column * width, text.data(), text.size());
+    if (!text.empty()) std::memcpy(line + column * width, text.data(), text.size());
   }
   return Text(std::string_view(line, kRowSlots * width));
 }
