@@ -43,12 +43,9 @@ class ItemReader {
     return read_byte_slowly(error);
   }
   uint16_t read_word(FileError* error) {
-    if (left_ >= 2) {
-      const char* bytes = take(2);
-      return static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1])
-                                                                        << 8);
-    }
-    return read_word_slowly(error);
+    if (left_ < 2) return read_word_slowly(error);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(take(2));
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);  // low byte first
   }
 
   // Moves the file's position past the items taken; the DOS error number of

@@ -14,13 +14,6 @@ namespace talvorin {
 namespace {
 
 constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
-// The table's walks read every record, so every page of a view is used: one
-// call that maps them all costs less than a fault per few pages.
-#ifdef MAP_POPULATE
-constexpr int kPopulate = MAP_POPULATE;
-#else
-constexpr int kPopulate = 0;
-#endif
 
 }  // namespace
 
@@ -171,7 +164,7 @@ DosError PosixFile::map_view(MappedView* view) {
   if (info.st_size == 0) return kDosOk;
   if (static_cast<uint64_t>(info.st_size) > kLargestPosition) return kDosNotEnoughMemory;
   size_t length = static_cast<size_t>(info.st_size);
-  void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED | kPopulate, fd_, 0);
+  void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
   if (address != MAP_FAILED) {
     view_ = address;
     view_size_ = length;
