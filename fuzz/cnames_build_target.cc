@@ -67,7 +67,9 @@ class CnamesFile {
   std::string_view bytes_;
 };
 
-bool fits(int16_t security) { return security >= -99 && security <= 999; }
+bool fits(int16_t security) {
+  return security >= -99 && security <= 999;
+}
 
 // A conference whose req_sec, read whole from the file, does not fit; with
 // unknown, also one whose req_sec lies (partly) past the end of the file.

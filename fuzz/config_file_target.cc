@@ -51,8 +51,7 @@ void fuzz_config_file(const uint8_t* data, std::size_t size) {
   const bool read = read_settings(host, settings.config_file);
   // A file that is there and readable is always read whole.
   fuzz_check(read, "a readable configuration file failed");
-  fuzz_check(console.output() == "\r\nLoading configuration file...",
-             "unexpected console output");
+  fuzz_check(console.output() == "\r\nLoading configuration file...", "unexpected console output");
   check_capacities();
   check_colors();
 }

@@ -18,7 +18,9 @@ constexpr std::array<FuzzTargetEntry, 5> kTargets = {{
 
 }  // namespace
 
-std::span<const FuzzTargetEntry> fuzz_targets() { return kTargets; }
+std::span<const FuzzTargetEntry> fuzz_targets() {
+  return kTargets;
+}
 
 void fuzz_check(bool condition, const char* message) {
   if (condition) return;

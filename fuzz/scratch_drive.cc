@@ -33,12 +33,13 @@ std::string make_scratch_directory() {
 }  // namespace
 
 const std::string& ScratchDrive::directory() {
-  static const std::string path = [] {
-    std::string made = make_scratch_directory();
+  // Never destroyed: the exit handler that removes the directory needs it.
+  static const std::string* const path = [] {
+    auto* made = new std::string(make_scratch_directory());
     std::atexit(remove_scratch_directory);
     return made;
   }();
-  return path;
+  return *path;
 }
 
 bool inside_scratch_drive(std::string_view name) {
@@ -86,19 +87,19 @@ DosError ScratchDrive::create_unique(std::string_view directory, uint8_t attribu
   return host_->create_unique(directory, attribute, handle, name);
 }
 
-DosError ScratchDrive::close(DosHandle handle) { return host_->close(handle); }
+DosError ScratchDrive::close(DosHandle handle) {
+  return host_->close(handle);
+}
 
 DosError ScratchDrive::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   return host_->read(handle, buffer, count, done);
 }
 
-DosError ScratchDrive::write(DosHandle handle, const void* buffer, uint32_t count,
-                             uint32_t* done) {
+DosError ScratchDrive::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
   return host_->write(handle, buffer, count, done);
 }
 
-DosError ScratchDrive::seek(DosHandle handle, uint8_t origin, int32_t offset,
-                            uint32_t* position) {
+DosError ScratchDrive::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
   return host_->seek(handle, origin, offset, position);
 }
 
@@ -134,9 +135,13 @@ DosError ScratchDrive::map_view(DosHandle handle, MappedView* view) {
   return host_->map_view(handle, view);
 }
 
-uint16_t ScratchDrive::version() { return host_->version(); }
+uint16_t ScratchDrive::version() {
+  return host_->version();
+}
 
-DosDate ScratchDrive::today() { return host_->today(); }
+DosDate ScratchDrive::today() {
+  return host_->today();
+}
 
 void ScratchDrive::map_drive(char, std::string_view) {
   // Drive C: stays the scratch directory whatever the input asks.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ std::string bytes_of(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+}  // namespace
+
+// Names the target in test output instead of dumping its bytes.
+void PrintTo(const FuzzTargetEntry& target, std::ostream* out) {
+  *out << target.name;
+}
+
+namespace {
+
 class FuzzCorpusTest : public testing::TestWithParam<FuzzTargetEntry> {};
 
 TEST_P(FuzzCorpusTest, EveryInputPasses) {
@@ -45,8 +55,8 @@ TEST_P(FuzzCorpusTest, EveryInputPasses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest, testing::ValuesIn(fuzz_targets().begin(),
-                                                                    fuzz_targets().end()),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
+                         testing::ValuesIn(fuzz_targets().begin(), fuzz_targets().end()),
                          [](const testing::TestParamInfo<FuzzTargetEntry>& info) {
                            return std::string(info.param.name);
                          });
