@@ -11,9 +11,26 @@
 namespace talvorin {
 
 // Every system call the POSIX DOS services make, so that a test can replace
-// one of them (set errno, give the failure value) and drive an error path
-// that a real disk will not produce on demand. Each entry has the meaning and
-// results of the call it is named after.
+// one of them and drive an error path that a real disk will not produce on
+// demand (a full disk, an I/O error, a file system that cannot map). Each
+// entry has the meaning and results of the call it is named after; a
+// replacement that fails sets errno and gives the failure value. Buffered
+// data reaches the disk through pwrite only, and file data is read through
+// pread only, so a fault there is met below the buffering, when a buffer is
+// filled or written out.
+//
+// The services keep their own copy of the table, so a replacement that must
+// change its mind during a test shares its state with the test:
+//
+//   int writes_left = 2;  // outlives the services
+//   PosixCalls calls = real_posix_calls();
+//   calls.pwrite = [&writes_left, real = calls.pwrite](int fd, const void* data,
+//                                                       size_t count, off_t offset) {
+//     if (writes_left-- > 0) return real(fd, data, count, offset);
+//     errno = ENOSPC;
+//     return ssize_t{-1};
+//   };
+//   PosixDosServices dos(std::move(calls));
 struct PosixCalls {
   std::function<int(const char* path, int flags, mode_t mode)> open;
   std::function<int(int fd)> close;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "fileio/posix_dos_time.h"
 #include "fileio/posix_errors.h"
@@ -103,7 +104,7 @@ DosError PosixFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
       base = static_cast<int64_t>(position_);
       break;
     case kSeekEnd: {
-      uint64_t end;
+      uint64_t end = 0;
       DosError error = size(&end);
       if (error != kDosOk) return error;
       base = static_cast<int64_t>(end);
@@ -124,7 +125,7 @@ DosError PosixFile::get_time(DosFileTime* time) {
   if (error != kDosOk) return error;
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
-  *time = dos_time_from_host(info.st_mtim.tv_sec);
+  *time = dos_time_from_host(info.st_mtime);
   return kDosOk;
 }
 
@@ -154,20 +155,43 @@ DosError PosixFile::map_view(MappedView* view) {
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
   if (info.st_size == 0) return kDosOk;
+  if (static_cast<uint64_t>(info.st_size) > kLargestPosition) return kDosNotEnoughMemory;
   size_t length = static_cast<size_t>(info.st_size);
   void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
-  if (address == MAP_FAILED) return dos_error_from_errno(errno);
-  view_ = address;
-  view_size_ = length;
-  view->data = static_cast<const uint8_t*>(address);
-  view->size = length;
+  if (address != MAP_FAILED) {
+    view_ = address;
+    view_size_ = length;
+    view->data = static_cast<const uint8_t*>(address);
+    view->size = length;
+    return kDosOk;
+  }
+  // Some file systems (FUSE, network mounts) cannot map: read a copy.
+  error = read_copy(length);
+  if (error != kDosOk) return error;
+  view->data = copy_.data();
+  view->size = copy_.size();
   return kDosOk;
+}
+
+DosError PosixFile::read_copy(size_t length) {
+  try {
+    copy_.resize(length);
+  } catch (const std::bad_alloc&) {
+    return kDosNotEnoughMemory;
+  }
+  uint32_t done = 0;
+  DosError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
+  copy_.resize(error == kDosOk ? done : 0);
+  copy_.shrink_to_fit();
+  return error;
 }
 
 void PosixFile::release_view() {
   if (view_ != nullptr) calls_.munmap(view_, view_size_);
   view_ = nullptr;
   view_size_ = 0;
+  copy_.clear();
+  copy_.shrink_to_fit();
 }
 
 DosError PosixFile::close() {
@@ -225,6 +249,9 @@ DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, ui
     }
     if (n == 0) break;
     *done += static_cast<uint32_t>(n);
+    // A short read that reaches the known size is the end of the file; no
+    // further call is needed to hear it again.
+    if (*done < count && valid_size_ && offset + *done >= disk_size_) break;
   }
   uint64_t end = offset + *done;
   if (*done == count) {
@@ -246,11 +273,17 @@ DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t co
     ssize_t n =
         calls_.pwrite(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = dos_error_from_errno(errno);
-    if (n > 0) *done += static_cast<uint32_t>(n);
-    // A short write is the disk filling up.
-    if (n >= 0 && *done < count) error = kDosDiskFull;
-    break;
+    if (n < 0) {
+      error = dos_error_from_errno(errno);
+      break;
+    }
+    // Nothing stored is the disk filling up; a short count is retried, and
+    // the retry gives the reason.
+    if (n == 0) {
+      error = kDosDiskFull;
+      break;
+    }
+    *done += static_cast<uint32_t>(n);
   }
   if (*done > 0) {
     written_since_time_set_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "fileio/dos_services.h"
 #include "fileio/posix_calls.h"
@@ -54,6 +55,8 @@ class PosixFile {
   void buffer_write(const uint8_t* data, uint32_t count);
   DosError size(uint64_t* size);
   DosError apply_time();
+  // The plain-read stand-in for a mapping that the file system refuses.
+  DosError read_copy(size_t length);
   void release_view();
 
   const PosixCalls& calls_;
@@ -78,6 +81,7 @@ class PosixFile {
   struct timespec time_ = {};
   void* view_ = nullptr;
   size_t view_size_ = 0;
+  std::vector<uint8_t> copy_;
 };
 
 }  // namespace talvorin
