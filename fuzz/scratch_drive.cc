@@ -1,12 +1,12 @@
 #include "fuzz/scratch_drive.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 
 #include "fileio/native_host.h"
 
@@ -22,12 +22,14 @@ void remove_scratch_directory() {
 }
 
 std::string make_scratch_directory() {
-  std::string pattern = (fs::temp_directory_path() / "talvorin-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("talvorin fuzz: mkdtemp");
-    std::abort();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path path = fs::temp_directory_path() / ("talvorin-fuzz-" + std::to_string(random()));
+    std::error_code error;
+    if (fs::create_directory(path, error)) return path.string();
   }
-  return pattern;
+  std::fprintf(stderr, "talvorin fuzz: cannot make a scratch directory\n");
+  std::abort();
 }
 
 }  // namespace

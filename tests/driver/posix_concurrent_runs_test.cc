@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/database_check.h"
-#include "support/reliability_board.h"
+#include "support/posix_child_process.h"
+#include "support/posix_database_check.h"
+#include "support/posix_reliability_board.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {

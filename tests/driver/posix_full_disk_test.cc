@@ -5,13 +5,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/database_check.h"
-#include "support/reliability_board.h"
-#include "support/scoped_mount.h"
+#include "support/posix_child_process.h"
+#include "support/posix_database_check.h"
+#include "support/posix_reliability_board.h"
+#include "support/posix_scoped_mount.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
@@ -42,13 +43,15 @@ struct DiskCase {
   const char* directory;  // the one in trouble: "DB" (the database) or "GEN" (CNFN)
   bool rebuild;           // /B
   bool old_backup;        // a CNFN.BAK from an earlier run is there
+  std::size_t room;       // what a full disk has left
   std::vector<std::string> errors;
 };
 
-// The database is 673 + 40 x 362 = 15,153 bytes, the display file some
-// kilobytes, the old display file and backup a few bytes.
+// The database is 673 + 40 x 362 = 15,153 bytes, the display file 3,516
+// bytes, the old display file and backup a few bytes; tmpfs counts in pages.
 constexpr rlim_t kFileSizeLimit = 2048;
 constexpr std::size_t kDiskSize = 64 * 1024;
+constexpr std::size_t kPage = 4096;
 
 const DiskCase kCases[] = {
     {"DisplayFileOnFullDisk",
@@ -56,46 +59,74 @@ const DiskCase kCases[] = {
      "GEN",
      false,
      false,
+     0,
      {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
-    // The old backup's room takes the new copy; the new file finds none.
-    {"DisplayFileOnFullDiskAfterBackup",
+    {"DisplayFileOnFullDiskWithOldBackup",
      Trouble::full_disk,
      "GEN",
      false,
      true,
+     0,
+     {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
+    // Room for the backup, none left for the new file.
+    {"DisplayFileOnFullDiskAfterBackup",
+     Trouble::full_disk,
+     "GEN",
+     false,
+     false,
+     kPage,
      {"Error writing to GEN\\CNFN, #39."}},
-    {"DatabaseOnFullDisk", Trouble::full_disk, "DB", true, true, {"Runtime: Error #000039"}},
+    {"DatabaseOnFullDisk", Trouble::full_disk, "DB", true, true, 0, {"Runtime: Error #000039"}},
     {"DisplayFileOverFileSizeLimit",
      Trouble::file_size_limit,
      "GEN",
      false,
      true,
+     0,
      {"Error writing to GEN\\CNFN, #39."}},
     {"DatabaseOverFileSizeLimit",
      Trouble::file_size_limit,
      "DB",
      true,
      true,
+     0,
      {"Runtime: Error #000039"}},
     {"DisplayFileOnReadOnlyDisk",
      Trouble::read_only,
      "GEN",
      false,
      true,
+     0,
      {"Error backing up GEN\\CNFN, #19.", "Error creating GEN\\CNFN, #19."}},
     {"DatabaseOnReadOnlyDiskRebuilt",
      Trouble::read_only,
      "DB",
      true,
      true,
+     0,
      {"Runtime: Error #000019"}},
     // The table is opened for reading and writing; the open's failure is
     // neither access denied nor a sharing conflict.
-    {"DatabaseOnReadOnlyDisk", Trouble::read_only, "DB", false, true, {"Runtime: Error #000302"}},
+    {"DatabaseOnReadOnlyDisk",
+     Trouble::read_only,
+     "DB",
+     false,
+     true,
+     0,
+     {"Runtime: Error #000302"}},
 };
+
+void PrintTo(const DiskCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const char* const kDatabaseFiles[] = {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX"};
 const std::string kOlderBackup = "@POFF@\r\nthe menu of a run before that\r\n@POFF@\r\n";
+
+std::vector<std::string> without_backup(std::vector<std::string> names) {
+  std::erase(names, "CNFN.BAK");
+  return names;
+}
 
 class FullDiskTest : public testing::TestWithParam<DiskCase> {
  protected:
@@ -139,7 +170,7 @@ TEST_P(FullDiskTest, EndsWithTheErrorAndKeepsTheOldFiles) {
     if (!disk->mounted()) GTEST_SKIP() << disk->why();
   }
   prepare();
-  if (c.trouble == Trouble::full_disk) fill_file_system(troubled, 0);
+  if (c.trouble == Trouble::full_disk) fill_file_system(troubled, c.room);
   if (c.trouble == Trouble::read_only) {
     disk.emplace(ScopedMount::read_only(troubled));
     if (!disk->mounted()) GTEST_SKIP() << disk->why();
@@ -151,6 +182,8 @@ TEST_P(FullDiskTest, EndsWithTheErrorAndKeepsTheOldFiles) {
   ASSERT_TRUE(result.exited) << describe(result) << result.output;
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_EQ(error_messages(result.output), c.errors) << result.output;
+  // The checks open the table for reading and writing.
+  if (c.trouble == Trouble::read_only) disk.reset();
 
   // The previous display file is in place or in the backup; an older backup
   // is replaced only by a whole copy of it.
@@ -164,8 +197,8 @@ TEST_P(FullDiskTest, EndsWithTheErrorAndKeepsTheOldFiles) {
     EXPECT_EQ(board_dir_.read_file(kDatabaseFiles[i]), database_before_[i]) << kDatabaseFiles[i];
   }
   EXPECT_EQ(database_mismatch(board_dir_.file("DB"), board_.fixture), "");
-  // Nothing half-written stays behind.
-  EXPECT_EQ(board_dir_.list(c.directory), files_before);
+  // Nothing half-written stays behind (the backup is checked above).
+  EXPECT_EQ(without_backup(board_dir_.list(c.directory)), without_backup(files_before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, FullDiskTest, testing::ValuesIn(kCases),

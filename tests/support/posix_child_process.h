@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_CHILD_PROCESS_H_
-#define TALVORIN_TESTS_SUPPORT_CHILD_PROCESS_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -59,4 +59,4 @@ std::string describe(const ChildResult& result);
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_CHILD_PROCESS_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_

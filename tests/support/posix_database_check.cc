@@ -1,4 +1,4 @@
-#include "support/database_check.h"
+#include "support/posix_database_check.h"
 
 #include <stdio.h>
 

@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_DATABASE_CHECK_H_
-#define TALVORIN_TESTS_SUPPORT_DATABASE_CHECK_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_DATABASE_CHECK_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_DATABASE_CHECK_H_
 
 #include <string>
 
@@ -20,4 +20,4 @@ std::string dbfread_mismatch(const std::string& directory, const BoardFixture& b
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_DATABASE_CHECK_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_DATABASE_CHECK_H_

@@ -1,4 +1,4 @@
-#include "support/reliability_board.h"
+#include "support/posix_reliability_board.h"
 
 namespace talvorin {
 

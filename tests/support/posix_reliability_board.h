@@ -1,11 +1,11 @@
-#ifndef TALVORIN_TESTS_SUPPORT_RELIABILITY_BOARD_H_
-#define TALVORIN_TESTS_SUPPORT_RELIABILITY_BOARD_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_RELIABILITY_BOARD_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_RELIABILITY_BOARD_H_
 
 #include <string>
 #include <vector>
 
 #include "support/board_fixture.h"
-#include "support/child_process.h"
+#include "support/posix_child_process.h"
 
 namespace talvorin {
 
@@ -31,4 +31,4 @@ std::string last_message(const std::string& output);
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_RELIABILITY_BOARD_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_RELIABILITY_BOARD_H_

@@ -1,4 +1,4 @@
-#include "support/scoped_mount.h"
+#include "support/posix_scoped_mount.h"
 
 #include <fcntl.h>
 #include <sched.h>

@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_SCOPED_MOUNT_H_
-#define TALVORIN_TESTS_SUPPORT_SCOPED_MOUNT_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_SCOPED_MOUNT_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_SCOPED_MOUNT_H_
 
 #include <cstddef>
 #include <string>
@@ -40,4 +40,4 @@ void fill_file_system(const std::string& directory, std::size_t leave);
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_SCOPED_MOUNT_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_SCOPED_MOUNT_H_
