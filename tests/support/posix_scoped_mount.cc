@@ -15,13 +15,34 @@ namespace {
 
 std::string failure(const char* what) {
   return std::string(what) + " failed: " + std::strerror(errno) +
-         " (mounting needs root with CAP_SYS_ADMIN)";
+         " (mounting needs root, or user namespaces)";
+}
+
+bool write_text(const char* path, const std::string& text) {
+  int fd = ::open(path, O_WRONLY);
+  if (fd < 0) return false;
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return written;
+}
+
+// Without root, a user namespace of its own (where the kernel allows one)
+// lets the process mount, as root there.
+bool enter_own_user_namespace() {
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  return write_text("/proc/self/setgroups", "deny") &&
+         write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+         write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
 // Mounts made from here on stay in this process and its children.
 bool enter_own_mount_namespace(std::string* why) {
   static const std::string error = [] {
-    if (unshare(CLONE_NEWNS) != 0) return failure("unshare(CLONE_NEWNS)");
+    if (unshare(CLONE_NEWNS) != 0 && !enter_own_user_namespace()) {
+      return failure("unshare(CLONE_NEWNS)");
+    }
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
       return failure("making / private");
     }

@@ -8,9 +8,9 @@ namespace talvorin {
 
 // A file system mounted on a directory for a test, in a mount namespace of
 // the test process's own (made on first use), so that nothing outside sees
-// it and a test that dies leaves no mount behind. Needs root (CAP_SYS_ADMIN);
-// where that is missing, mounted() is false and why() says so, and the test
-// skips.
+// it and a test that dies leaves no mount behind. Needs root (CAP_SYS_ADMIN)
+// or a kernel that gives unprivileged users a user namespace; where neither
+// is there, mounted() is false and why() says so, and the test skips.
 class ScopedMount {
  public:
   // A tmpfs of size bytes (whole pages).
