@@ -1,5 +1,6 @@
 // The conference database from any bytes: CNAMES.DBF, CN_NUMB.FDX and
-// CN_NAME.FDX packed into one input. The table is opened and walked in both
+// CN_NAME.FDX packed into one input (a table alone gets its index files
+// built). The table is opened and walked in both
 // orders, then the display run reads it. Damage must end in one of the
 // database layer's run-time errors, never outside a buffer or in a walk
 // without end.
@@ -44,6 +45,33 @@ void check_database_error(const RunTimeError& error) {
       std::fprintf(stderr, "run-time error %u\n", error.number());
       fuzz_check(false, "the database ended with an undocumented run-time error");
   }
+}
+
+uint32_t little_endian(std::string_view bytes, std::size_t at, std::size_t size) {
+  uint32_t value = 0;
+  for (std::size_t i = size; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// A table given without index files gets them from the program's own build,
+// so that the walks and the display run meet any record contents, not only
+// those that match index files the input carries. Only for a table whose
+// header fits its size: the program builds indexes only on tables it wrote.
+void build_missing_indexes(DosServices& dos, std::string_view table) {
+  if (table.size() < 12) return;
+  const uint32_t count = little_endian(table, 4, 4);
+  const uint32_t header_length = little_endian(table, 8, 2);
+  const uint32_t record_length = little_endian(table, 10, 2);
+  if (count > 2000 || header_length + uint64_t{count} * record_length > table.size()) return;
+  try {
+    open_scratch_table(dos);
+    build_index(number_index());
+    build_index(name_index());
+    close_table();
+  } catch (const RunTimeError& error) {
+    check_database_error(error);
+  }
+  close_table_on_exit();
 }
 
 void walk_both_orders(DosServices& dos) {
@@ -92,9 +120,11 @@ void fuzz_table_walk(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   put_database(drive, files);
   settings = Settings();
+  if (files.size() == 1) build_missing_indexes(drive, files[0]);
   walk_both_orders(drive);
 
-  // Closing rewrote the header; the display run reads the files as given.
+  // Closing rewrote the header; the display run reads the files as given
+  // (and the index files built, which the walks leave as they are).
   put_database(drive, files);
   run_display(drive, size);
 }
