@@ -18,7 +18,7 @@ namespace talvorin {
 namespace {
 
 constexpr int kRunsAtOnce = 16;
-constexpr int kRounds = 6;
+constexpr int kRounds = 20;
 const std::string kOldDisplayFile = "an older menu\r\n";
 
 // The endings a run may have beside "Done!" when another run holds a file it
