@@ -47,74 +47,41 @@ struct DiskCase {
   std::vector<std::string> errors;
 };
 
-// The database is 673 + 40 x 362 = 15,153 bytes, the display file 3,516
+// The database is 673 + 80 x 362 = 29,633 bytes, the display file 6,276
 // bytes, the old display file and backup a few bytes; tmpfs counts in pages.
-constexpr rlim_t kFileSizeLimit = 2048;
-constexpr std::size_t kDiskSize = 64 * 1024;
+constexpr uint32_t kConferences = 80;
+constexpr rlim_t kFileSizeLimit = 4096;
+constexpr std::size_t kDiskSize = 256 * 1024;
 constexpr std::size_t kPage = 4096;
 
+// clang-format off
 const DiskCase kCases[] = {
-    {"DisplayFileOnFullDisk",
-     Trouble::full_disk,
-     "GEN",
-     false,
-     false,
-     0,
+    {"DisplayFileOnFullDisk", Trouble::full_disk, "GEN", false, false, 0,
      {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
-    {"DisplayFileOnFullDiskWithOldBackup",
-     Trouble::full_disk,
-     "GEN",
-     false,
-     true,
-     0,
+    {"DisplayFileOnFullDiskWithOldBackup", Trouble::full_disk, "GEN", false, true, 0,
      {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
     // Room for the backup, none left for the new file.
-    {"DisplayFileOnFullDiskAfterBackup",
-     Trouble::full_disk,
-     "GEN",
-     false,
-     false,
-     kPage,
+    {"DisplayFileOnFullDiskAfterBackup", Trouble::full_disk, "GEN", false, false, kPage,
      {"Error writing to GEN\\CNFN, #39."}},
-    {"DatabaseOnFullDisk", Trouble::full_disk, "DB", true, true, 0, {"Runtime: Error #000039"}},
-    {"DisplayFileOverFileSizeLimit",
-     Trouble::file_size_limit,
-     "GEN",
-     false,
-     true,
-     0,
+    // Room for the backup and part of the new file: a short write.
+    {"DisplayFileShortWrite", Trouble::full_disk, "GEN", false, false, 2 * kPage,
      {"Error writing to GEN\\CNFN, #39."}},
-    {"DatabaseOverFileSizeLimit",
-     Trouble::file_size_limit,
-     "DB",
-     true,
-     true,
-     0,
+    {"DatabaseOnFullDisk", Trouble::full_disk, "DB", true, true, 0,
      {"Runtime: Error #000039"}},
-    {"DisplayFileOnReadOnlyDisk",
-     Trouble::read_only,
-     "GEN",
-     false,
-     true,
-     0,
+    {"DisplayFileOverFileSizeLimit", Trouble::file_size_limit, "GEN", false, true, 0,
+     {"Error writing to GEN\\CNFN, #39."}},
+    {"DatabaseOverFileSizeLimit", Trouble::file_size_limit, "DB", true, true, 0,
+     {"Runtime: Error #000039"}},
+    {"DisplayFileOnReadOnlyDisk", Trouble::read_only, "GEN", false, true, 0,
      {"Error backing up GEN\\CNFN, #19.", "Error creating GEN\\CNFN, #19."}},
-    {"DatabaseOnReadOnlyDiskRebuilt",
-     Trouble::read_only,
-     "DB",
-     true,
-     true,
-     0,
+    {"DatabaseOnReadOnlyDiskRebuilt", Trouble::read_only, "DB", true, true, 0,
      {"Runtime: Error #000019"}},
     // The table is opened for reading and writing; the open's failure is
     // neither access denied nor a sharing conflict.
-    {"DatabaseOnReadOnlyDisk",
-     Trouble::read_only,
-     "DB",
-     false,
-     true,
-     0,
+    {"DatabaseOnReadOnlyDisk", Trouble::read_only, "DB", false, true, 0,
      {"Runtime: Error #000302"}},
 };
+// clang-format on
 
 void PrintTo(const DiskCase& c, std::ostream* out) {
   *out << c.name;
@@ -157,7 +124,7 @@ class FullDiskTest : public testing::TestWithParam<DiskCase> {
 
   ScopedTempDir board_dir_;
   ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
+  ReliabilityBoard board_ = make_reliability_board(board_dir_.path(), kConferences);
   std::vector<std::string> database_before_;
 };
 

@@ -2,16 +2,10 @@
 
 namespace talvorin {
 
-namespace {
-
-constexpr uint32_t kConferences = 40;
-
-}  // namespace
-
-ReliabilityBoard make_reliability_board(const std::string& directory) {
+ReliabilityBoard make_reliability_board(const std::string& directory, uint32_t conferences) {
   ReliabilityBoard board;
   board.directory = directory;
-  add_numbered_conferences(board.fixture, kConferences);
+  add_numbered_conferences(board.fixture, conferences);
   return board;
 }
 

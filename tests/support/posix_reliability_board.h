@@ -9,7 +9,7 @@
 
 namespace talvorin {
 
-// A board of forty conferences for runs of the real program: PCBOARD.DAT,
+// A board of conferences for runs of the real program: PCBOARD.DAT,
 // CNAMES.@@@ and TALVORIN.CFG in one host directory, with the database in
 // database_dir and the display file cnfn_file (DOS names relative to it).
 struct ReliabilityBoard {
@@ -23,7 +23,7 @@ struct ReliabilityBoard {
   ChildOptions run_options(bool rebuild, const std::string& output_file) const;
 };
 
-ReliabilityBoard make_reliability_board(const std::string& directory);
+ReliabilityBoard make_reliability_board(const std::string& directory, uint32_t conferences = 40);
 
 // The last message of a run: the text after the last CR LF that is followed
 // by more than an empty message.
