@@ -7,7 +7,7 @@
 
 #include "fileio/native_host.h"
 #include "support/board_fixture.h"
-#include "support/posix_program_run.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
