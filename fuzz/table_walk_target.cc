@@ -5,6 +5,7 @@
 // database layer's run-time errors, never outside a buffer or in a walk
 // without end.
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,11 +75,25 @@ void build_missing_indexes(DosServices& dos, std::string_view table) {
   close_table_on_exit();
 }
 
+// An index that attaches matches its table, so its walk is in key order and
+// holds every record once.
 void walk_both_orders(DosServices& dos) {
   try {
     open_scratch_table(dos);
-    walk_in_order(number_index(), kStepLimit, [](const ConferenceRecord&) {});
-    walk_in_order(name_index(), kStepLimit, [](const ConferenceRecord&) {});
+    uint32_t previous_number = 0;
+    const std::size_t by_number =
+        walk_in_order(number_index(), kStepLimit, [&](const ConferenceRecord& record) {
+          fuzz_check(previous_number <= record.conf_num, "number order: numbers descend");
+          previous_number = record.conf_num;
+        });
+    std::string previous_name;
+    const std::size_t by_name =
+        walk_in_order(name_index(), kStepLimit, [&](const ConferenceRecord& record) {
+          std::string name = to_upper(record.conf_name).str();
+          fuzz_check(previous_name <= name, "name order: names descend");
+          previous_name = name;
+        });
+    fuzz_check(by_number == by_name, "the two orders hold different numbers of records");
     close_table();
   } catch (const RunTimeError& error) {
     check_database_error(error);
