@@ -1,5 +1,5 @@
 // The real program on a full file system, under a file-size limit and on a
-// read-only file system: the specified message with DOS number 39 or 19,
+// read-only file system: the error message with DOS number 39 or 19,
 // exit status 1, the previous display file and database kept.
 #include <gtest/gtest.h>
 
