@@ -30,6 +30,9 @@ struct AttachedIndex {
   DatabaseFile file;
   IndexEntries entries;
   bool changed = false;  // entries differ from the file
+  // Whether every entry is under its record's key is known; else each entry
+  // is checked when a walk reaches its record.
+  bool keys_checked = false;
 };
 
 // The entries of an index file that build_index wrote from the table as it
@@ -54,6 +57,8 @@ struct ConferenceTable {
   bool replaced = false;  // a field was replaced since open_table
   // Place in the controlling order; the order's size means at end.
   uint32_t position = 0;
+  // The current record was reached through an entry not yet checked.
+  bool reached_unchecked = false;
   std::vector<AttachedIndex> indexes;  // the last one controls
   std::vector<BuiltIndex> built;       // dropped when a record changes
 };
@@ -105,6 +110,33 @@ KeyOfRecord key_reader(ConferenceTable& t, IndexKey key) {
   };
 }
 
+// The controlling index gives the current record through an entry whose key
+// is unchecked: mark it for check_reached.
+void mark_reached(ConferenceTable& t) {
+  t.reached_unchecked =
+      !t.indexes.empty() && !t.indexes.back().keys_checked && t.position < order_size(t);
+}
+
+// The stored bytes of the current record, read now anyway, against the key
+// of the entry that reached it: an index file with a key its record lacks
+// raises 282 before the record is used.
+void check_reached(ConferenceTable& t, const uint8_t* stored) {
+  if (!t.reached_unchecked) return;
+  t.reached_unchecked = false;
+  const IndexEntries& entries = t.indexes.back().entries;
+  if (!entries.key_is(t.position, record_key(entries.key(), stored, t.offsets))) {
+    raise_run_time_error(kErrorIndexBad);
+  }
+}
+
+// Every entry of index against the table, for an index that no walk will
+// check entry by entry any more.
+void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
+  if (index.keys_checked) return;
+  check_keys(index.entries, key_reader(t, index.entries.key()));
+  index.keys_checked = true;
+}
+
 // A walk reads the record kPrefetchRecords places on soon: ask for its
 // security level, which every walk reads first, and its file list.
 void prefetch_ahead(const ConferenceTable& t) {
@@ -138,8 +170,11 @@ uint8_t* load_current(ConferenceTable& t) {
   if (record != t.buffered) {
     write_back(t);
     const uint8_t* stored = stored_record(t, record);
+    check_reached(t, stored);
     std::memmove(t.buffer.data(), stored, t.header.record_length);
     t.buffered = record;
+  } else if (t.reached_unchecked) {
+    check_reached(t, t.buffer_changed ? stored_record(t, record) : t.buffer.data());
   }
   return t.buffer.data();
 }
@@ -151,15 +186,19 @@ const uint8_t* read_current(ConferenceTable& t) {
   uint32_t record = current_record(t);
   if (record == 0) return nullptr;
   if (record == t.buffered || t.buffer_changed) return load_current(t);
-  return stored_record(t, record);
+  const uint8_t* stored = stored_record(t, record);
+  check_reached(t, stored);
+  return stored;
 }
 
 // Writes out changed entries and releases the handle; gives the first
 // failure's number, 0 for none.
-uint16_t detach(AttachedIndex& index) {
+uint16_t detach(ConferenceTable& t, AttachedIndex& index) {
   uint16_t failure = 0;
   if (index.changed) {
     try {
+      // Written back whole: entries no walk reached are checked first.
+      check_all_keys(t, index);
       write_index_entries(index.file, index.entries);
     } catch (const RunTimeError& error) {
       failure = error.number();
@@ -172,10 +211,11 @@ uint16_t detach(AttachedIndex& index) {
 uint16_t detach_all(ConferenceTable& t) {
   uint16_t failure = 0;
   for (AttachedIndex& index : t.indexes) {
-    uint16_t error = detach(index);
+    uint16_t error = detach(t, index);
     if (failure == 0) failure = error;
   }
   t.indexes.clear();
+  t.reached_unchecked = false;
   return failure;
 }
 
@@ -249,6 +289,7 @@ void append_blank() {
   }
   uint32_t record = ++t.header.record_count;
   t.built.clear();
+  t.reached_unchecked = false;
   std::fill(t.buffer.begin(), t.buffer.end(), ' ');
   t.buffered = record;
   t.buffer_changed = true;
@@ -317,15 +358,18 @@ void attach_index(IndexDef& index) {
   try {
     std::optional<IndexEntries> built = take_built(t, index);
     IndexEntries entries =
-        built ? std::move(*built)
-              : read_index_file(file, index.key, t.header.record_count, key_reader(t, index.key));
+        built ? std::move(*built) : read_index_file(file, index.key, t.header.record_count);
     if (t.indexes.size() == kMaxIndexes) raise_run_time_error(kErrorTooManyIndexes);
+    // The index that controlled until now is walked no more.
+    if (!t.indexes.empty()) check_all_keys(t, t.indexes.back());
     t.indexes.emplace_back(&index, file, std::move(entries));
+    t.indexes.back().keys_checked = built.has_value();
   } catch (const RunTimeError&) {
     file.close();
     throw;
   }
   t.position = place_of(t, current);
+  mark_reached(t);
 }
 
 void clear_indexes() {
@@ -340,6 +384,7 @@ void go_top() {
   ConferenceTable& t = the_table();
   write_back(t);
   t.position = 0;
+  mark_reached(t);
 }
 
 void skip_record(int32_t count) {
@@ -347,6 +392,7 @@ void skip_record(int32_t count) {
   write_back(t);
   int64_t moved = int64_t{t.position} + count;
   t.position = static_cast<uint32_t>(std::clamp<int64_t>(moved, 0, order_size(t)));
+  mark_reached(t);
   prefetch_ahead(t);
 }
 

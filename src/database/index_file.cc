@@ -252,8 +252,7 @@ void check_head(DatabaseFile& file, IndexKey key, uint32_t record_count) {
 
 }  // namespace
 
-IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count,
-                             const KeyOfRecord& key_of) {
+IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count) {
   check_head(file, key, record_count);
   IndexEntries entries(key);
   entries.bytes_.resize(std::size_t{record_count} * entries.entry_size_);
@@ -261,14 +260,12 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
   if (file.read_at(kIndexHeadLength, entries.bytes_.data(), length) != length) {
     raise_run_time_error(kErrorIndexBad);
   }
-  // Every record exactly once, in key order, under its own key.
-  std::vector<uint32_t> position_of(record_count + std::size_t{1}, kNoPosition);
+  // Every record exactly once, in key order.
+  std::vector<bool> listed(record_count + std::size_t{1});
   for (uint32_t p = 0; p < record_count; ++p) {
     uint32_t record = entries.record_at(p);
-    if (record < 1 || record > record_count || position_of[record] != kNoPosition) {
-      raise_run_time_error(kErrorIndexBad);
-    }
-    position_of[record] = p;
+    if (record < 1 || record > record_count || listed[record]) raise_run_time_error(kErrorIndexBad);
+    listed[record] = true;
   }
   std::size_t width = key_width(key);
   for (uint32_t p = 1; p < record_count; ++p) {
@@ -277,13 +274,17 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
       raise_run_time_error(kErrorIndexBad);
     }
   }
-  for (uint32_t r = 1; r <= record_count; ++r) {
-    IndexKeyBytes expected = key_of(r);
-    if (compare_keys(entries.entry(position_of[r]), expected.data(), width) != 0) {
-      raise_run_time_error(kErrorIndexBad);
-    }
-  }
   return entries;
+}
+
+bool IndexEntries::key_is(uint32_t position, const IndexKeyBytes& key) const {
+  return compare_keys(entry(position), key.data(), key_width_) == 0;
+}
+
+void check_keys(const IndexEntries& entries, const KeyOfRecord& key_of) {
+  for (uint32_t p = 0; p < entries.size(); ++p) {
+    if (!entries.key_is(p, key_of(entries.record_at(p)))) raise_run_time_error(kErrorIndexBad);
+  }
 }
 
 }  // namespace talvorin

@@ -50,6 +50,8 @@ class IndexEntries {
     const uint8_t* p = entry(position) + key_width_;
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
   }
+  // True when the entry at position is under key.
+  bool key_is(uint32_t position, const IndexKeyBytes& key) const;
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;
 
@@ -58,7 +60,7 @@ class IndexEntries {
   void remove(uint32_t record);
 
  private:
-  friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t, const KeyOfRecord&);
+  friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t);
   friend IndexEntries build_index_file(DosServices&, const Text&, IndexKey, uint32_t,
                                        const KeyOfRecord&);
   friend void write_index_entries(DatabaseFile&, const IndexEntries&);
@@ -78,11 +80,14 @@ class IndexEntries {
 IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
                               uint32_t record_count, const KeyOfRecord& key_of);
 
-// Reads an attached index file and checks it against the table: a short or
+// Reads an attached index file and checks it from its own bytes: a short or
 // foreign head, an entry count other than record_count, or entries that are
-// not exactly the table's records in key order raise 282.
-IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count,
-                             const KeyOfRecord& key_of);
+// not every record once in key order raise 282. Whether each entry's key is
+// its record's is checked against the table: check_keys, or entry by entry.
+IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count);
+
+// Raises 282 unless every entry is under the key of its record.
+void check_keys(const IndexEntries& entries, const KeyOfRecord& key_of);
 
 // Writes head and entries over the file, after records were changed.
 void write_index_entries(DatabaseFile& file, const IndexEntries& entries);

@@ -457,7 +457,7 @@ TEST_F(ConferenceTableTest, AttachFailures) {
   std::string twice = good;
   twice.replace(16 + 6 + 2, 4, good.substr(16 + 2, 4));  // record 1 twice
   std::string wrong_key = good;
-  wrong_key[16 + 1] = 7;
+  wrong_key[16 + 1] = 7;  // out of order as well; the walk finds keys in order
   std::string counted = good;
   counted[12] = 2;
   std::string swapped = good;
@@ -508,8 +508,70 @@ TEST_F(ConferenceTableTest, AnIndexBuiltBeforeARecordChangedIsCheckedWhenAttache
   ConferenceRecord renamed = conference(1, "Zero");
   replace_field(renamed, Field::conf_name);
   skip_record(1);  // writes the record back
-  EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(name_index())), 282);
+  attach_index(name_index());
+  go_top();
+  ConferenceRecord record;
+  EXPECT_EQ(RUN_TIME_ERROR_OF(load_fields(record, {Field::req_sec})), 282);
   close_table();
+}
+
+// Keys in order but not their records' keys are found by the walk, at the
+// record that has another key, before its fields are given; an index that
+// no walk reaches entry by entry is checked whole.
+TEST_F(ConferenceTableTest, AKeyTheRecordLacksRaises282WhereItIsUsed) {
+  make_table({conference(1, "One"), conference(2, "Two"), conference(3, "Three")});
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  close_table();
+  std::string numbers = dir_.read_file("CN_NUMB.FDX");
+  numbers[16 + 6 * 2 + 1] = 4;  // record 3 under 4: still in order
+  std::string names = dir_.read_file("CN_NAME.FDX");
+  names[16] = 'A';  // "ONE" (record 1, first) under "ANE"
+  struct KeyCase {
+    const char* label;
+    IndexDef& index;
+    const char* file;
+    std::string bytes;
+    int records_before;  // read before the damaged one
+  };
+  const KeyCase cases[] = {
+      {"number index", number_index(), "CN_NUMB.FDX", numbers, 2},
+      {"name index", name_index(), "CN_NAME.FDX", names, 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string good = dir_.read_file(c.file);
+    dir_.write_file(c.file, c.bytes);
+    ConferenceRecord record;
+    open_table(dos_, name("CNAMES.DBF"));
+    attach_index(c.index);
+    go_top();
+    for (int i = 0; i < c.records_before; ++i) {
+      load_fields(record, {Field::conf_num});
+      skip_record(1);
+    }
+    EXPECT_EQ(RUN_TIME_ERROR_OF(load_fields(record, {Field::conf_num})), 282);
+    close_table_on_exit();
+    // Losing control to a second index: checked whole then.
+    open_table(dos_, name("CNAMES.DBF"));
+    attach_index(c.index);
+    IndexDef& other = &c.index == &number_index() ? name_index() : number_index();
+    EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(other)), 282);
+    close_table_on_exit();
+    // A change to write back: the entries are checked whole before the file is.
+    open_table(dos_, name("CNAMES.DBF"));
+    attach_index(c.index);
+    go_top();
+    EXPECT_EQ(RUN_TIME_ERROR_OF({
+                replace_field(conference(9, "Nine"), Field::req_sec);
+                close_table();
+              }),
+              282);
+    close_table_on_exit();
+    EXPECT_EQ(dos_.open_handles(), 0);
+    EXPECT_EQ(dir_.read_file(c.file), c.bytes);
+    dir_.write_file(c.file, good);
+  }
 }
 
 TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
