@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "display/display_test_util.h"
+#include "fileio/run_time_error.h"
 
 namespace talvorin {
 namespace {
@@ -295,6 +296,30 @@ TEST_F(DisplayFileTest, FailedReplacementKeepsTheOldFile) {
   EXPECT_EQ(console_.out.find("Done!"), std::string::npos);
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
   EXPECT_EQ(names(), (Names{"C:\\PCB\\CNFN", "C:\\PCB\\CNFN.BAK"}));
+}
+
+// A name index whose keys are in order but not the records' keys is found by
+// the walk in name order, while the screens are written: the run ends with
+// 282 and the new file is dropped.
+TEST_F(DisplayFileTest, AKeyTheRecordLacksKeepsTheOldFile) {
+  harbour_light();
+  settings.sort_mode = "2";
+  std::string names_index = dos_.bytes("C:\\PCB\\CN_NAME.FDX");
+  ASSERT_EQ(names_index.substr(16, 4), "MAIN");
+  names_index[16] = 'A';
+  dos_.put("C:\\PCB\\CN_NAME.FDX", names_index, kOldTime);
+  dos_.put(kPath, "old menu\r\n", kOldTime);
+  int error = 0;
+  try {
+    run();
+  } catch (const RunTimeError& raised) {
+    error = raised.number();
+  }
+  EXPECT_EQ(error, 282);
+  EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
+  EXPECT_EQ(names(), (Names{"C:\\PCB\\CNFN", "C:\\PCB\\CNFN.BAK"})) << "no temporary left";
+  close_table_on_exit();
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 }  // namespace
