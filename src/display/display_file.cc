@@ -1,8 +1,135 @@
 #include "display/display_file.h"
 
+#include <cstdint>
+
+#include "config/file_error_text.h"
+#include "config/settings.h"
+#include "database/conference_table.h"
+#include "display/conference_selection.h"
+#include "display/file_stem.h"
+#include "display/replacement_file.h"
+#include "display/screen_layout.h"
+#include "fileio/file_copy.h"
+#include "fileio/text_file.h"
+
 namespace talvorin {
 
-// Placeholder until the display run lands.
-bool write_display_file(Host&, const Text&) { return true; }
+namespace {
+
+constexpr ShareMode kDenyWrite = 2;
+constexpr uint8_t kNormalFile = 0;
+
+void report(Host& host, const char* operation, const Text& path, FileError error) {
+  print_message(host.console, file_error_text(operation, path, error));
+}
+
+// The database in conference-number order.
+void open_database(DosServices& dos) {
+  set_index_file(number_index(), settings.conf_dbf_dir + "CN_NUMB.FDX");
+  set_index_file(name_index(), settings.conf_dbf_dir + "CN_NAME.FDX");
+  open_table(dos, settings.conf_dbf_dir + "CNAMES.DBF");
+  clear_indexes();
+  attach_index(number_index());
+}
+
+// What DOS refuses to delete: a read-only file.
+bool deletion_refused(DosServices& dos, const Text& name) {
+  uint8_t attributes = 0;
+  if (dos.get_attributes(name.view(), &attributes) != kDosOk) return false;
+  return (attributes & kAttributeReadOnly) != 0;
+}
+
+// The old file is kept until the new one is complete, so the checks that
+// deleting it and then creating the new file made are made here: the DOS
+// error number the creation would have met, 0 when the new file can go in.
+FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exists) {
+  if (old_exists) return deletion_refused(dos, cnfn_file) ? kDosFileExists : kDosOk;
+  // Nothing to keep: a trial creation finds what is wrong with the name.
+  TextFile trial = 0;
+  FileError error = 0;
+  if (!create_new_file(dos, cnfn_file, kNormalFile, &trial, &error)) return error;
+  close_file(dos, trial);
+  delete_file(dos, cnfn_file);
+  return kDosOk;
+}
+
+// Keeps the old file as the .BAK file; a failed copy is reported and the run
+// goes on. Gives the DOS error number that creating the new file meets.
+FileError back_up(Host& host, const Text& cnfn_file) {
+  const bool old_exists = file_exists(host.dos, cnfn_file);
+  if (old_exists) {
+    FileError error = 0;
+    if (!copy_file(host.dos, cnfn_file, file_stem(cnfn_file) + ".BAK", kDenyWrite, &error)) {
+      report(host, "Error backing up ", cnfn_file, error);
+    }
+  }
+  return creation_error(host.dos, cnfn_file, old_exists);
+}
+
+// Everything between the two "@POFF@" lines: the screens, "@MORE@" between
+// them. The table is in number order at its first record.
+bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+  ConferenceRecord first;
+  load_fields(first, {Field::dir_lst});
+  const Text main_dir_list = all_trim(first.dir_lst);
+  attach_order(settings.sort_mode);
+  go_top();
+  ScreenEntries entries;
+  for (uint16_t screen_number = 1; screen_number <= screen_count; ++screen_number) {
+    fill_screen(entries, main_dir_list);
+    if (!write_screen(dos, file, entries, screen_number, screen_count, error)) return false;
+    if (screen_number != screen_count &&
+        !write_line(dos, file, "@MORE@", CURRENT_POSITION, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool write_content(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+  return write_line(dos, file, "@POFF@", CURRENT_POSITION, error) &&
+         write_screens(dos, file, screen_count, error) &&
+         write_line(dos, file, "@POFF@", CURRENT_POSITION, error);
+}
+
+}  // namespace
+
+bool write_display_file(Host& host, const Text& cnfn_file) {
+  open_database(host.dos);
+  const uint32_t listed_count = count_listed();
+  go_top();
+  const uint16_t screen_count = screen_count_for(listed_count);
+
+  print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
+  FileError error = back_up(host, cnfn_file);
+  ReplacementFile output(host.dos);
+  if (error != kDosOk || !output.create(cnfn_file, &error)) {
+    report(host, "Error creating ", cnfn_file, error);
+    return false;
+  }
+  print_message(host.console, "Creating (" + cnfn_file + ") CNFN file...");
+  if (!write_content(host.dos, output.file(), screen_count, &error)) {
+    output.discard();
+    report(host, "Error writing to ", cnfn_file, error);
+    return false;
+  }
+  close_table();
+  if (!output.close(&error)) {
+    output.discard();
+    report(host, "Error writing to ", cnfn_file, error);
+    return false;
+  }
+  if (!output.commit(&error)) {
+    output.discard();
+    report(host, "Error creating ", cnfn_file, error);
+    return false;
+  }
+
+  print_message(host.console, "CNFN file (" + cnfn_file + ") has been created...");
+  print_message(host.console, "");
+  print_message(host.console, "Done!");
+  print_message(host.console, "");
+  return true;
+}
 
 }  // namespace talvorin

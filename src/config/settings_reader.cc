@@ -1,0 +1,153 @@
+#include "config/settings_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "config/file_error_text.h"
+#include "config/settings.h"
+#include "fileio/console.h"
+#include "fileio/text_file.h"
+
+namespace talvorin {
+
+namespace {
+
+enum class ValueKind : uint8_t {
+  text,       // the span, trimmed
+  directory,  // as text, then ending in a backslash
+  number,     // the span read as a number
+};
+
+// A setting line: the key in capitals, and the columns of its value. Each
+// span is as wide as the field it fills, so no value needs a further cut.
+struct KeyRule {
+  const char* key;
+  ValueKind kind;
+  Text Settings::*field;  // none for the number
+  int16_t first_column;
+  uint16_t width;
+};
+
+constexpr KeyRule kKeyRules[] = {
+    {"PCBOARD=", ValueKind::text, &Settings::pcboard_dat, 9, 65},
+    {"CONFDBF=", ValueKind::directory, &Settings::conf_dbf_dir, 9, 65},
+    {"CNFN=", ValueKind::text, &Settings::cnfn_file, 6, 65},
+    {"BBSNAME=", ValueKind::text, &Settings::bbs_name, 9, 75},
+    {"SORT=", ValueKind::text, &Settings::sort_mode, 6, 1},
+    {"LIST=", ValueKind::text, &Settings::list_mode, 6, 1},
+    {"MAXSEC=", ValueKind::number, nullptr, 8, 3},
+    {"FRAMECOLOR=", ValueKind::text, &Settings::frame_color, 12, 4},
+    {"BBSNAMECOLOR=", ValueKind::text, &Settings::bbs_name_color, 14, 4},
+    {"NUMBCOLOR=", ValueKind::text, &Settings::numb_color, 11, 4},
+    {"NAMECOLOR=", ValueKind::text, &Settings::name_color, 11, 4},
+    {"LEGENDCOLOR=", ValueKind::text, &Settings::legend_color, 13, 4},
+    {"BRACKETCOLOR=", ValueKind::text, &Settings::bracket_color, 14, 4},
+};
+
+constexpr Text Settings::*kColorFields[] = {
+    &Settings::frame_color, &Settings::bbs_name_color, &Settings::numb_color,
+    &Settings::name_color,  &Settings::legend_color,   &Settings::bracket_color,
+};
+
+constexpr int kDirectoryCapacity = 65;
+constexpr const char* kDefaultColor = "@X07";
+constexpr int16_t kNoSecurityLimit = 999;
+
+bool starts_with_key(const Text& upper_line, const char* key) {
+  return text_equals(substring(upper_line, 1, static_cast<uint16_t>(std::strlen(key))), key);
+}
+
+Text with_trailing_backslash(const Text& directory) {
+  if (directory.empty() || directory.at(directory.length()) == '\\') return directory;
+  return left_part(directory + "\\", kDirectoryCapacity);
+}
+
+void store_value(const KeyRule& rule, const Text& line) {
+  Text span = substring(line, rule.first_column, rule.width);
+  switch (rule.kind) {
+    case ValueKind::text:
+      settings.*rule.field = all_trim(span);
+      break;
+    case ValueKind::directory:
+      settings.*rule.field = with_trailing_backslash(all_trim(span));
+      break;
+    case ValueKind::number:
+      // Kept to its low 16 bits, as a signed 16-bit setting.
+      settings.max_sec = static_cast<int16_t>(static_cast<uint16_t>(text_to_number(span)));
+      break;
+  }
+}
+
+// DRIVE<letter>=<host directory>: where a DOS drive letter lives on the host.
+// A DOS build knows no such key and ignores these lines.
+void apply_drive_line(DosServices& dos, const Text& line, const Text& upper_line) {
+  if (upper_line.length() < 7 || !starts_with_key(upper_line, "DRIVE")) return;
+  unsigned char letter = upper_line.at(6);
+  if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return;
+  Text directory = all_trim(substring(line, 8, Text::kCapacity));
+  dos.map_drive(static_cast<char>(letter), directory.view());
+}
+
+void apply_line(DosServices& dos, const Text& line) {
+  if (!line.empty() && line.at(1) == ';') return;
+  Text upper_line = to_upper(line);
+  for (const KeyRule& rule : kKeyRules) {
+    if (starts_with_key(upper_line, rule.key)) {
+      store_value(rule, line);
+      return;
+    }
+  }
+  apply_drive_line(dos, line, upper_line);
+}
+
+// The fields that take a default when the file leaves them out.
+void reset_defaulted_fields() {
+  for (Text Settings::*field : kColorFields) settings.*field = Text();
+  settings.reset_color = Text();
+  settings.conf_dbf_dir = Text();
+  settings.max_sec = 0;
+  settings.colors_on = false;
+}
+
+// Colours are written only when the file names at least one; the others then
+// fall back to light grey.
+void apply_color_rule() {
+  settings.colors_on = false;
+  for (Text Settings::*field : kColorFields) {
+    if (!(settings.*field).empty()) settings.colors_on = true;
+  }
+  if (!settings.colors_on) return;
+  for (Text Settings::*field : kColorFields) {
+    if ((settings.*field).empty()) settings.*field = kDefaultColor;
+  }
+  settings.reset_color = kDefaultColor;
+}
+
+}  // namespace
+
+bool read_settings(Host& host, const Text& config_file) {
+  TextFile file = 0;
+  FileError error = 0;
+  if (!open_file(host.dos, config_file, 0, 2, &file, &error)) {
+    print_message(host.console, file_error_text("Error opening ", config_file, error));
+    return false;
+  }
+  print_message(host.console, "Loading configuration file...");
+  reset_defaulted_fields();
+  bool end_of_file = false;
+  do {
+    // The line that reaches the end of the file is a line too.
+    Text line = read_line(host.dos, file, CURRENT_POSITION, &end_of_file, &error);
+    if (error == 0) apply_line(host.dos, line);
+  } while (error == 0 && !end_of_file);
+  if (settings.max_sec == 0) settings.max_sec = kNoSecurityLimit;
+  apply_color_rule();
+  close_file(host.dos, file);
+  if (error != 0) {
+    print_message(host.console, file_error_text("Error reading ", config_file, error));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace talvorin

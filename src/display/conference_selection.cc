@@ -1,0 +1,49 @@
+#include "display/conference_selection.h"
+
+#include "config/settings.h"
+#include "database/conference_table.h"
+#include "display/entry_format.h"
+
+namespace talvorin {
+
+bool is_listed(int16_t req_sec) {
+  return req_sec <= settings.max_sec;
+}
+
+uint32_t count_listed() {
+  uint32_t count = 0;
+  ConferenceRecord record;
+  go_top();
+  while (!at_end()) {
+    load_fields(record, {Field::req_sec});
+    if (is_listed(record.req_sec)) ++count;
+    skip_record(1);
+  }
+  return count;
+}
+
+void attach_order(const Text& sort_mode) {
+  clear_indexes();
+  attach_index(number_order(sort_mode) ? number_index() : name_index());
+}
+
+void fill_screen(ScreenEntries& entries, const Text& main_dir_list) {
+  entries.slots.fill(Text());
+  entries.entry_count = 0;
+  ConferenceRecord record;
+  while (entries.entry_count < kScreenSlots && !at_end()) {
+    load_fields(record, {Field::req_sec});
+    if (is_listed(record.req_sec)) {
+      load_fields(record, {Field::conf_num, Field::conf_name, Field::echo_mail, Field::pub_conf,
+                           Field::dir_lst});
+      entries.slots[entries.entry_count++] = format_entry(record, main_dir_list);
+    }
+    skip_record(1);
+  }
+}
+
+uint16_t screen_count_for(uint32_t listed_count) {
+  return static_cast<uint16_t>(listed_count / kScreenSlots + 1);
+}
+
+}  // namespace talvorin

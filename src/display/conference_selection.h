@@ -1,0 +1,35 @@
+#ifndef TALVORIN_DISPLAY_CONFERENCE_SELECTION_H_
+#define TALVORIN_DISPLAY_CONFERENCE_SELECTION_H_
+
+#include <cstdint>
+
+#include "display/screen_layout.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// True when a caller with settings.max_sec may join a conference that needs
+// req_sec.
+bool is_listed(int16_t req_sec);
+
+// Walks the open conference table from its first record in the controlling
+// order to its end and counts the listed conferences. Counted in 32 bits, so
+// that 65,536 listed conferences do not wrap to 0. Leaves the table at its end.
+uint32_t count_listed();
+
+// Makes the index that sort_mode selects the table's only index: the number
+// index for "1", the name index otherwise.
+void attach_order(const Text& sort_mode);
+
+// Fills entries with the entries of the next listed conferences, at most
+// kScreenSlots, from the table's current record on. The table is left after
+// the last record looked at.
+void fill_screen(ScreenEntries& entries, const Text& main_dir_list);
+
+// The number of screens for listed_count conferences: the last one holds the
+// remainder, none when listed_count is a multiple of 36.
+uint16_t screen_count_for(uint32_t listed_count);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DISPLAY_CONFERENCE_SELECTION_H_

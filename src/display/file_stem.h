@@ -1,0 +1,20 @@
+#ifndef TALVORIN_DISPLAY_FILE_STEM_H_
+#define TALVORIN_DISPLAY_FILE_STEM_H_
+
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// The name without the extension of its last component, at most 64
+// characters: 'C:\PCB\CNFN.TXT' gives 'C:\PCB\CNFN'; a full stop in a directory
+// ('C:\PCB.145\CNFN', '..\GEN\CNFN') is kept. A name without an extension
+// is trimmed.
+Text file_stem(const Text& name);
+
+// The directory part of a DOS name, up to and including its last "\", "/"
+// or drive colon; empty for a bare file name.
+Text directory_part(const Text& name);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DISPLAY_FILE_STEM_H_

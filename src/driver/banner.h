@@ -1,0 +1,17 @@
+#ifndef TALVORIN_DRIVER_BANNER_H_
+#define TALVORIN_DRIVER_BANNER_H_
+
+#include "fileio/console.h"
+
+namespace talvorin {
+
+// Clears the screen (on a terminal only) and shows the title and a notice
+// line, then an empty message.
+void show_banner(Console& console);
+
+// The usage text: five messages.
+void show_usage(Console& console);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DRIVER_BANNER_H_

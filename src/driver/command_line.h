@@ -1,0 +1,16 @@
+#ifndef TALVORIN_DRIVER_COMMAND_LINE_H_
+#define TALVORIN_DRIVER_COMMAND_LINE_H_
+
+#include "fileio/dos_services.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// Takes settings.config_file (the first word of the upper-cased tail, at most
+// 65 characters) and settings.build_requested ("/B" anywhere in the tail).
+// Gives true when the configuration file exists.
+bool parse_command_line(DosServices& dos, const Text& tail);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DRIVER_COMMAND_LINE_H_

@@ -1,0 +1,19 @@
+#ifndef TALVORIN_DRIVER_PROGRAM_END_H_
+#define TALVORIN_DRIVER_PROGRAM_END_H_
+
+#include <functional>
+
+#include "fileio/console.h"
+
+namespace talvorin {
+
+// Runs stages and gives their exit status. A RunTimeError out of them is
+// reported ("Runtime: Error #nnnnnn", then an empty line) and gives 1.
+// close_table runs on every ending; when it fails while a report is being
+// handled, nothing more is printed.
+int run_to_end(Console& console, const std::function<int()>& stages,
+               const std::function<void()>& close_table);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DRIVER_PROGRAM_END_H_

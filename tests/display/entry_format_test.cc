@@ -1,0 +1,170 @@
+#include "display/entry_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/settings.h"
+
+namespace talvorin {
+namespace {
+
+const std::string kYes = "\x01";
+
+// A record's fields as load_fields gives them: conf_name with its 14
+// characters, dir_lst with its 33.
+ConferenceRecord conference(uint16_t number, const std::string& name, bool echoed, bool public_,
+                            const Text& dir_lst = Text()) {
+  ConferenceRecord record;
+  record.conf_num = number;
+  record.conf_name = pad_to_width(Text(name), 14, ' ');
+  record.echo_mail = echoed ? Text(kYes) : Text(" ");
+  record.pub_conf = public_ ? Text(kYes) : Text(" ");
+  record.dir_lst = pad_to_width(dir_lst, 33, ' ');
+  return record;
+}
+
+class EntryFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = settings;
+    settings = Settings{};
+  }
+  void TearDown() override { settings = saved_; }
+
+  static void colours_on() {
+    settings.colors_on = true;
+    settings.frame_color = "@X07";
+    settings.bbs_name_color = "@X07";
+    settings.name_color = "@X0B";
+    settings.numb_color = "@X0E";
+    settings.bracket_color = "@X09";
+    settings.legend_color = "@X0C";
+    settings.reset_color = "@X07";
+  }
+
+ private:
+  Settings saved_;
+};
+
+TEST_F(EntryFormatTest, Flags) {
+  const Text main_list = "C:\\PCB\\DIR.LST";
+  struct Case {
+    ConferenceRecord record;
+    Text main_dir_list;
+    const char* flags;
+  };
+  const Case cases[] = {
+      {conference(1, "Support", true, true), main_list, "E--"},
+      {conference(2, "Sysops", false, false), main_list, "-P-"},
+      {conference(3, "Both", true, false), main_list, "EP-"},
+      // The main board's own list is no additional list, also with blanks before it.
+      {conference(4, "Shared", false, true, main_list), main_list, "---"},
+      {conference(5, "Shared", false, true, Text("  " + main_list.str())), main_list, "---"},
+      {conference(6, "Own", false, true, "C:\\PCB\\GEN\\DIR6.LST"), main_list, "--*"},
+      // Letter case counts in the comparison.
+      {conference(7, "Lower", false, true, "c:\\pcb\\dir.lst"), main_list, "--*"},
+      // The main board gets "*" whenever it has a list, and none without one.
+      {conference(0, "Main Board", false, true, main_list), main_list, "--*"},
+      {conference(0, "Main Board", false, true), "", "---"},
+      // Without a main list every list counts.
+      {conference(8, "Any", false, true, "X.LST"), "", "--*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.conf_num);
+    EXPECT_EQ(entry_flags(c.record, c.main_dir_list).str(), c.flags);
+  }
+}
+
+TEST_F(EntryFormatTest, OnlyCodeOneIsYes) {
+  ConferenceRecord record = conference(1, "X", false, false);
+  for (const char* value : {"Y", "1", "", "\x02"}) {
+    record.echo_mail = value;
+    record.pub_conf = value;
+    EXPECT_EQ(entry_flags(record, "").str(), "-P-") << value;
+  }
+}
+
+TEST_F(EntryFormatTest, PlainEntriesInBothOrders) {
+  const Text main_list = "DIR.LST";
+  const ConferenceRecord board[] = {
+      conference(0, "Main Board", false, true, main_list),
+      conference(1, "Support", true, true, main_list),
+      conference(2, "Sysops", false, false),
+  };
+  settings.sort_mode = "1";
+  EXPECT_EQ(format_entry(board[0], main_list).str(), "  (0) Main Board    [--*]");
+  EXPECT_EQ(format_entry(board[1], main_list).str(), "  (1) Support       [E--]");
+  EXPECT_EQ(format_entry(board[2], main_list).str(), "  (2) Sysops        [-P-]");
+  for (const char* name_order : {"", "2", "N"}) {
+    settings.sort_mode = name_order;
+    EXPECT_EQ(format_entry(board[0], main_list).str(), " Main Board      (0)[--*]");
+    EXPECT_EQ(format_entry(board[2], main_list).str(), " Sysops          (2)[-P-]");
+  }
+}
+
+TEST_F(EntryFormatTest, ColouredEntriesInBothOrders) {
+  colours_on();
+  const ConferenceRecord support = conference(1, "Support", true, true);
+  settings.sort_mode = "1";
+  const std::string number_first =
+      std::string(2, ' ') + "@X0B(@X0E1@X0B)" + " " + "Support       " + "@X09[@X0CE--@X09]";
+  EXPECT_EQ(format_entry(support, "").str(), number_first);
+  EXPECT_EQ(number_first.size(), 49u);
+  settings.sort_mode = "";
+  EXPECT_EQ(format_entry(support, "").str(),
+            " @X0BSupport       " + std::string(2, ' ') + "(@X0E1@X0B)" + "@X09[@X0CE--@X09]");
+}
+
+TEST_F(EntryFormatTest, NumberWidths) {
+  settings.sort_mode = "1";
+  struct Case {
+    uint16_t number;
+    const char* entry;
+  };
+  // A four-digit number loses its ")"; five digits lose their last digit too.
+  const Case cases[] = {
+      {7, "  (7) Name          [-P-]"},     {42, " (42) Name          [-P-]"},
+      {999, "(999) Name          [-P-]"},   {1000, "(1000 Name          [-P-]"},
+      {65535, "(6553 Name          [-P-]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_entry(conference(c.number, "Name", false, false), "").str(), c.entry);
+  }
+  settings.sort_mode = "";
+  EXPECT_EQ(format_entry(conference(1000, "Name", false, false), "").str(),
+            " Name          (1000[-P-]");
+  colours_on();
+  settings.sort_mode = "1";
+  EXPECT_EQ(format_entry(conference(1000, "Name", false, false), "").str(),
+            "@X0B(@X0E1000@X0B Name          @X09[@X0C-P-@X09]");
+}
+
+TEST_F(EntryFormatTest, FullNameRunsIntoTheFlags) {
+  settings.sort_mode = "1";
+  EXPECT_EQ(format_entry(conference(3, "FourteenLetter", false, true), "").str(),
+            "  (3) FourteenLetter[---]");
+  // A blank name is listed with blanks.
+  EXPECT_EQ(format_entry(conference(4, "", false, true), "").str(), "  (4)               [---]");
+}
+
+TEST_F(EntryFormatTest, ShortColourCodesLeaveMoreBlanks) {
+  colours_on();
+  settings.name_color = "@X1";
+  settings.numb_color = "";
+  settings.sort_mode = "1";
+  EXPECT_EQ(format_entry(conference(1, "A", false, true), "").str(),
+            std::string(8, ' ') + "@X1(1@X1) A             @X09[@X0C---@X09]");
+}
+
+TEST_F(EntryFormatTest, NumberOrderOnlyForOne) {
+  EXPECT_TRUE(number_order("1"));
+  EXPECT_TRUE(number_order("1 "));
+  EXPECT_FALSE(number_order(""));
+  EXPECT_FALSE(number_order(" "));
+  EXPECT_FALSE(number_order("N"));
+  EXPECT_FALSE(number_order("11"));
+}
+
+}  // namespace
+}  // namespace talvorin

@@ -1,0 +1,218 @@
+#include "support/memory_dos.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace talvorin {
+
+namespace {
+
+std::string key_of(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '/') c = '\\';
+  }
+  return key;
+}
+
+}  // namespace
+
+bool MemoryDos::has(std::string_view name) const {
+  return files_.count(key_of(name)) != 0;
+}
+
+std::string MemoryDos::bytes(std::string_view name) const {
+  auto it = files_.find(key_of(name));
+  return it == files_.end() ? std::string() : it->second.bytes;
+}
+
+MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFileTime time) {
+  File& file = files_[key_of(name)];
+  file.bytes = std::move(bytes);
+  file.time = time;
+  return file;
+}
+
+void MemoryDos::fail(Service service, int nth, DosError error) {
+  countdown_[service] = nth;
+  errors_[service] = error;
+}
+
+DosError MemoryDos::injected(Service service) {
+  auto it = countdown_.find(service);
+  if (it == countdown_.end() || it->second == 0) return kDosOk;
+  if (--it->second != 0) return kDosOk;
+  return errors_[service];
+}
+
+MemoryDos::Open* MemoryDos::find(DosHandle handle) {
+  auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : &it->second;
+}
+
+DosError MemoryDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  if (DosError e = injected(Service::open)) return e;
+  auto it = files_.find(key_of(name));
+  if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
+  const bool writable = (mode & 3) != 0;
+  if (writable && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
+  *handle = next_handle_++;
+  Open open;
+  open.key = it->first;
+  open.writable = writable;
+  handles_[*handle] = open;
+  return kDosOk;
+}
+
+DosError MemoryDos::make(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  if (name.empty()) return kDosPathNotFound;
+  const std::string key = key_of(name);
+  File& file = files_[key];
+  file = File{std::string(), now_, attribute};
+  *handle = next_handle_++;
+  Open open;
+  open.key = key;
+  open.writable = true;
+  open.written = true;
+  handles_[*handle] = open;
+  return kDosOk;
+}
+
+DosError MemoryDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  if (DosError e = injected(Service::create)) return e;
+  auto it = files_.find(key_of(name));
+  if (it != files_.end() && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
+  return make(name, attribute, handle);
+}
+
+DosError MemoryDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  if (DosError e = injected(Service::create_new)) return e;
+  if (has(name)) return kDosFileExists;
+  return make(name, attribute, handle);
+}
+
+DosError MemoryDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                                  std::string* name) {
+  if (DosError e = injected(Service::create_unique)) return e;
+  std::string base(directory);
+  if (!base.empty() && base.back() != '\\' && base.back() != '/' && base.back() != ':') {
+    base += '\\';
+  }
+  do {
+    *name = base + "TMP" + std::to_string(next_unique_++) + ".$$$";
+  } while (has(*name));
+  return make(*name, attribute, handle);
+}
+
+DosError MemoryDos::close(DosHandle handle) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  DosError e = injected(Service::close);
+  auto it = files_.find(open->key);
+  if (it != files_.end()) {
+    if (open->time_set) {
+      it->second.time = open->time;
+    } else if (open->written) {
+      it->second.time = now_;
+    }
+  }
+  handles_.erase(handle);
+  return e;
+}
+
+DosError MemoryDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  const std::string& bytes = files_[open->key].bytes;
+  const uint32_t size = static_cast<uint32_t>(bytes.size());
+  const uint32_t n = open->position >= size ? 0 : std::min(count, size - open->position);
+  if (n > 0) std::memcpy(buffer, bytes.data() + open->position, n);
+  open->position += n;
+  *done = n;
+  return kDosOk;
+}
+
+DosError MemoryDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  if (!open->writable) return kDosAccessDenied;
+  *done = 0;
+  if (DosError e = injected(Service::write)) return e;
+  std::string& bytes = files_[open->key].bytes;
+  if (bytes.size() < open->position) bytes.resize(open->position);
+  bytes.replace(open->position, std::min<std::size_t>(count, bytes.size() - open->position),
+                static_cast<const char*>(buffer), count);
+  open->position += count;
+  open->written = true;
+  *done = count;
+  return kDosOk;
+}
+
+DosError MemoryDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  int64_t base = 0;
+  if (origin == kSeekCurrent) base = open->position;
+  if (origin == kSeekEnd) base = static_cast<int64_t>(files_[open->key].bytes.size());
+  const int64_t target = base + offset;
+  if (target < 0) return 131;  // DOS: seek before the start
+  open->position = static_cast<uint32_t>(target);
+  *position = open->position;
+  return kDosOk;
+}
+
+DosError MemoryDos::remove(std::string_view name) {
+  if (DosError e = injected(Service::remove)) return e;
+  auto it = files_.find(key_of(name));
+  if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
+  if (it->second.attributes & kAttributeReadOnly) return kDosAccessDenied;
+  files_.erase(it);
+  return kDosOk;
+}
+
+DosError MemoryDos::replace(std::string_view from, std::string_view to) {
+  if (DosError e = injected(Service::replace)) return e;
+  auto source = files_.find(key_of(from));
+  if (source == files_.end()) return kDosFileNotFound;
+  auto target = files_.find(key_of(to));
+  if (target != files_.end() && (target->second.attributes & kAttributeReadOnly)) {
+    return kDosAccessDenied;
+  }
+  File moved = std::move(source->second);
+  files_.erase(source);
+  files_[key_of(to)] = std::move(moved);
+  return kDosOk;
+}
+
+DosError MemoryDos::find_first(std::string_view name, uint8_t) {
+  return has(name) ? kDosOk : kDosFileNotFound;
+}
+
+DosError MemoryDos::get_attributes(std::string_view name, uint8_t* attributes) {
+  auto it = files_.find(key_of(name));
+  if (it == files_.end()) return kDosFileNotFound;
+  *attributes = it->second.attributes;
+  return kDosOk;
+}
+
+DosError MemoryDos::get_time(DosHandle handle, DosFileTime* time) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  *time = open->time_set ? open->time : files_[open->key].time;
+  return kDosOk;
+}
+
+DosError MemoryDos::set_time(DosHandle handle, DosFileTime time) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  open->time = time;
+  open->time_set = true;
+  return kDosOk;
+}
+
+DosError MemoryDos::map_view(DosHandle, MappedView*) {
+  return 1;  // invalid function: the caller reads instead
+}
+
+}  // namespace talvorin

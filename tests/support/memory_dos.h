@@ -1,0 +1,83 @@
+#ifndef TALVORIN_TESTS_SUPPORT_MEMORY_DOS_H_
+#define TALVORIN_TESTS_SUPPORT_MEMORY_DOS_H_
+
+#include <map>
+#include <string>
+
+#include "fileio/dos_services.h"
+
+namespace talvorin {
+
+// DOS services over files held in memory, for tests of the stages: names are
+// matched without regard to case, every directory exists, sharing modes are
+// not enforced. A read-only file refuses writing and deletion as DOS does.
+// One call of a chosen service can be made to fail.
+class MemoryDos : public DosServices {
+ public:
+  enum class Service { open, create, create_new, create_unique, write, close, remove, replace };
+
+  struct File {
+    std::string bytes;
+    DosFileTime time;
+    uint8_t attributes = 0;
+  };
+
+  // The files by their upper-cased names.
+  std::map<std::string, File>& files() { return files_; }
+  bool has(std::string_view name) const;
+  // The file's bytes; empty when it does not exist.
+  std::string bytes(std::string_view name) const;
+  File& put(std::string_view name, std::string bytes, DosFileTime time = {});
+  // The time a file written from now on is given.
+  void set_clock(DosFileTime now) { now_ = now; }
+  // Makes the nth call (from 1) of service from now on fail with error.
+  void fail(Service service, int nth, DosError error);
+  int open_handles() const { return static_cast<int>(handles_.size()); }
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  uint16_t version() override { return 500; }
+  DosDate today() override { return DosDate{1996, 4, 2}; }
+  void map_drive(char, std::string_view) override {}
+
+ private:
+  struct Open {
+    std::string key;
+    uint32_t position = 0;
+    bool writable = false;
+    bool written = false;
+    bool time_set = false;
+    DosFileTime time;
+  };
+
+  // The error the service's call is to fail with, 0 for none.
+  DosError injected(Service service);
+  DosError make(std::string_view name, uint8_t attribute, DosHandle* handle);
+  Open* find(DosHandle handle);
+
+  std::map<std::string, File> files_;
+  std::map<DosHandle, Open> handles_;
+  std::map<Service, int> countdown_;
+  std::map<Service, DosError> errors_;
+  DosHandle next_handle_ = 5;
+  int next_unique_ = 1;
+  DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TESTS_SUPPORT_MEMORY_DOS_H_
