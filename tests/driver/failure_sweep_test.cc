@@ -1,0 +1,264 @@
+// Every call that crosses the DOS services fails in turn, once and from there
+// on, and each run must end as the Parts say for that operation and number,
+// losing nothing that was there before it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "support/board_snapshot.h"
+#include "support/failure_model.h"
+#include "support/sweep_board.h"
+#include "support/sweep_run.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+struct Scenario {
+  const char* name;
+  bool build_switch;
+  bool database_exists;
+  bool old_cnfn;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
+  return out << scenario.name;
+}
+
+const char* const kDatabaseNames[] = {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX"};
+const char* const kDisplayNames[] = {"GEN/CNFN.TXT", "GEN/CNFN.BAK"};
+
+template <std::size_t N>
+BoardFiles only_named(const BoardFiles& files, const char* const (&names)[N]) {
+  BoardFiles kept;
+  for (const char* name : names) {
+    auto found = files.find(name);
+    if (found != files.end()) kept.insert(*found);
+  }
+  return kept;
+}
+
+BoardFiles outside_outputs(BoardFiles files) {
+  for (auto it = files.begin(); it != files.end();) {
+    bool output = it->first.rfind("DB/", 0) == 0 || it->first.rfind("GEN/", 0) == 0;
+    it = output ? files.erase(it) : std::next(it);
+  }
+  return files;
+}
+
+std::string value_or_none(const BoardFiles& files, const std::string& name) {
+  auto found = files.find(name);
+  return found == files.end() ? "<none>" : found->second;
+}
+
+// What a run may leave and print.
+struct Expected {
+  std::vector<std::string> consoles;
+  int status = 0;
+  bool data_differs = false;  // the CNAMES head failed: complete, other data
+  bool built_instead = false;
+};
+
+class FailureSweepTest : public testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    write_sweep_board(dir_.path());
+    const Scenario& scenario = GetParam();
+    if (scenario.database_exists) {
+      run_on_board(dir_.path(), "BOARD.CFG /B");
+      restore_snapshot(dir_.path(), files_under(take_snapshot(dir_.path()), "DB/"));
+      write_sweep_board(dir_.path());
+    }
+    if (scenario.old_cnfn) {
+      dir_.write_file("GEN/CNFN.TXT", old_cnfn_bytes());
+      dir_.write_file("GEN/CNFN.BAK", older_backup_bytes());
+    }
+    initial_ = take_snapshot(dir_.path());
+    tail_ = scenario.build_switch ? "BOARD.CFG /B" : "BOARD.CFG";
+
+    SweepRun build = run_on_board(dir_.path(), "BOARD.CFG /B");
+    ASSERT_EQ(build.status, 0) << build.console;
+    built_database_ = only_named(build.files, kDatabaseNames);
+    build_console_ = build.console;
+    restore_snapshot(dir_.path(), initial_);
+
+    good_ = run_on_board(dir_.path(), tail_);
+    ASSERT_EQ(good_.status, 0) << good_.console;
+    ASSERT_EQ(good_.open_handles, 0);
+    ASSERT_NE(good_.console.find("\r\nDone!"), std::string::npos) << good_.console;
+    good_display_ = only_named(good_.files, kDisplayNames);
+    if (scenario.old_cnfn) {
+      ASSERT_EQ(good_display_["GEN/CNFN.BAK"], old_cnfn_bytes());
+    }
+  }
+
+  Expected expect(const FailureModel& model, std::size_t k, DosError error, bool persistent,
+                  const FaultNumbers& numbers) const {
+    Reaction reaction;
+    std::size_t at = k;
+    if (persistent) {
+      at = model.deciding_call(k, numbers, &reaction);
+    } else {
+      reaction = model.react(k, error, false, numbers);
+    }
+    Expected expected;
+    switch (reaction.kind) {
+      case Reaction::kIgnored:
+        expected.consoles = {good_.console};
+        break;
+      case Reaction::kIgnoredDataDiffers:
+        expected.consoles = {good_.console};
+        expected.data_differs = true;
+        break;
+      case Reaction::kBuildsInstead:
+        expected.consoles = {build_console_};
+        expected.built_instead = true;
+        break;
+      case Reaction::kEnds: {
+        std::string before = good_.console.substr(0, good_.trace[at].console_at);
+        for (const std::string& message : reaction.messages) {
+          expected.consoles.push_back(before + message);
+        }
+        expected.status = 1;
+        break;
+      }
+    }
+    return expected;
+  }
+
+  // Gives what is wrong with the run, empty when nothing is.
+  std::string check(const SweepRun& run, const Expected& expected, bool persistent) const {
+    std::ostringstream wrong;
+    bool console_ok = false;
+    for (const std::string& console : expected.consoles) console_ok |= run.console == console;
+    if (!console_ok) {
+      wrong << "console:\n  got      " << testing::PrintToString(run.console)
+            << "\n  expected " << testing::PrintToString(expected.consoles.front()) << "\n";
+    }
+    if (run.status != expected.status) wrong << "exit status " << run.status << "\n";
+    if (run.open_handles != 0) wrong << run.open_handles << " handles left open\n";
+    if (outside_outputs(run.files) != outside_outputs(initial_)) {
+      wrong << "an input file changed\n";
+    }
+    wrong << check_database(run, expected, persistent) << check_display(run, expected, persistent);
+    return wrong.str();
+  }
+
+  std::string check_database(const SweepRun& run, const Expected& expected,
+                             bool persistent) const {
+    BoardFiles database = files_under(run.files, "DB/");
+    BoardFiles named = only_named(database, kDatabaseNames);
+    BoardFiles before = files_under(initial_, "DB/");
+    std::string stray = names_missing_from(database, named);
+    if (!persistent && !stray.empty()) return "left in DB: " + stray + "\n";
+    if (expected.data_differs) {
+      for (const auto& [name, bytes] : built_database_) {
+        if (value_or_none(named, name).size() != bytes.size()) return name + " incomplete\n";
+      }
+      return "";
+    }
+    if (named != before && named != built_database_) {
+      return "database neither the old one nor the new one: " +
+             names_missing_from(built_database_, named) + "\n";
+    }
+    if (run.status == 0 && named != only_named(good_.files, kDatabaseNames) &&
+        !expected.built_instead) {
+      return "database after success differs from the good run's\n";
+    }
+    return "";
+  }
+
+  std::string check_display(const SweepRun& run, const Expected& expected,
+                            bool persistent) const {
+    BoardFiles display = files_under(run.files, "GEN/");
+    BoardFiles named = only_named(display, kDisplayNames);
+    std::string stray = names_missing_from(display, named);
+    if (!persistent && !stray.empty()) return "left in GEN: " + stray + "\n";
+    const bool old = GetParam().old_cnfn;
+    const std::string cnfn = value_or_none(named, "GEN/CNFN.TXT");
+    const std::string backup = value_or_none(named, "GEN/CNFN.BAK");
+    const bool replaced = expected.data_differs ? cnfn != (old ? old_cnfn_bytes() : "<none>")
+                                                : cnfn == good_display_.at("GEN/CNFN.TXT");
+    if (old && cnfn != old_cnfn_bytes() && !(replaced && backup == old_cnfn_bytes())) {
+      return "the previous CNFN file is neither in place nor in the backup\n";
+    }
+    if (!old && cnfn != "<none>" && !replaced) return "CNFN file incomplete\n";
+    if (!old && backup != "<none>") return "a backup of nothing\n";
+    if (run.status == 0 && !replaced) return "CNFN file not replaced after success\n";
+    return "";
+  }
+
+  ScopedTempDir dir_;
+  ScopedCurrentDirectory cwd_{dir_.path()};
+  BoardFiles initial_;
+  std::string tail_;
+  BoardFiles built_database_;
+  std::string build_console_;
+  SweepRun good_;
+  BoardFiles good_display_;
+};
+
+TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
+  const auto started = std::chrono::steady_clock::now();
+  const CallTrace& good = good_.trace;
+  FailureModel model(good);
+  int points = 0;
+  int failures = 0;
+  std::set<std::string> roles;
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    if (!model.injectable(k)) continue;
+    const DosService service = good[k].service;
+    std::vector<DosError> opens = {kDosFileNotFound};
+    if (service == DosService::kOpen || service == DosService::kCreate ||
+        service == DosService::kCreateNew || service == DosService::kCreateUnique) {
+      opens = {kDosFileNotFound, kDosAccessDenied, kDosSharingViolation};
+    }
+    roles.insert(file_role_name(model.role(k)));
+    for (DosError open_error : opens) {
+      FaultNumbers numbers{open_error};
+      const DosError error = numbers.for_service(service);
+      for (bool persistent : {false, true}) {
+        if (persistent && service == DosService::kVersion) continue;
+        restore_snapshot(dir_.path(), initial_);
+        SweepRun run = run_on_board(dir_.path(), tail_, [&](FaultyDosServices& faulty) {
+          if (persistent) {
+            arm_from(faulty, good, k, numbers);
+          } else {
+            arm_once(faulty, k, error);
+          }
+        });
+        ++points;
+        std::string wrong = check(run, expect(model, k, error, persistent, numbers), persistent);
+        if (wrong.empty()) continue;
+        if (++failures <= 25) {
+          ADD_FAILURE() << "call " << k + 1 << " of " << good.size() << ": "
+                        << dos_service_name(service) << " on " << file_role_name(model.role(k))
+                        << " " << good[k].name << " fails with " << error
+                        << (persistent ? " from there on" : " once") << "\n"
+                        << wrong;
+        }
+      }
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("[ sweep    ] %s: %zu calls in a good run, %d injection points covered, %d wrong, "
+              "%.1f s\n",
+              GetParam().name, good.size(), points, failures, seconds);
+  EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FailureSweepTest,
+    testing::Values(Scenario{"RebuildOverOldMenu", true, true, true},
+                    Scenario{"RebuildNoMenuYet", true, true, false},
+                    Scenario{"DisplayOverOldMenu", false, true, true},
+                    Scenario{"DisplayNoMenuYet", false, true, false},
+                    Scenario{"FirstRunBuilds", false, false, false}),
+    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace talvorin

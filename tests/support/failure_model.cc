@@ -1,0 +1,296 @@
+#include "support/failure_model.h"
+
+#include <cstdio>
+#include <map>
+
+#include "support/sweep_board.h"
+
+namespace talvorin {
+
+namespace {
+
+bool starts_with(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+FileRole role_of_final_name(const std::string& name) {
+  if (name == "BOARD.CFG") return FileRole::kConfig;
+  if (name == "PCB/PCBOARD.DAT") return FileRole::kPcboardDat;
+  if (name == "PCB/CNAMES.@@@") return FileRole::kCnames;
+  if (name == "DB/CNAMES.DBF") return FileRole::kTable;
+  if (name == "DB/CN_NUMB.FDX" || name == "DB/CN_NAME.FDX") return FileRole::kIndex;
+  if (name == "GEN/CNFN.TXT") return FileRole::kCnfn;
+  if (name == "GEN/CNFN.BAK") return FileRole::kBackup;
+  if (starts_with(name, "GEN/")) return FileRole::kCnfnTemporary;
+  return FileRole::kUnknown;
+}
+
+bool is_open_kind(DosService service) {
+  return service == DosService::kOpen || service == DosService::kCreate ||
+         service == DosService::kCreateNew || service == DosService::kCreateUnique;
+}
+
+bool is_access_kind(DosService service) {
+  return service == DosService::kRead || service == DosService::kSeek;
+}
+
+Reaction ignored() {
+  return Reaction{Reaction::kIgnored, {}};
+}
+
+Reaction ends(std::vector<std::string> messages) {
+  return Reaction{Reaction::kEnds, std::move(messages)};
+}
+
+Reaction ends(std::string message) {
+  return ends(std::vector<std::string>{std::move(message)});
+}
+
+Reaction run_time_error(unsigned number) {
+  return ends(run_time_error_report(number));
+}
+
+}  // namespace
+
+const char* file_role_name(FileRole role) {
+  switch (role) {
+    case FileRole::kNone:
+      return "none";
+    case FileRole::kConfig:
+      return "configuration file";
+    case FileRole::kPcboardDat:
+      return "PCBOARD.DAT";
+    case FileRole::kCnames:
+      return "CNAMES record file";
+    case FileRole::kTable:
+      return "table";
+    case FileRole::kIndex:
+      return "index file";
+    case FileRole::kCnfn:
+      return "CNFN file";
+    case FileRole::kBackup:
+      return "backup file";
+    case FileRole::kCnfnTemporary:
+      return "new CNFN file";
+    case FileRole::kUnknown:
+      break;
+  }
+  return "unknown";
+}
+
+DosError FaultNumbers::for_service(DosService service) const {
+  if (is_open_kind(service)) return open;
+  switch (service) {
+    case DosService::kWrite:
+      return kDosDiskFull;
+    case DosService::kRemove:
+    case DosService::kReplace:
+      return kDosAccessDenied;
+    case DosService::kFindFirst:
+    case DosService::kGetAttributes:
+      return kDosFileNotFound;
+    default:
+      return kDosGeneralFailure;
+  }
+}
+
+std::string message_text(const std::string& message) {
+  return "\r\n" + message;
+}
+
+std::string run_time_error_report(unsigned number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%06u", number);
+  return message_text(std::string("Runtime: Error #") + digits) + message_text("");
+}
+
+std::string file_message(const char* operation, const char* name, DosError error) {
+  return message_text(std::string(operation) + name + ", #" + std::to_string(error) + ".");
+}
+
+std::string usage_text() {
+  return message_text("usage: TALVORIN [filename.ext] [/B]") + message_text("") +
+         message_text("where: [filename.ext] = name of configuration file") +
+         message_text("                 [/B] = switch to build CNAMES datafile") +
+         message_text("");
+}
+
+FailureModel::FailureModel(const CallTrace& good) : good_(good) {
+  // A file made under another name becomes the one it is moved over.
+  std::map<std::string, std::string> becomes;
+  for (const TracedCall& call : good) {
+    if (call.service == DosService::kReplace) becomes[call.source] = call.name;
+  }
+  for (const TracedCall& call : good) {
+    if (call.name.empty()) {
+      roles_.push_back(FileRole::kNone);
+      continue;
+    }
+    auto found = becomes.find(call.name);
+    roles_.push_back(role_of_final_name(found == becomes.end() ? call.name : found->second));
+  }
+}
+
+bool FailureModel::injectable(std::size_t k) const {
+  return good_[k].service != DosService::kToday && good_[k].service != DosService::kMapDrive;
+}
+
+bool FailureModel::first_read_of_handle(std::size_t k) const {
+  for (std::size_t i = k; i-- > 0;) {
+    const TracedCall& call = good_[i];
+    if (call.handle != good_[k].handle) continue;
+    if (call.service == DosService::kRead) return false;
+    if (call.service == DosService::kOpen) return true;
+  }
+  return true;
+}
+
+Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
+                             const FaultNumbers& numbers) const {
+  const TracedCall& call = good_[k];
+  if (call.service == DosService::kVersion) {
+    // DOS before 3.0: no sharing modes, and no create-new, which then fails
+    // with error 0.
+    if (k + 1 < good_.size() && good_[k + 1].service == DosService::kCreateNew) {
+      return ends(file_message("Error creating ", SweepBoard::kCnfnFile, 0));
+    }
+    return ignored();
+  }
+  // A host that cannot map a file is read instead.
+  if (call.service == DosService::kMapView) {
+    return persistent ? run_time_error(numbers.for_service(DosService::kRead)) : ignored();
+  }
+  return react_to_file(k, error, persistent, numbers);
+}
+
+Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persistent,
+                                     const FaultNumbers& numbers) const {
+  const TracedCall& call = good_[k];
+  const DosService service = call.service;
+  switch (roles_[k]) {
+    case FileRole::kConfig:
+      if (service == DosService::kFindFirst) return ends(usage_text());
+      if (service == DosService::kOpen) {
+        return ends(file_message("Error opening ", SweepBoard::kConfigName, error));
+      }
+      if (is_access_kind(service)) {
+        return ends(file_message("Error reading ", SweepBoard::kConfigName, error));
+      }
+      if (service == DosService::kClose) return ignored();
+      break;
+    case FileRole::kPcboardDat:
+      if (service == DosService::kFindFirst) {
+        return ends(message_text("Error, PCBOARD.DAT filename does not exist."));
+      }
+      if (service == DosService::kOpen) {
+        return ends(file_message("Error opening ", SweepBoard::kPcboardDat, error));
+      }
+      if (is_access_kind(service)) {
+        return ends(file_message("Error reading ", SweepBoard::kPcboardDat, error));
+      }
+      if (service == DosService::kClose) return ignored();
+      break;
+    case FileRole::kCnames:
+      if (service == DosService::kOpen) {
+        return ends(file_message("Error opening ", SweepBoard::kCnamesFile, error));
+      }
+      // The head's value is not used and its failure not reported; the
+      // records are then read from where the head began.
+      if (service == DosService::kRead && first_read_of_handle(k)) {
+        return Reaction{Reaction::kIgnoredDataDiffers, {}};
+      }
+      if (is_access_kind(service)) {
+        return ends(file_message("Error reading ", SweepBoard::kCnamesFile, error));
+      }
+      if (service == DosService::kClose) return ignored();
+      break;
+    case FileRole::kTable:
+      if (service == DosService::kFindFirst) {
+        // No table: it is built. When every call fails, the build's first
+        // one, the open of the CNAMES record file, fails.
+        if (!persistent) return Reaction{Reaction::kBuildsInstead, {}};
+        return ends(file_message("Error opening ", SweepBoard::kCnamesFile, numbers.open));
+      }
+      if (service == DosService::kOpen) {
+        // Access denied and sharing violation leave the table closed: the
+        // next operation finds it so.
+        bool refused = error == kDosAccessDenied || error == kDosSharingViolation;
+        return run_time_error(refused ? 261 : 302);
+      }
+      return run_time_error(error);
+    case FileRole::kIndex:
+      if (service == DosService::kOpen) return run_time_error(281);
+      // Reading the head at attach_index gives 282, reading entries the DOS
+      // number.
+      if (service == DosService::kRead) {
+        return ends({run_time_error_report(282), run_time_error_report(error)});
+      }
+      return run_time_error(error);
+    case FileRole::kCnfn:
+      if (service == DosService::kFindFirst) {
+        // The old file seems gone, so it is neither copied nor deleted, and
+        // creating the new one meets it (80), or meets the failing disk.
+        if (call.result != kDosOk) return ignored();
+        return ends(file_message("Error creating ", SweepBoard::kCnfnFile,
+                                 persistent ? numbers.open : kDosFileExists));
+      }
+      // The copy to the backup fails: the old file stays in place, since
+      // replacing it would leave no copy of it anywhere.
+      if (service == DosService::kOpen || service == DosService::kRead) {
+        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+      }
+      if (service == DosService::kCreateNew) {
+        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+      }
+      if (service == DosService::kReplace) {
+        return ends({file_message("Error creating ", SweepBoard::kCnfnFile, error),
+                     file_message("Error writing to ", SweepBoard::kCnfnFile, error)});
+      }
+      // The copy's source closed, the trial file closed and removed, the
+      // read-only test, the source's time: nothing is lost by their failure.
+      if (service == DosService::kClose || service == DosService::kRemove ||
+          service == DosService::kGetAttributes || service == DosService::kGetTime) {
+        return ignored();
+      }
+      break;
+    case FileRole::kBackup:
+      if (service == DosService::kSetTime) return ignored();
+      // A close writes out what is buffered: a failure there is the copy's.
+      if (service == DosService::kCreate || service == DosService::kWrite ||
+          service == DosService::kClose) {
+        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+      }
+      break;
+    case FileRole::kCnfnTemporary:
+      if (service == DosService::kCreateUnique) {
+        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+      }
+      if (service == DosService::kWrite || service == DosService::kClose) {
+        return ends(file_message("Error writing to ", SweepBoard::kCnfnFile, error));
+      }
+      if (service == DosService::kRemove) return ignored();
+      break;
+    case FileRole::kNone:
+    case FileRole::kUnknown:
+      break;
+  }
+  return ends("unexpected call: " + std::string(dos_service_name(service)) + " on " +
+              file_role_name(roles_[k]) + " " + call.name);
+}
+
+std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbers,
+                                        Reaction* reaction) const {
+  for (std::size_t j = k; j < good_.size(); ++j) {
+    DosService service = good_[j].service;
+    // Not failed by a failing disk.
+    if (service == DosService::kVersion || !injectable(j)) continue;
+    Reaction r = react(j, numbers.for_service(service), true, numbers);
+    if (r.kind == Reaction::kIgnored || r.kind == Reaction::kIgnoredDataDiffers) continue;
+    *reaction = r;
+    return j;
+  }
+  *reaction = ignored();
+  return good_.size();
+}
+
+}  // namespace talvorin
