@@ -19,6 +19,10 @@ namespace talvorin {
 // lowest free one first, each on its own file descriptor (so its own lock).
 // A file without any write permission bit is a DOS read-only file for every
 // user, root included. Sharing modes are advisory locks (posix_sharing.h).
+// Each handle buffers on its own (posix_file.h): two handles on one file see
+// each other's writes only once they are written out; the program never
+// holds one file open twice. A write of 0 bytes writes nothing
+// (DOS would cut the file there; nothing here asks for that).
 class PosixDosServices : public DosServices {
  public:
   static constexpr DosHandle kFirstHandle = 5;

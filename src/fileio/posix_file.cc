@@ -104,7 +104,7 @@ DosError PosixFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
       base = static_cast<int64_t>(position_);
       break;
     case kSeekEnd: {
-      uint64_t end;
+      uint64_t end = 0;
       DosError error = size(&end);
       if (error != kDosOk) return error;
       base = static_cast<int64_t>(end);
@@ -125,7 +125,7 @@ DosError PosixFile::get_time(DosFileTime* time) {
   if (error != kDosOk) return error;
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
-  *time = dos_time_from_host(info.st_mtim.tv_sec);
+  *time = dos_time_from_host(info.st_mtime);
   return kDosOk;
 }
 
@@ -249,6 +249,9 @@ DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, ui
     }
     if (n == 0) break;
     *done += static_cast<uint32_t>(n);
+    // A short read that reaches the known size is the end of the file; no
+    // further call is needed to hear it again.
+    if (*done < count && valid_size_ && offset + *done >= disk_size_) break;
   }
   uint64_t end = offset + *done;
   if (*done == count) {

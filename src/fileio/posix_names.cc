@@ -59,7 +59,7 @@ DosError PosixNames::find_base(std::string_view* rest, std::string* base) const 
     *base = directory;
     *rest = skip_separators(name.substr(2));
   } else if (!name.empty() && is_dos_separator(name.front())) {
-    *base = "/";
+    base->assign(1, '/');
     *rest = skip_separators(name);
   } else {
     base->clear();  // the current directory
@@ -78,7 +78,7 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
   bool wants_directory = !rest.empty() && is_dos_separator(dos_name.back());
   if (rest.empty()) {
     // The drive or the root itself.
-    if (name->path.empty()) name->path = ".";
+    if (name->path.empty()) name->path.assign(1, '.');
     if (calls_.stat(name->path.c_str(), &name->info) != 0) return kDosPathNotFound;
     name->exists = true;
     return kDosOk;
@@ -124,7 +124,10 @@ DosError PosixNames::find_component(const std::string& directory, std::string_vi
 DosError PosixNames::find_case_variant(const std::string& directory, std::string_view component,
                                        std::string* match) const {
   DIR* listing = calls_.opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return dos_error_from_errno(errno);
+  if (listing == nullptr) {
+    // The directory itself is missing (a drive mapped to nowhere).
+    return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : dos_error_from_errno(errno);
+  }
   match->clear();
   bool found = false;
   while (struct dirent* entry = calls_.readdir(listing)) {

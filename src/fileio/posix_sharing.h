@@ -12,7 +12,9 @@ namespace talvorin {
 // description, which every run of the program honours: deny-write is a
 // shared lock, deny-all and deny-read an exclusive one, compatibility and
 // deny-none none. A lock held elsewhere is a sharing violation (32), never a
-// wait.
+// wait. A handle that takes no lock leaves no trace: a later deny-write open
+// does not learn that it writes. Programs that do not take these locks (a
+// DOS program in an emulator) are not kept out.
 
 // Refuses the access that another handle's lock denies (write access: any
 // lock; reading: an exclusive lock), then keeps the lock of the sharing mode.

@@ -16,7 +16,11 @@ class PosixNamesTest : public ::testing::Test {
   std::string contents(std::string_view name) {
     DosHandle handle = 0;
     DosError error = dos_.open(name, 0x20, &handle);
-    if (error != kDosOk) return "#" + std::to_string(error);
+    if (error != kDosOk) {
+      std::string text = "#";
+      text += std::to_string(error);
+      return text;
+    }
     char buffer[64];
     uint32_t done = 0;
     dos_.read(handle, buffer, sizeof buffer, &done);
@@ -98,6 +102,8 @@ TEST_F(PosixNamesTest, DriveMapTakesEitherCaseAndCanBeUndone) {
   dir_.write_file("x.txt", "x");
   dos_.map_drive('c', "");
   EXPECT_EQ(contents("C:\\X.TXT"), "#3");
+  dos_.map_drive('D', dir_.file("nowhere"));
+  EXPECT_EQ(contents("D:\\X.TXT"), "#3");
   dos_.map_drive('e', dir_.path());
   EXPECT_EQ(contents("E:\\X.TXT"), "x");
   EXPECT_EQ(contents("e:x.txt"), "x");
