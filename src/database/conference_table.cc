@@ -1,0 +1,333 @@
+#include "database/conference_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "database/database_file.h"
+#include "database/dbf_header.h"
+#include "database/field_codec.h"
+#include "database/index_file.h"
+#include "database/table_errors.h"
+#include "fileio/run_time_error.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr std::size_t kMaxIndexes = 7;
+// Read and write, deny all.
+constexpr uint8_t kTableOpenMode = 2 | 1 << 4;
+
+struct AttachedIndex {
+  AttachedIndex(IndexDef* index_def, const DatabaseFile& index_file, IndexEntries index_entries)
+      : def(index_def), file(index_file), entries(std::move(index_entries)) {}
+
+  IndexDef* def;
+  DatabaseFile file;
+  IndexEntries entries;
+  bool changed = false;  // entries differ from the file
+};
+
+struct ConferenceTable {
+  ConferenceTable(const DatabaseFile& table_file, const DbfHeader& table_header)
+      : file(table_file), header(table_header) {}
+
+  DatabaseFile file;
+  DbfHeader header;
+  FieldOffsets offsets{};
+  std::vector<uint8_t> buffer;   // the record file.record_length bytes long
+  std::vector<uint8_t> scratch;  // for records the mapped view cannot give
+  uint32_t buffered = 0;         // the record in buffer; 0 for none
+  bool buffer_changed = false;
+  bool replaced = false;  // a field was replaced since open_table
+  // Place in the controlling order; the order's size means at end.
+  uint32_t position = 0;
+  std::vector<AttachedIndex> indexes;  // the last one controls
+};
+
+IndexDef number_index_def{IndexKey::conf_num, Text()};
+IndexDef name_index_def{IndexKey::conf_name, Text()};
+// The one conference table, open from open_table to close_table.
+std::optional<ConferenceTable> open_one;
+
+ConferenceTable& the_table() {
+  if (!open_one) raise_run_time_error(kErrorTableNotOpen);
+  return *open_one;
+}
+
+uint32_t order_size(const ConferenceTable& t) {
+  return t.indexes.empty() ? t.header.record_count : t.indexes.back().entries.size();
+}
+
+uint32_t current_record(const ConferenceTable& t) {
+  if (t.position >= order_size(t)) return 0;
+  return t.indexes.empty() ? t.position + 1 : t.indexes.back().entries.record_at(t.position);
+}
+
+// Where record (0 for none) stands in the controlling order.
+uint32_t place_of(const ConferenceTable& t, uint32_t record) {
+  if (record == 0) return order_size(t);
+  if (t.indexes.empty()) return record - 1;
+  return t.indexes.back().entries.position_of(record);
+}
+
+uint64_t record_position(const ConferenceTable& t, uint32_t record) {
+  return t.header.header_length + uint64_t{record - 1} * t.header.record_length;
+}
+
+// The record's bytes as the file holds them.
+const uint8_t* stored_record(ConferenceTable& t, uint32_t record) {
+  return t.file.record_at(record_position(t, record), t.header.record_length, t.scratch.data());
+}
+
+KeyOfRecord key_reader(ConferenceTable& t, IndexKey key) {
+  return
+      [&t, key](uint32_t record) { return record_key(key, stored_record(t, record), t.offsets); };
+}
+
+void write_back(ConferenceTable& t) {
+  if (!t.buffer_changed) return;
+  uint32_t current = current_record(t);
+  t.file.write_at(record_position(t, t.buffered), t.buffer.data(), t.header.record_length);
+  t.buffer_changed = false;
+  if (t.indexes.empty()) return;
+  for (AttachedIndex& index : t.indexes) {
+    index.entries.remove(t.buffered);
+    index.entries.insert(record_key(index.entries.key(), t.buffer.data(), t.offsets), t.buffered);
+    index.changed = true;
+  }
+  t.position = place_of(t, current);
+}
+
+// The current record's bytes in the buffer; nullptr when there is none.
+uint8_t* load_current(ConferenceTable& t) {
+  uint32_t record = current_record(t);
+  if (record == 0) return nullptr;
+  if (record != t.buffered) {
+    write_back(t);
+    const uint8_t* stored = stored_record(t, record);
+    std::memmove(t.buffer.data(), stored, t.header.record_length);
+    t.buffered = record;
+  }
+  return t.buffer.data();
+}
+
+// Writes out changed entries and releases the handle; gives the first
+// failure's number, 0 for none.
+uint16_t detach(AttachedIndex& index) {
+  uint16_t failure = 0;
+  if (index.changed) {
+    try {
+      write_index_entries(index.file, index.entries);
+    } catch (const RunTimeError& error) {
+      failure = error.number();
+    }
+  }
+  DosError closed = index.file.close();
+  return failure != 0 ? failure : closed;
+}
+
+uint16_t detach_all(ConferenceTable& t) {
+  uint16_t failure = 0;
+  for (AttachedIndex& index : t.indexes) {
+    uint16_t error = detach(index);
+    if (failure == 0) failure = error;
+  }
+  t.indexes.clear();
+  return failure;
+}
+
+ConferenceTable read_table(DosServices& dos, DosHandle handle) {
+  DatabaseFile file(dos, handle);
+  uint8_t head[kHeaderHeadLength];
+  if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorHeaderShort);
+  DbfHeader header = parse_header_head(head);
+  if (!is_dbase3_version(header.version)) raise_run_time_error(kErrorHeaderBad);
+  std::size_t rest =
+      header.header_length > kHeaderHeadLength ? header.header_length - kHeaderHeadLength : 0;
+  std::vector<uint8_t> descriptors(rest);
+  if (file.read_at(kHeaderHeadLength, descriptors.data(), static_cast<uint32_t>(rest)) != rest) {
+    raise_run_time_error(kErrorHeaderBad);
+  }
+  ConferenceTable t(file, header);
+  t.offsets = bind_fields(descriptors.data(), descriptors.size(), header.record_length);
+  t.buffer.assign(header.record_length, ' ');
+  t.scratch.assign(header.record_length, ' ');
+  return t;
+}
+
+}  // namespace
+
+IndexDef& number_index() {
+  return number_index_def;
+}
+IndexDef& name_index() {
+  return name_index_def;
+}
+
+void set_index_file(IndexDef& index, const Text& file_name) {
+  index.file_name = file_name;
+}
+
+void create_table(DosServices& dos, const Text& file_name) {
+  Text name = find_text(".", file_name) == 0 ? file_name + ".dbf" : file_name;
+  std::vector<uint8_t> header = new_table_header(dos.today());
+  DosHandle handle = 0;
+  if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  DatabaseFile file(dos, handle);
+  try {
+    file.write_at(0, header.data(), static_cast<uint32_t>(header.size()));
+  } catch (const RunTimeError&) {
+    file.close();
+    throw;
+  }
+  if (DosError error = file.close()) raise_run_time_error(error);
+}
+
+void open_table(DosServices& dos, const Text& file_name) {
+  if (open_one) close_table();
+  DosHandle handle = 0;
+  DosError error = dos.open(file_name.str(), kTableOpenMode, &handle);
+  // Held by another program: the next operation finds no open table.
+  if (error == kDosAccessDenied || error == kDosSharingViolation) return;
+  if (error != kDosOk) raise_run_time_error(kErrorTableOpen);
+  try {
+    open_one.emplace(read_table(dos, handle));
+  } catch (const RunTimeError&) {
+    dos.close(handle);
+    throw;
+  }
+}
+
+void append_blank() {
+  ConferenceTable& t = the_table();
+  write_back(t);
+  if (t.header.record_count == std::numeric_limits<uint32_t>::max()) {
+    raise_run_time_error(kDosDiskFull);
+  }
+  uint32_t record = ++t.header.record_count;
+  std::fill(t.buffer.begin(), t.buffer.end(), ' ');
+  t.buffered = record;
+  t.buffer_changed = true;
+  for (AttachedIndex& index : t.indexes) {
+    index.entries.insert(record_key(index.entries.key(), t.buffer.data(), t.offsets), record);
+    index.changed = true;
+  }
+  t.position = place_of(t, record);
+}
+
+void replace_field(const ConferenceRecord& record, Field field) {
+  ConferenceTable& t = the_table();
+  uint8_t* bytes = load_current(t);
+  if (bytes == nullptr) return;
+  t.replaced = true;
+  t.buffer_changed = true;
+  encode_field(record, field, bytes + t.offsets[static_cast<int>(field)]);
+}
+
+void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
+  ConferenceTable& t = the_table();
+  const uint8_t* bytes = load_current(t);
+  for (Field field : fields) {
+    if (bytes == nullptr) {
+      clear_field(field, record);
+    } else {
+      decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
+    }
+  }
+}
+
+void build_index(IndexDef& index) {
+  ConferenceTable& t = the_table();
+  write_back(t);
+  build_index_file(t.file.dos(), index.file_name, index.key, t.header.record_count,
+                   key_reader(t, index.key));
+}
+
+void attach_index(IndexDef& index) {
+  ConferenceTable& t = the_table();
+  DosHandle handle = 0;
+  if (t.file.dos().open(index.file_name.str(), kTableOpenMode, &handle) != kDosOk) {
+    raise_run_time_error(kErrorIndexOpen);
+  }
+  DatabaseFile file(t.file.dos(), handle);
+  uint32_t current = current_record(t);
+  try {
+    IndexEntries entries =
+        read_index_file(file, index.key, t.header.record_count, key_reader(t, index.key));
+    if (t.indexes.size() == kMaxIndexes) raise_run_time_error(kErrorTooManyIndexes);
+    t.indexes.emplace_back(&index, file, std::move(entries));
+  } catch (const RunTimeError&) {
+    file.close();
+    throw;
+  }
+  t.position = place_of(t, current);
+}
+
+void clear_indexes() {
+  ConferenceTable& t = the_table();
+  uint32_t current = current_record(t);
+  uint16_t failure = detach_all(t);
+  t.position = place_of(t, current);
+  if (failure != 0) raise_run_time_error(failure);
+}
+
+void go_top() {
+  ConferenceTable& t = the_table();
+  write_back(t);
+  t.position = 0;
+}
+
+void skip_record(int32_t count) {
+  ConferenceTable& t = the_table();
+  write_back(t);
+  int64_t moved = int64_t{t.position} + count;
+  t.position = static_cast<uint32_t>(std::clamp<int64_t>(moved, 0, order_size(t)));
+}
+
+bool at_end() {
+  return current_record(the_table()) == 0;
+}
+
+void close_table() {
+  ConferenceTable& t = the_table();
+  uint16_t failure = 0;
+  try {
+    write_back(t);
+  } catch (const RunTimeError& error) {
+    failure = error.number();
+  }
+  if (t.replaced) set_header_date(t.header, t.file.dos().today());
+  auto summary = header_summary(t.header);
+  try {
+    t.file.write_at(0, summary.data(), static_cast<uint32_t>(summary.size()));
+  } catch (const RunTimeError& error) {
+    if (failure == 0) failure = error.number();
+  }
+  uint16_t detached = detach_all(t);
+  DosError closed = t.file.close();
+  open_one.reset();
+  for (uint16_t error : {detached, uint16_t{closed}}) {
+    if (failure == 0) failure = error;
+  }
+  if (failure != 0) raise_run_time_error(failure);
+}
+
+bool table_is_open() {
+  return open_one.has_value();
+}
+
+void close_table_on_exit() {
+  if (!open_one) return;
+  try {
+    close_table();
+  } catch (const RunTimeError&) {
+    // The ending is already decided; the report, if any, was printed.
+  }
+}
+
+}  // namespace talvorin

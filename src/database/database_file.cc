@@ -1,0 +1,92 @@
+#include "database/database_file.h"
+
+#include <cstring>
+#include <limits>
+
+#include "fileio/run_time_error.h"
+
+namespace talvorin {
+
+namespace {
+
+// DOS positions are signed 32 bits; nothing lies beyond.
+constexpr uint64_t kLastPosition = std::numeric_limits<int32_t>::max();
+
+void check(DosError error) {
+  if (error != kDosOk) raise_run_time_error(error);
+}
+
+}  // namespace
+
+void DatabaseFile::seek_to(uint64_t position) {
+  if (position_known_ && position_ == position) return;
+  position_known_ = false;
+  uint32_t reached = 0;
+  check(dos_->seek(handle_, kSeekStart, static_cast<int32_t>(position), &reached));
+  position_ = reached;
+  position_known_ = true;
+}
+
+uint32_t DatabaseFile::read_at(uint64_t position, void* buffer, uint32_t count) {
+  if (position > kLastPosition) return 0;
+  seek_to(position);
+  position_known_ = false;
+  uint32_t done = 0;
+  check(dos_->read(handle_, buffer, count, &done));
+  position_ += done;
+  position_known_ = true;
+  return done;
+}
+
+void DatabaseFile::write_at(uint64_t position, const void* data, uint32_t count) {
+  // A table grown past what DOS can address is a full file.
+  if (position + count > kLastPosition) raise_run_time_error(kDosDiskFull);
+  seek_to(position);
+  position_known_ = false;
+  view_state_ = view_state_ == ViewState::mapped ? ViewState::unmapped : view_state_;
+  uint32_t done = 0;
+  check(dos_->write(handle_, data, count, &done));
+  position_ += done;
+  position_known_ = true;
+}
+
+uint32_t DatabaseFile::size() {
+  position_known_ = false;
+  uint32_t end = 0;
+  check(dos_->seek(handle_, kSeekEnd, 0, &end));
+  position_ = end;
+  position_known_ = true;
+  return end;
+}
+
+bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
+  if (view_state_ == ViewState::unmapped) {
+    view_state_ =
+        dos_->map_view(handle_, &view_) == kDosOk ? ViewState::mapped : ViewState::unavailable;
+  }
+  return view_state_ == ViewState::mapped && position <= view_.size &&
+         length <= view_.size - position;
+}
+
+const uint8_t* DatabaseFile::record_at(uint64_t position, uint16_t length, uint8_t* scratch) {
+  if (view_holds(position, length)) return view_.data + position;
+  uint32_t got = 0;
+  if (view_state_ == ViewState::mapped) {
+    // The view ends within or before the record.
+    if (position < view_.size) {
+      got = static_cast<uint32_t>(view_.size - position);
+      std::memcpy(scratch, view_.data + position, got);
+    }
+  } else {
+    got = read_at(position, scratch, length);
+  }
+  std::memset(scratch + got, ' ', length - got);
+  return scratch;
+}
+
+DosError DatabaseFile::close() {
+  view_state_ = ViewState::unavailable;
+  return dos_->close(handle_);
+}
+
+}  // namespace talvorin

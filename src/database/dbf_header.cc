@@ -1,0 +1,136 @@
+#include "database/dbf_header.h"
+
+#include <cstring>
+
+#include "database/table_errors.h"
+#include "fileio/run_time_error.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr std::size_t kNameLength = 11;
+constexpr std::size_t kTypeAt = 11;
+constexpr std::size_t kWidthAt = 16;
+
+uint16_t get16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t get32(const uint8_t* p) {
+  return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16;
+}
+
+void put16(uint8_t* p, uint16_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void put32(uint8_t* p, uint32_t value) {
+  put16(p, static_cast<uint16_t>(value));
+  put16(p + 2, static_cast<uint16_t>(value >> 16));
+}
+
+uint8_t upper(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
+void write_descriptor(uint8_t* out, const FieldDef& def) {
+  for (std::size_t i = 0; def.name[i] != '\0'; ++i) out[i] = upper(def.name[i]);
+  out[kTypeAt] = static_cast<uint8_t>(def.type);
+  out[kWidthAt] = def.width;
+}
+
+// The name as stored, letter case of a-z ignored, ended by NUL or a blank.
+bool descriptor_names(const uint8_t* descriptor, const char* name) {
+  std::size_t length = std::strlen(name);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (upper(descriptor[i]) != upper(static_cast<uint8_t>(name[i]))) return false;
+  }
+  return length >= kNameLength || descriptor[length] == 0 || descriptor[length] == ' ';
+}
+
+// The number of descriptors before the 0Dh that ends them.
+std::size_t count_descriptors(const uint8_t* descriptors, std::size_t size) {
+  for (std::size_t count = 0;; ++count) {
+    std::size_t at = count * kDescriptorLength;
+    if (at >= size) raise_run_time_error(kErrorHeaderBad);
+    if (descriptors[at] == kDescriptorEnd) return count;
+    if (at + kDescriptorLength > size) raise_run_time_error(kErrorHeaderBad);
+  }
+}
+
+}  // namespace
+
+void set_header_date(DbfHeader& header, const DosDate& today) {
+  header.year = static_cast<uint8_t>(today.year - 1900);
+  header.month = today.month;
+  header.day = today.day;
+}
+
+std::vector<uint8_t> new_table_header(const DosDate& today) {
+  DbfHeader header;
+  set_header_date(header, today);
+  header.header_length = kNewHeaderLength;
+  header.record_length = kNewRecordLength;
+  std::vector<uint8_t> bytes(kNewHeaderLength, 0);
+  auto summary = header_summary(header);
+  std::memcpy(bytes.data(), summary.data(), summary.size());
+  for (int k = 0; k < kFieldCount; ++k) {
+    write_descriptor(&bytes[kHeaderHeadLength + k * kDescriptorLength],
+                     field_def(static_cast<Field>(k)));
+  }
+  bytes[kNewHeaderLength - 1] = kDescriptorEnd;
+  return bytes;
+}
+
+DbfHeader parse_header_head(const uint8_t* bytes) {
+  DbfHeader header;
+  header.version = bytes[0];
+  header.year = bytes[1];
+  header.month = bytes[2];
+  header.day = bytes[3];
+  header.record_count = get32(bytes + 4);
+  header.header_length = get16(bytes + 8);
+  header.record_length = get16(bytes + 10);
+  return header;
+}
+
+std::array<uint8_t, kHeaderSummaryLength> header_summary(const DbfHeader& header) {
+  std::array<uint8_t, kHeaderSummaryLength> bytes{};
+  bytes[0] = header.version;
+  bytes[1] = header.year;
+  bytes[2] = header.month;
+  bytes[3] = header.day;
+  put32(&bytes[4], header.record_count);
+  put16(&bytes[8], header.header_length);
+  put16(&bytes[10], header.record_length);
+  return bytes;
+}
+
+bool is_dbase3_version(uint8_t version) {
+  return version == 0x03 || version == 0x83;
+}
+
+FieldOffsets bind_fields(const uint8_t* descriptors, std::size_t size, uint16_t record_length) {
+  std::size_t count = count_descriptors(descriptors, size);
+  FieldOffsets offsets{};
+  for (int k = 0; k < kFieldCount; ++k) {
+    const FieldDef& def = field_def(static_cast<Field>(k));
+    uint32_t offset = 1;  // the deletion flag
+    std::size_t d = 0;
+    for (; d < count; ++d) {
+      const uint8_t* descriptor = descriptors + d * kDescriptorLength;
+      if (descriptor_names(descriptor, def.name)) break;
+      offset += descriptor[kWidthAt];
+    }
+    if (d == count) raise_run_time_error(kErrorFieldMissing);
+    if (descriptors[d * kDescriptorLength + kWidthAt] != def.width) {
+      raise_run_time_error(kErrorFieldWidth);
+    }
+    if (offset + def.width > record_length) raise_run_time_error(kErrorFieldWidth);
+    offsets[k] = static_cast<uint16_t>(offset);
+  }
+  return offsets;
+}
+
+}  // namespace talvorin

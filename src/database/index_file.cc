@@ -1,0 +1,222 @@
+#include "database/index_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "database/field_codec.h"
+#include "database/table_errors.h"
+#include "fileio/run_time_error.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {'T', 'A', 'L', 'V', 'F', 'D', 'X', '1'};
+constexpr std::size_t kNameKeyStored = 14;
+// Entries are written in pieces of about this size.
+constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr uint32_t kNoPosition = std::numeric_limits<uint32_t>::max();
+
+uint8_t key_type(IndexKey key) {
+  return key == IndexKey::conf_num ? 'N' : 'C';
+}
+
+uint32_t get32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void put32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
+  std::array<uint8_t, kIndexHeadLength> head{};
+  std::memcpy(head.data(), kSignature, sizeof kSignature);
+  head[8] = key_type(key);
+  head[9] = key_width(key);
+  put32(&head[12], count);
+  return head;
+}
+
+struct SortEntry {
+  IndexKeyBytes key;
+  uint32_t record;
+};
+
+// Writes head and entries in pieces; entry(i) gives the i-th entry's bytes.
+template <typename EntryBytes>
+void write_entries(DatabaseFile& file, IndexKey key, uint32_t count, EntryBytes entry) {
+  std::size_t entry_size = key_width(key) + 4u;
+  std::vector<uint8_t> chunk;
+  chunk.reserve(kWriteChunk + entry_size);
+  auto head = index_head(key, count);
+  chunk.insert(chunk.end(), head.begin(), head.end());
+  uint64_t at = 0;
+  for (uint32_t i = 0; i <= count; ++i) {
+    if (chunk.size() >= kWriteChunk || (i == count && !chunk.empty())) {
+      file.write_at(at, chunk.data(), static_cast<uint32_t>(chunk.size()));
+      at += chunk.size();
+      chunk.clear();
+    }
+    if (i < count) entry(i, chunk);
+  }
+}
+
+// Closes the file also when writing it failed; a failure of its own raises.
+template <typename Work>
+void with_file(DatabaseFile& file, Work work) {
+  try {
+    work();
+  } catch (const RunTimeError&) {
+    file.close();
+    throw;
+  }
+  if (DosError error = file.close()) raise_run_time_error(error);
+}
+
+}  // namespace
+
+uint8_t key_width(IndexKey key) {
+  return key == IndexKey::conf_num ? 2 : kNameKeyStored + 1;
+}
+
+IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
+  IndexKeyBytes bytes{};
+  if (key == IndexKey::conf_num) {
+    const uint8_t* field = record + offsets[static_cast<int>(Field::conf_num)];
+    uint16_t number = decode_number(field, field_def(Field::conf_num).width);
+    bytes[0] = static_cast<uint8_t>(number >> 8);
+    bytes[1] = static_cast<uint8_t>(number);
+    return bytes;
+  }
+  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
+  for (std::size_t i = 0; i < kNameKeyStored; ++i) {
+    uint8_t c = name[i];
+    bytes[i] = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+  }
+  bytes[kNameKeyStored] = ' ';
+  return bytes;
+}
+
+IndexEntries::IndexEntries(IndexKey key) : key_(key), entry_size_(key_width(key) + 4u) {}
+
+uint32_t IndexEntries::record_at(uint32_t position) const {
+  return get32(entry(position) + key_width(key_));
+}
+
+uint32_t IndexEntries::position_of(uint32_t record) const {
+  for (uint32_t p = 0; p < size(); ++p) {
+    if (record_at(p) == record) return p;
+  }
+  return size();
+}
+
+bool IndexEntries::entry_before(uint32_t position, const IndexKeyBytes& key,
+                                uint32_t record) const {
+  int order = std::memcmp(entry(position), key.data(), key_width(key_));
+  return order < 0 || (order == 0 && record_at(position) < record);
+}
+
+void IndexEntries::insert(const IndexKeyBytes& key, uint32_t record) {
+  uint32_t low = 0;
+  uint32_t high = size();
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    if (entry_before(middle, key, record)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  uint8_t bytes[kMaxKeyWidth + 4];
+  std::memcpy(bytes, key.data(), key_width(key_));
+  put32(bytes + key_width(key_), record);
+  bytes_.insert(bytes_.begin() + low * entry_size_, bytes, bytes + entry_size_);
+}
+
+void IndexEntries::remove(uint32_t record) {
+  uint32_t position = position_of(record);
+  if (position == size()) return;
+  auto first = bytes_.begin() + position * entry_size_;
+  bytes_.erase(first, first + entry_size_);
+}
+
+void build_index_file(DosServices& dos, const Text& name, IndexKey key, uint32_t record_count,
+                      const KeyOfRecord& key_of) {
+  std::vector<SortEntry> entries(record_count);
+  for (uint32_t r = 1; r <= record_count; ++r) entries[r - 1] = {key_of(r), r};
+  std::size_t width = key_width(key);
+  std::sort(entries.begin(), entries.end(), [width](const SortEntry& a, const SortEntry& b) {
+    int order = std::memcmp(a.key.data(), b.key.data(), width);
+    return order < 0 || (order == 0 && a.record < b.record);
+  });
+  DosHandle handle = 0;
+  if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  DatabaseFile file(dos, handle);
+  with_file(file, [&] {
+    write_entries(file, key, record_count, [&](uint32_t i, std::vector<uint8_t>& out) {
+      out.insert(out.end(), entries[i].key.begin(), entries[i].key.begin() + width);
+      uint8_t record[4];
+      put32(record, entries[i].record);
+      out.insert(out.end(), record, record + 4);
+    });
+  });
+}
+
+void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
+  write_entries(file, entries.key(), entries.size(), [&](uint32_t i, std::vector<uint8_t>& out) {
+    const uint8_t* entry = entries.entry(i);
+    out.insert(out.end(), entry, entry + entries.entry_size_);
+  });
+}
+
+namespace {
+
+void check_head(DatabaseFile& file, IndexKey key, uint32_t record_count) {
+  uint8_t head[kIndexHeadLength];
+  if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorIndexBad);
+  bool ours = std::memcmp(head, kSignature, sizeof kSignature) == 0 && head[8] == key_type(key) &&
+              head[9] == key_width(key) && head[10] == 0 && head[11] == 0;
+  if (!ours || get32(head + 12) != record_count) raise_run_time_error(kErrorIndexBad);
+  uint64_t expected = kIndexHeadLength + uint64_t{record_count} * (key_width(key) + 4u);
+  if (file.size() != expected) raise_run_time_error(kErrorIndexBad);
+}
+
+}  // namespace
+
+IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count,
+                             const KeyOfRecord& key_of) {
+  check_head(file, key, record_count);
+  IndexEntries entries(key);
+  entries.bytes_.resize(std::size_t{record_count} * entries.entry_size_);
+  uint32_t length = static_cast<uint32_t>(entries.bytes_.size());
+  if (file.read_at(kIndexHeadLength, entries.bytes_.data(), length) != length) {
+    raise_run_time_error(kErrorIndexBad);
+  }
+  // Every record exactly once, in key order, under its own key.
+  std::vector<uint32_t> position_of(record_count + std::size_t{1}, kNoPosition);
+  for (uint32_t p = 0; p < record_count; ++p) {
+    uint32_t record = entries.record_at(p);
+    if (record < 1 || record > record_count || position_of[record] != kNoPosition) {
+      raise_run_time_error(kErrorIndexBad);
+    }
+    position_of[record] = p;
+  }
+  std::size_t width = key_width(key);
+  for (uint32_t p = 1; p < record_count; ++p) {
+    int order = std::memcmp(entries.entry(p - 1), entries.entry(p), width);
+    if (order > 0 || (order == 0 && entries.record_at(p - 1) > entries.record_at(p))) {
+      raise_run_time_error(kErrorIndexBad);
+    }
+  }
+  for (uint32_t r = 1; r <= record_count; ++r) {
+    IndexKeyBytes expected = key_of(r);
+    if (std::memcmp(entries.entry(position_of[r]), expected.data(), width) != 0) {
+      raise_run_time_error(kErrorIndexBad);
+    }
+  }
+  return entries;
+}
+
+}  // namespace talvorin

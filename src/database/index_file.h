@@ -1,0 +1,84 @@
+#ifndef TALVORIN_DATABASE_INDEX_FILE_H_
+#define TALVORIN_DATABASE_INDEX_FILE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "database/conference_table.h"
+#include "database/database_file.h"
+#include "database/dbf_header.h"
+#include "fileio/dos_services.h"
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// An index file is a 16-byte head followed by one entry per record of the
+// table, sorted by key, equal keys by record number:
+//   head:  0  8 bytes  signature "TALVFDX1"
+//          8  1        key type: 'N' conf_num, 'C' conf_name
+//          9  1        key width: 2 or 15
+//         10  2        zero
+//         12  4        number of entries (the table's record count), little-endian
+//   entry: key (width bytes), then the record number (4 bytes, little-endian).
+// The conf_num key is stored high byte first, so that every key orders as its
+// bytes compare.
+inline constexpr std::size_t kIndexHeadLength = 16;
+inline constexpr std::size_t kMaxKeyWidth = 15;
+
+using IndexKeyBytes = std::array<uint8_t, kMaxKeyWidth>;
+// The key of record number n (from 1) of the open table.
+using KeyOfRecord = std::function<IndexKeyBytes(uint32_t record)>;
+
+uint8_t key_width(IndexKey key);
+
+// The key of a record from its bytes: conf_num read as a number, or
+// conf_name as stored with a-z in capitals and one blank after it.
+IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets);
+
+// The entries of one index in their order, kept as the file stores them.
+class IndexEntries {
+ public:
+  explicit IndexEntries(IndexKey key);
+
+  IndexKey key() const { return key_; }
+  uint32_t size() const { return static_cast<uint32_t>(bytes_.size() / entry_size_); }
+  uint32_t record_at(uint32_t position) const;
+  // The position of record's entry; size() when it has none.
+  uint32_t position_of(uint32_t record) const;
+
+  // Keeps the order: after the entries of lower or equal key.
+  void insert(const IndexKeyBytes& key, uint32_t record);
+  void remove(uint32_t record);
+
+ private:
+  friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t, const KeyOfRecord&);
+  friend void write_index_entries(DatabaseFile&, const IndexEntries&);
+
+  const uint8_t* entry(uint32_t position) const { return &bytes_[position * entry_size_]; }
+  bool entry_before(uint32_t position, const IndexKeyBytes& key, uint32_t record) const;
+
+  IndexKey key_;
+  std::size_t entry_size_;
+  std::vector<uint8_t> bytes_;
+};
+
+// Creates the index file name (an existing one is replaced) with the entries
+// of records 1 to record_count, sorted once. A DOS failure raises its number.
+void build_index_file(DosServices& dos, const Text& name, IndexKey key, uint32_t record_count,
+                      const KeyOfRecord& key_of);
+
+// Reads an attached index file and checks it against the table: a short or
+// foreign head, an entry count other than record_count, or entries that are
+// not exactly the table's records in key order raise 282.
+IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_count,
+                             const KeyOfRecord& key_of);
+
+// Writes head and entries over the file, after records were changed.
+void write_index_entries(DatabaseFile& file, const IndexEntries& entries);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DATABASE_INDEX_FILE_H_
