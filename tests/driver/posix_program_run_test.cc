@@ -1,0 +1,134 @@
+// Runs of the built program, one for each message of the stages before the
+// database build.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fileio/native_host.h"
+#include "support/posix_program_run.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+const std::string kBanner =
+    "\r\nTALVORIN v.1.4 - Conference Directory Generator for PCBoard(tm) v.14.5a"
+    "\r\nWrites the conference join menu of a board from its conference files."
+    "\r\n";
+const std::string kUsage =
+    "\r\nusage: TALVORIN [filename.ext] [/B]"
+    "\r\n"
+    "\r\nwhere: [filename.ext] = name of configuration file"
+    "\r\n                 [/B] = switch to build CNAMES datafile"
+    "\r\n";
+const std::string kLoadingConfig = "\r\nLoading configuration file...";
+const std::string kLoadingDat = "\r\nLoading PCBOARD.DAT options...";
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::vector<std::string>& arguments) {
+    return run_talvorin(dir_.path(), arguments);
+  }
+
+  ScopedTempDir dir_;
+};
+
+TEST_F(ProgramRunTest, UsageByteForByte) {
+  dir_.make_dir("DIR.CFG");
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{}, {"/B"}, {"none.cfg", "/b"}, {"DIR.CFG"}}) {
+    ProgramRun result = run(arguments);
+    EXPECT_EQ(result.output, kBanner + kUsage);
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+TEST_F(ProgramRunTest, TabBetweenNameAndSwitchMakesOneName) {
+  dir_.write_file("CONF.CFG", "");
+  ProgramRun result = run({"CONF.CFG\t/B"});
+  EXPECT_EQ(result.output, kBanner + kUsage);
+  EXPECT_EQ(result.status, 1);
+}
+
+// Arguments joined by single blanks: the name, then the switch in small letters.
+TEST_F(ProgramRunTest, NameAndSwitchReachTheConfiguration) {
+  dir_.write_file("conf.cfg", "PCBOARD=\r\n");
+  ProgramRun result = run({"conf.cfg", "/b"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + "\r\nError, PCBOARD.DAT filename does not exist.");
+  EXPECT_EQ(result.status, 1);
+}
+
+// The configuration file open with a deny-all lock in this process: the
+// program's open is refused with a sharing violation.
+TEST_F(ProgramRunTest, ConfigurationLockedGivesErrorOpening) {
+  dir_.write_file("CONF.CFG", "PCBOARD=PCBOARD.DAT\r\n");
+  std::unique_ptr<DosServices> dos = make_native_dos_services();
+  DosHandle handle = 0;
+  ASSERT_EQ(dos->open(dir_.file("CONF.CFG"), 0x12, &handle), kDosOk);
+  ProgramRun result = run({"conf.cfg"});
+  dos->close(handle);
+  EXPECT_EQ(result.output, kBanner + "\r\nError opening CONF.CFG, #32.");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(ProgramRunTest, PcboardDatLockedGivesErrorOpening) {
+  dir_.write_file("CONF.CFG", "PCBOARD=pcboard.dat\r\n");
+  dir_.write_file("PCBOARD.DAT", "14.5\r\n");
+  std::unique_ptr<DosServices> dos = make_native_dos_services();
+  DosHandle handle = 0;
+  ASSERT_EQ(dos->open(dir_.file("PCBOARD.DAT"), 0x12, &handle), kDosOk);
+  ProgramRun result = run({"CONF.CFG"});
+  dos->close(handle);
+  EXPECT_EQ(result.output, kBanner + kLoadingConfig + "\r\nError opening pcboard.dat, #32.");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(ProgramRunTest, WrongVersion) {
+  dir_.write_file("CONF.CFG", "PCBOARD=PCBOARD.DAT\r\n");
+  dir_.write_file("PCBOARD.DAT", "PCBoard 15.0\r\n");
+  ProgramRun result = run({"CONF.CFG"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + kLoadingDat + "\r\nError, incorrect PCBoard(tm) version.");
+  EXPECT_EQ(result.status, 1);
+}
+
+// A DRIVE line makes C: the board's directory; the file named there is
+// the one read (its version line is refused, which ends the run here).
+TEST_F(ProgramRunTest, DriveLineReachesTheBoard) {
+  dir_.make_dir("dosbox/c/PCB");
+  dir_.write_file("dosbox/c/PCB/PCBOARD.DAT", "PCBoard 15.0\r\n");
+  dir_.write_file("TALVORIN.CFG",
+                  "DRIVEC=" + dir_.path() + "/dosbox/c\r\nPCBOARD=C:\\PCB\\PCBOARD.DAT\r\n");
+  ProgramRun result = run({"TALVORIN.CFG"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + kLoadingDat + "\r\nError, incorrect PCBoard(tm) version.");
+  EXPECT_EQ(result.status, 1);
+
+  dir_.write_file("TALVORIN.CFG", "PCBOARD=C:\\PCB\\PCBOARD.DAT\r\n");
+  result = run({"TALVORIN.CFG"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + "\r\nError, PCBOARD.DAT filename does not exist.");
+}
+
+// A binary file as configuration, then as PCBOARD.DAT: read as lines, never a
+// crash.
+TEST_F(ProgramRunTest, BinaryFilesEndWithTheirMessage) {
+  std::string binary;
+  for (int i = 0; i < 20000; ++i) binary += static_cast<char>((i * 61 + 3) & 0xFF);
+  dir_.write_file("BIN.CFG", binary);
+  ProgramRun result = run({"BIN.CFG"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + "\r\nError, PCBOARD.DAT filename does not exist.");
+  EXPECT_EQ(result.status, 1);
+
+  dir_.write_file("CONF.CFG", "PCBOARD=BIN.CFG\r\n");
+  result = run({"CONF.CFG"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + kLoadingDat + "\r\nError, incorrect PCBoard(tm) version.");
+  EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace
+}  // namespace talvorin

@@ -1,0 +1,78 @@
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "config/settings.h"
+#include "fileio/native_host.h"
+#include "support/faulty_dos_services.h"
+#include "support/string_console.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+// run_program in this process, as a harness runs it: it gives the status
+// and returns, run after run.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() : native_(make_native_dos_services()), faulty_(*native_), here_(dir_.path()) {}
+
+  int run(const std::string& tail) {
+    console_.clear();
+    return run_program(Text(tail), faulty_, console_);
+  }
+
+  ScopedTempDir dir_;
+  std::unique_ptr<DosServices> native_;
+  FaultyDosServices faulty_;
+  ScopedCurrentDirectory here_;
+  StringConsole console_;
+};
+
+TEST_F(ProgramTest, ScreenIsClearedOnATerminalOnly) {
+  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(console_.output().rfind("\r\nTALVORIN v.1.4", 0), 0u);
+  console_.set_terminal(true);
+  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(console_.output().rfind("\x1b[2J\x1b[H\r\nTALVORIN v.1.4", 0), 0u);
+}
+
+TEST_F(ProgramTest, EachRunStartsFromEmptySettings) {
+  dir_.write_file("A.CFG", "CONFDBF=DB\r\nPCBOARD=NONE.DAT\r\n");
+  EXPECT_EQ(run("A.CFG /B"), 1);
+  EXPECT_EQ(settings.conf_dbf_dir.str(), "DB\\");
+  EXPECT_TRUE(settings.build_requested);
+  dir_.write_file("B.CFG", "PCBOARD=NONE.DAT\r\n");
+  EXPECT_EQ(run("B.CFG"), 1);
+  EXPECT_TRUE(settings.conf_dbf_dir.empty());
+  EXPECT_FALSE(settings.build_requested);
+  EXPECT_EQ(settings.config_file.str(), "B.CFG");
+}
+
+// The read failures no run of the binary can provoke.
+TEST_F(ProgramTest, ReadFailuresEndTheRun) {
+  dir_.write_file("A.CFG", "PCBOARD=PCBOARD.DAT\r\n");
+  std::string dat = "14.5\r\n";
+  for (int line = 2; line <= 200; ++line) dat += "x\r\n";
+  dir_.write_file("PCBOARD.DAT", dat);
+  faulty_.fail_from(DosService::kRead, 1, kDosGeneralFailure);
+  EXPECT_EQ(run("a.cfg"), 1);
+  EXPECT_NE(
+      console_.output().find("\r\nLoading configuration file...\r\nError reading A.CFG, #31."),
+      std::string::npos);
+
+  faulty_.clear_faults();
+  // The configuration file takes fewer reads than this; PCBOARD.DAT the rest.
+  faulty_.fail_from(DosService::kRead, faulty_.calls(DosService::kRead) + 30, kDosGeneralFailure);
+  EXPECT_EQ(run("a.cfg"), 1);
+  EXPECT_NE(console_.output().find(
+                "\r\nLoading PCBOARD.DAT options...\r\nError reading PCBOARD.DAT, #31."),
+            std::string::npos);
+  EXPECT_EQ(faulty_.open_handles(), 0);
+}
+
+}  // namespace
+}  // namespace talvorin
