@@ -69,8 +69,9 @@ FileError back_up(Host& host, const Text& cnfn_file) {
 // Everything between the two "@POFF@" lines: the screens, "@MORE@" between
 // them. The table is in number order at its first record.
 bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+  // An empty table has no first record to load; its main board has no list.
   ConferenceRecord first;
-  load_fields(first, {Field::dir_lst});
+  if (!at_end()) load_fields(first, {Field::dir_lst});
   const Text main_dir_list = all_trim(first.dir_lst);
   attach_order(settings.sort_mode);
   go_top();

@@ -35,6 +35,7 @@ inline void make_table(DosServices& dos, const Text& directory,
   set_index_file(number_index(), directory + "CN_NUMB.FDX");
   set_index_file(name_index(), directory + "CN_NAME.FDX");
   create_table(dos, directory + "CNAMES.DBF");
+  open_table(dos, directory + "CNAMES.DBF");
   for (const ConferenceRecord& record : records) {
     append_blank();
     for (int f = 0; f < kFieldCount; ++f) replace_field(record, static_cast<Field>(f));

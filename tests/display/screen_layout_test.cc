@@ -157,7 +157,8 @@ ScreenEntries numbered_entries(int count) {
 std::string entry_line(std::initializer_list<int> slots) {
   std::string line;
   for (int slot : slots) {
-    std::string text = "E" + std::to_string(slot);
+    std::string text(1, 'E');  // not "E" + ...: GCC 12 -O2 warns falsely (-Wrestrict)
+    text += std::to_string(slot);
     line += text + blanks(26 - static_cast<int>(text.size()));
   }
   return line.erase(line.find_last_not_of(' ') + 1);

@@ -34,14 +34,16 @@ MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFil
   return file;
 }
 
-void MemoryDos::fail(Service service, int nth, DosError error) {
+void MemoryDos::fail(Service service, int nth, DosError error, std::string name_part) {
   countdown_[service] = nth;
   errors_[service] = error;
+  name_parts_[service] = key_of(name_part);
 }
 
-DosError MemoryDos::injected(Service service) {
+DosError MemoryDos::injected(Service service, std::string_view name) {
   auto it = countdown_.find(service);
   if (it == countdown_.end() || it->second == 0) return kDosOk;
+  if (key_of(name).find(name_parts_[service]) == std::string::npos) return kDosOk;
   if (--it->second != 0) return kDosOk;
   return errors_[service];
 }
@@ -52,7 +54,7 @@ MemoryDos::Open* MemoryDos::find(DosHandle handle) {
 }
 
 DosError MemoryDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
-  if (DosError e = injected(Service::open)) return e;
+  if (DosError e = injected(Service::open, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   const bool writable = (mode & 3) != 0;
@@ -80,21 +82,21 @@ DosError MemoryDos::make(std::string_view name, uint8_t attribute, DosHandle* ha
 }
 
 DosError MemoryDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
-  if (DosError e = injected(Service::create)) return e;
+  if (DosError e = injected(Service::create, name)) return e;
   auto it = files_.find(key_of(name));
   if (it != files_.end() && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
   return make(name, attribute, handle);
 }
 
 DosError MemoryDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
-  if (DosError e = injected(Service::create_new)) return e;
+  if (DosError e = injected(Service::create_new, name)) return e;
   if (has(name)) return kDosFileExists;
   return make(name, attribute, handle);
 }
 
 DosError MemoryDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
                                   std::string* name) {
-  if (DosError e = injected(Service::create_unique)) return e;
+  if (DosError e = injected(Service::create_unique, directory)) return e;
   std::string base(directory);
   if (!base.empty() && base.back() != '\\' && base.back() != '/' && base.back() != ':') {
     base += '\\';
@@ -108,7 +110,7 @@ DosError MemoryDos::create_unique(std::string_view directory, uint8_t attribute,
 DosError MemoryDos::close(DosHandle handle) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
-  DosError e = injected(Service::close);
+  DosError e = injected(Service::close, open->key);
   auto it = files_.find(open->key);
   if (it != files_.end()) {
     if (open->time_set) {
@@ -138,7 +140,7 @@ DosError MemoryDos::write(DosHandle handle, const void* buffer, uint32_t count, 
   if (open == nullptr) return kDosInvalidHandle;
   if (!open->writable) return kDosAccessDenied;
   *done = 0;
-  if (DosError e = injected(Service::write)) return e;
+  if (DosError e = injected(Service::write, open->key)) return e;
   std::string& bytes = files_[open->key].bytes;
   if (bytes.size() < open->position) bytes.resize(open->position);
   bytes.replace(open->position, std::min<std::size_t>(count, bytes.size() - open->position),
@@ -163,7 +165,7 @@ DosError MemoryDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint3
 }
 
 DosError MemoryDos::remove(std::string_view name) {
-  if (DosError e = injected(Service::remove)) return e;
+  if (DosError e = injected(Service::remove, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   if (it->second.attributes & kAttributeReadOnly) return kDosAccessDenied;
@@ -172,7 +174,7 @@ DosError MemoryDos::remove(std::string_view name) {
 }
 
 DosError MemoryDos::replace(std::string_view from, std::string_view to) {
-  if (DosError e = injected(Service::replace)) return e;
+  if (DosError e = injected(Service::replace, from)) return e;
   auto source = files_.find(key_of(from));
   if (source == files_.end()) return kDosFileNotFound;
   auto target = files_.find(key_of(to));

@@ -30,8 +30,9 @@ class MemoryDos : public DosServices {
   File& put(std::string_view name, std::string bytes, DosFileTime time = {});
   // The time a file written from now on is given.
   void set_clock(DosFileTime now) { now_ = now; }
-  // Makes the nth call (from 1) of service from now on fail with error.
-  void fail(Service service, int nth, DosError error);
+  // Makes the nth call (from 1) of service from now on fail with error;
+  // with a name part, only calls on files whose name holds it count.
+  void fail(Service service, int nth, DosError error, std::string name_part = "");
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
@@ -65,7 +66,7 @@ class MemoryDos : public DosServices {
   };
 
   // The error the service's call is to fail with, 0 for none.
-  DosError injected(Service service);
+  DosError injected(Service service, std::string_view name);
   DosError make(std::string_view name, uint8_t attribute, DosHandle* handle);
   Open* find(DosHandle handle);
 
@@ -73,6 +74,7 @@ class MemoryDos : public DosServices {
   std::map<DosHandle, Open> handles_;
   std::map<Service, int> countdown_;
   std::map<Service, DosError> errors_;
+  std::map<Service, std::string> name_parts_;
   DosHandle next_handle_ = 5;
   int next_unique_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996

@@ -1,0 +1,188 @@
+// Runs of the real program on boards in temporary directories of the host.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "display/display_file.h"
+#include "display/display_test_util.h"
+#include "fileio/native_host.h"
+#include "support/board_fixture.h"
+#include "support/faulty_dos_services.h"
+#include "support/string_console.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// The program run in directory with the given arguments.
+RunResult run_program(const std::string& directory, const std::string& arguments) {
+  const std::string command = "cd '" + directory + "' && '" TALVORIN_BINARY "' " + arguments;
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string ending(const std::string& path) {
+  return "\r\nBacking up (" + path + ") CNFN file...\r\nCreating (" + path +
+         ") CNFN file...\r\nCNFN file (" + path + ") has been created...\r\n\r\nDone!\r\n";
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string example_file(const std::string& name) {
+  return read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/board/" + name);
+}
+
+// A copy of the example board.
+void copy_example(const ScopedTempDir& dir) {
+  dir.make_dir("PCB");
+  for (const char* name : {"TALVORIN.CFG", "PCB/PCBOARD.DAT", "PCB/CNAMES.@@@"}) {
+    dir.write_file(name, example_file(name));
+  }
+}
+
+const std::vector<std::string> kExampleAfterARun = {
+    "CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX", "CN_NUMB.FDX", "PCBOARD.DAT"};
+
+TEST(DisplayRunTest, ExampleBoard) {
+  ScopedTempDir dir;
+  copy_example(dir);
+  RunResult first = run_program(dir.path(), "TALVORIN.CFG /B");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\CNFN"))) << first.output;
+  const std::string menu = dir.read_file("PCB/CNFN");
+  std::vector<std::string> lines = split_crlf(menu);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines.front(), "@POFF@");
+  EXPECT_EQ(lines.back(), "@POFF@");
+  // Eleven of the fourteen are within the limit of 100, down the columns.
+  EXPECT_EQ(lines[8].substr(0, 50), "  @X0B(@X0E0@X0B) Main Board    @X03[@X0C--*@X03] ");
+  EXPECT_EQ(lines[9].substr(0, 49), "  @X0B(@X0E1@X0B) Support       @X03[@X0CE--@X03]");
+  EXPECT_NE(lines[11].find("(@X0E9@X0B) Beta Testers  @X03[@X0C-P*@X03]"), std::string::npos);
+  for (const char* unlisted : {"Sysops", "Co-Sysops", "Remote Sysop"}) {
+    EXPECT_EQ(menu.find(unlisted), std::string::npos) << unlisted;
+  }
+  EXPECT_NE(lines[14].find(" Screen 1 of 1 "), std::string::npos);
+  EXPECT_FALSE(dir.exists("PCB/CNFN.BAK"));
+
+  // The next run, without /B, keeps this menu as the backup with its time.
+  struct stat before {};
+  ASSERT_EQ(stat(dir.file("PCB/CNFN").c_str(), &before), 0);
+  RunResult second = run_program(dir.path(), "TALVORIN.CFG");
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.output.find("Building"), std::string::npos);
+  EXPECT_EQ(dir.read_file("PCB/CNFN.BAK"), menu);
+  EXPECT_EQ(dir.read_file("PCB/CNFN"), menu);
+  struct stat backup {};
+  ASSERT_EQ(stat(dir.file("PCB/CNFN.BAK").c_str(), &backup), 0);
+  // DOS keeps times to two seconds.
+  EXPECT_LE(before.st_mtime - backup.st_mtime, 2);
+  EXPECT_GE(before.st_mtime - backup.st_mtime, 0);
+  EXPECT_EQ(dir.list("PCB"),
+            (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
+                                      "CN_NUMB.FDX", "PCBOARD.DAT"}));
+}
+
+TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
+  // The board's folders and files in small letters, as a DOSBox drive may hold them.
+  ScopedTempDir dir;
+  dir.make_dir("c/pcb/gen");
+  dir.make_dir("c/pcb/talvorin");
+  dir.make_dir("elsewhere");
+  BoardFixture board;
+  board.pcboard_dat_file = "c/pcb/pcboard.dat";
+  board.cnames_path = "C:\\PCB\\CNAMES";
+  board.cnames_file = "c/pcb/cnames.@@@";
+  FixtureConference main;
+  main.conf_name = "Main Board";
+  main.pub_conf = 1;
+  main.dir_lst = "C:\\PCB\\DIR.LST";
+  FixtureConference support = main;
+  support.conf_name = "Support";
+  support.echo_mail = 1;
+  board.conferences = {{0, main}, {1, support}};
+  write_board(board, dir.path());
+  dir.write_file("elsewhere/talvorin.cfg", "DRIVEC=" + dir.file("c") +
+                                               "\r\nPCBOARD=C:\\PCB\\PCBOARD.DAT\r\n"
+                                               "CONFDBF=C:\\PCB\\TALVORIN\r\n"
+                                               "CNFN=C:\\PCB\\GEN\\CNFN\r\n"
+                                               "BBSNAME=Mapped Board\r\nSORT=1\r\n");
+  dir.write_file("c/pcb/gen/cnfn", "old menu\r\n");
+  RunResult result = run_program(dir.file("elsewhere"), "talvorin.cfg");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(ends_with(result.output, ending("C:\\PCB\\GEN\\CNFN"))) << result.output;
+  // The old file of the same name in small letters is the one replaced.
+  EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN.BAK", "cnfn"}));
+  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
+  std::vector<std::string> lines = split_crlf(dir.read_file("c/pcb/gen/cnfn"));
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[8], "  (0) Main Board    [--*]   (1) Support       [E--]");
+  EXPECT_EQ(dir.list("c/pcb/talvorin"),
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+}
+
+TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
+  ScopedTempDir dir;
+  copy_example(dir);
+  dir.write_file("PCB/CNFN", "old menu\r\n");
+  ASSERT_EQ(chmod(dir.file("PCB/CNFN").c_str(), 0444), 0);
+  RunResult result = run_program(dir.path(), "TALVORIN.CFG /B");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(ends_with(result.output,
+                        "\r\nBacking up (C:\\PCB\\CNFN) CNFN file...\r\n"
+                        "Error creating C:\\PCB\\CNFN, #80."))
+      << result.output;
+  EXPECT_EQ(dir.read_file("PCB/CNFN"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("PCB/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.list("PCB"), kExampleAfterARun) << "no temporary file left";
+}
+
+// A full disk while the new file is written, on the host's own files.
+TEST(DisplayRunTest, WriteFailureOnTheHost) {
+  ScopedTempDir dir;
+  ScopedCurrentDirectory in_dir(dir.path());
+  std::unique_ptr<DosServices> native = make_native_dos_services();
+  make_table(*native, "", {make_conference(0, "Main Board", false, true, "C:\\PCB\\DIR.LST")});
+  dir.write_file("CNFN", "old menu\r\n");
+  const Settings saved = settings;
+  settings = Settings{};
+  settings.sort_mode = "1";
+  settings.max_sec = 999;
+  for (int failing : {2, 6, 10}) {
+    FaultyDosServices faulty(*native);
+    // The first write is the backup copy's; the new file's lines follow.
+    faulty.fail_once(DosService::kWrite, failing, kDosDiskFull);
+    StringConsole console;
+    Host host{faulty, console};
+    EXPECT_FALSE(write_display_file(host, "CNFN")) << failing;
+    close_table_on_exit();
+    EXPECT_TRUE(ends_with(console.output(), "\r\nError writing to CNFN, #39.")) << failing;
+    EXPECT_EQ(dir.read_file("CNFN"), "old menu\r\n");
+    EXPECT_EQ(dir.read_file("CNFN.BAK"), "old menu\r\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
+                                                    "CN_NUMB.FDX"}));
+  }
+  settings = saved;
+}
+
+}  // namespace
+}  // namespace talvorin
