@@ -59,7 +59,7 @@ DosError PosixNames::find_base(std::string_view* rest, std::string* base) const 
     *base = directory;
     *rest = skip_separators(name.substr(2));
   } else if (!name.empty() && is_dos_separator(name.front())) {
-    base->assign(1, '/');
+    base->assign(1, '/');  // GCC 12 at -O2 misreads = "/" (-Wrestrict)
     *rest = skip_separators(name);
   } else {
     base->clear();  // the current directory

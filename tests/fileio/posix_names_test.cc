@@ -16,11 +16,8 @@ class PosixNamesTest : public ::testing::Test {
   std::string contents(std::string_view name) {
     DosHandle handle = 0;
     DosError error = dos_.open(name, 0x20, &handle);
-    if (error != kDosOk) {
-      std::string text = "#";
-      text += std::to_string(error);
-      return text;
-    }
+    // Not "#" + ...: GCC 12 at -O2 warns falsely (-Wrestrict).
+    if (error != kDosOk) return std::string(1, '#').append(std::to_string(error));
     char buffer[64];
     uint32_t done = 0;
     dos_.read(handle, buffer, sizeof buffer, &done);
