@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -57,7 +58,8 @@ std::string value_or_none(const BoardFiles& files, const std::string& name) {
 // What a run may leave and print.
 struct Expected {
   std::vector<std::string> consoles;
-  int status = 0;
+  std::set<int> statuses = {0};
+  bool leaves_temporary = false;
   bool data_differs = false;  // the CNAMES head failed: complete, other data
   bool built_instead = false;
 };
@@ -117,15 +119,21 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
         expected.consoles = {build_console_};
         expected.built_instead = true;
         break;
+      case Reaction::kEndsOrIgnored:
+        expected.consoles = {good_.console};
+        expected.statuses.insert(1);
+        [[fallthrough]];
       case Reaction::kEnds: {
         std::string before = good_.console.substr(0, good_.trace[at].console_at);
         for (const std::string& message : reaction.messages) {
           expected.consoles.push_back(before + message);
         }
-        expected.status = 1;
+        expected.statuses.insert(1);
+        if (reaction.kind == Reaction::kEnds) expected.statuses.erase(0);
         break;
       }
     }
+    expected.leaves_temporary = reaction.leaves_temporary;
     return expected;
   }
 
@@ -135,10 +143,13 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     bool console_ok = false;
     for (const std::string& console : expected.consoles) console_ok |= run.console == console;
     if (!console_ok) {
-      wrong << "console:\n  got      " << testing::PrintToString(run.console)
-            << "\n  expected " << testing::PrintToString(expected.consoles.front()) << "\n";
+      wrong << "console:\n  got      " << testing::PrintToString(run.console) << "\n  expected "
+            << testing::PrintToString(expected.consoles.front()) << "\n";
     }
-    if (run.status != expected.status) wrong << "exit status " << run.status << "\n";
+    if (expected.statuses.count(run.status) == 0) wrong << "exit status " << run.status << "\n";
+    if ((run.status == 0) != (run.console.find("\r\nDone!") != std::string::npos)) {
+      wrong << "exit status " << run.status << " does not fit the console\n";
+    }
     if (run.open_handles != 0) wrong << run.open_handles << " handles left open\n";
     if (outside_outputs(run.files) != outside_outputs(initial_)) {
       wrong << "an input file changed\n";
@@ -147,13 +158,14 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     return wrong.str();
   }
 
-  std::string check_database(const SweepRun& run, const Expected& expected,
-                             bool persistent) const {
+  std::string check_database(const SweepRun& run, const Expected& expected, bool persistent) const {
     BoardFiles database = files_under(run.files, "DB/");
     BoardFiles named = only_named(database, kDatabaseNames);
     BoardFiles before = files_under(initial_, "DB/");
     std::string stray = names_missing_from(database, named);
-    if (!persistent && !stray.empty()) return "left in DB: " + stray + "\n";
+    if (!persistent && !expected.leaves_temporary && !stray.empty()) {
+      return "left in DB: " + stray + "\n";
+    }
     if (expected.data_differs) {
       for (const auto& [name, bytes] : built_database_) {
         if (value_or_none(named, name).size() != bytes.size()) return name + " incomplete\n";
@@ -171,8 +183,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     return "";
   }
 
-  std::string check_display(const SweepRun& run, const Expected& expected,
-                            bool persistent) const {
+  std::string check_display(const SweepRun& run, const Expected& expected, bool persistent) const {
     BoardFiles display = files_under(run.files, "GEN/");
     BoardFiles named = only_named(display, kDisplayNames);
     std::string stray = names_missing_from(display, named);
@@ -185,7 +196,9 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     if (old && cnfn != old_cnfn_bytes() && !(replaced && backup == old_cnfn_bytes())) {
       return "the previous CNFN file is neither in place nor in the backup\n";
     }
-    if (!old && cnfn != "<none>" && !replaced) return "CNFN file incomplete\n";
+    // Only a failing disk keeps the empty trial file from being removed.
+    const bool trial_left = persistent && cnfn.empty();
+    if (!old && cnfn != "<none>" && !replaced && !trial_left) return "CNFN file incomplete\n";
     if (!old && backup != "<none>") return "a backup of nothing\n";
     if (run.status == 0 && !replaced) return "CNFN file not replaced after success\n";
     return "";
@@ -205,6 +218,14 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
   const auto started = std::chrono::steady_clock::now();
   const CallTrace& good = good_.trace;
   FailureModel model(good);
+  if (std::getenv("SWEEP_TRACE") != nullptr) {
+    for (std::size_t k = 0; k < good.size(); ++k) {
+      std::printf("%4zu %-14s %-18s %-20s h%u -> %u @%zu\n", k + 1,
+                  dos_service_name(good[k].service), file_role_name(model.role(k)),
+                  good[k].name.c_str(), good[k].handle, good[k].result, good[k].console_at);
+    }
+  }
+  const int report_limit = std::getenv("SWEEP_REPORT_ALL") != nullptr ? 100000 : 25;
   int points = 0;
   int failures = 0;
   std::set<std::string> roles;
@@ -233,7 +254,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
         ++points;
         std::string wrong = check(run, expect(model, k, error, persistent, numbers), persistent);
         if (wrong.empty()) continue;
-        if (++failures <= 25) {
+        if (++failures <= report_limit) {
           ADD_FAILURE() << "call " << k + 1 << " of " << good.size() << ": "
                         << dos_service_name(service) << " on " << file_role_name(model.role(k))
                         << " " << good[k].name << " fails with " << error
@@ -245,20 +266,22 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[ sweep    ] %s: %zu calls in a good run, %d injection points covered, %d wrong, "
-              "%.1f s\n",
-              GetParam().name, good.size(), points, failures, seconds);
+  std::printf(
+      "[ sweep    ] %s: %zu calls in a good run, %d injection points covered, %d wrong, "
+      "%.1f s\n",
+      GetParam().name, good.size(), points, failures, seconds);
   EXPECT_EQ(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, FailureSweepTest,
-    testing::Values(Scenario{"RebuildOverOldMenu", true, true, true},
-                    Scenario{"RebuildNoMenuYet", true, true, false},
-                    Scenario{"DisplayOverOldMenu", false, true, true},
-                    Scenario{"DisplayNoMenuYet", false, true, false},
-                    Scenario{"FirstRunBuilds", false, false, false}),
-    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, FailureSweepTest,
+                         testing::Values(Scenario{"RebuildOverOldMenu", true, true, true},
+                                         Scenario{"RebuildNoMenuYet", true, true, false},
+                                         Scenario{"DisplayOverOldMenu", false, true, true},
+                                         Scenario{"DisplayNoMenuYet", false, true, false},
+                                         Scenario{"FirstRunBuilds", false, false, false}),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace talvorin

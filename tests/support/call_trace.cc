@@ -47,8 +47,8 @@ DosError TracingDos::create_new(std::string_view name, uint8_t attribute, DosHan
   return opened(call, target_.create_new(name, attribute, handle), handle);
 }
 
-DosError TracingDos::create_unique(std::string_view directory, uint8_t attribute,
-                                   DosHandle* handle, std::string* name) {
+DosError TracingDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                                   std::string* name) {
   std::size_t index = trace_.size();
   begin(DosService::kCreateUnique, directory).source = normal_name(directory);
   DosError result = target_.create_unique(directory, attribute, handle, name);
@@ -71,8 +71,7 @@ DosError TracingDos::read(DosHandle handle, void* buffer, uint32_t count, uint32
   return trace_[index].result = result;
 }
 
-DosError TracingDos::write(DosHandle handle, const void* buffer, uint32_t count,
-                           uint32_t* done) {
+DosError TracingDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
   std::size_t index = trace_.size();
   begin(DosService::kWrite, handle);
   DosError result = target_.write(handle, buffer, count, done);

@@ -52,6 +52,11 @@ Reaction run_time_error(unsigned number) {
 
 }  // namespace
 
+bool refused_open(DosService service, DosError error) {
+  return service == DosService::kOpen &&
+         (error == kDosAccessDenied || error == kDosSharingViolation);
+}
+
 const char* file_role_name(FileRole role) {
   switch (role) {
     case FileRole::kNone:
@@ -111,8 +116,7 @@ std::string file_message(const char* operation, const char* name, DosError error
 std::string usage_text() {
   return message_text("usage: TALVORIN [filename.ext] [/B]") + message_text("") +
          message_text("where: [filename.ext] = name of configuration file") +
-         message_text("                 [/B] = switch to build CNAMES datafile") +
-         message_text("");
+         message_text("                 [/B] = switch to build CNAMES datafile") + message_text("");
 }
 
 FailureModel::FailureModel(const CallTrace& good) : good_(good) {
@@ -126,8 +130,15 @@ FailureModel::FailureModel(const CallTrace& good) : good_(good) {
       roles_.push_back(FileRole::kNone);
       continue;
     }
+    // The database's files are made under other names; the new display
+    // file keeps its own role until it is in place.
     auto found = becomes.find(call.name);
-    roles_.push_back(role_of_final_name(found == becomes.end() ? call.name : found->second));
+    if (starts_with(call.name, "DB/") && role_of_final_name(call.name) == FileRole::kUnknown) {
+      roles_.push_back(found == becomes.end() ? FileRole::kTable
+                                              : role_of_final_name(found->second));
+    } else {
+      roles_.push_back(role_of_final_name(call.name));
+    }
   }
 }
 
@@ -145,14 +156,23 @@ bool FailureModel::first_read_of_handle(std::size_t k) const {
   return true;
 }
 
+bool FailureModel::reservation_close(std::size_t k) const {
+  return good_[k].service == DosService::kClose && k > 0 &&
+         good_[k - 1].service == DosService::kCreateUnique &&
+         good_[k - 1].handle == good_[k].handle;
+}
+
 Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
                              const FaultNumbers& numbers) const {
   const TracedCall& call = good_[k];
   if (call.service == DosService::kVersion) {
     // DOS before 3.0: no sharing modes, and no create-new, which then fails
-    // with error 0.
+    // with error 0. The host's own files do not need create-new for the new
+    // file, so going on as usual is accepted too.
     if (k + 1 < good_.size() && good_[k + 1].service == DosService::kCreateNew) {
-      return ends(file_message("Error creating ", SweepBoard::kCnfnFile, 0));
+      Reaction r = ends(file_message("Error creating ", SweepBoard::kCnfnFile, 0));
+      r.kind = Reaction::kEndsOrIgnored;
+      return r;
     }
     return ignored();
   }
@@ -214,12 +234,18 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
       if (service == DosService::kOpen) {
         // Access denied and sharing violation leave the table closed: the
         // next operation finds it so.
-        bool refused = error == kDosAccessDenied || error == kDosSharingViolation;
-        return run_time_error(refused ? 261 : 302);
+        return run_time_error(refused_open(service, error) ? 261 : 302);
+      }
+      if (reservation_close(k)) return ignored();
+      if (service == DosService::kRemove && call.name != "DB/CNAMES.DBF") {
+        Reaction r = ignored();
+        r.leaves_temporary = true;
+        return r;
       }
       return run_time_error(error);
     case FileRole::kIndex:
       if (service == DosService::kOpen) return run_time_error(281);
+      if (reservation_close(k)) return ignored();
       // Reading the head at attach_index gives 282, reading entries the DOS
       // number.
       if (service == DosService::kRead) {
@@ -280,11 +306,25 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
 
 std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbers,
                                         Reaction* reaction) const {
+  bool table_closed = false;
   for (std::size_t j = k; j < good_.size(); ++j) {
     DosService service = good_[j].service;
     // Not failed by a failing disk.
     if (service == DosService::kVersion || !injectable(j)) continue;
-    Reaction r = react(j, numbers.for_service(service), true, numbers);
+    const DosError error = numbers.for_service(service);
+    const bool database = roles_[j] == FileRole::kTable || roles_[j] == FileRole::kIndex;
+    if (table_closed && database) {
+      *reaction = run_time_error(261);
+      return j;
+    }
+    if (roles_[j] == FileRole::kTable && refused_open(service, error)) {
+      // The table stays closed; the calls open_table would have made on it
+      // are not made, and the next table operation meets a closed table.
+      table_closed = true;
+      while (j + 1 < good_.size() && good_[j + 1].handle == good_[j].handle) ++j;
+      continue;
+    }
+    Reaction r = react(j, error, true, numbers);
     if (r.kind == Reaction::kIgnored || r.kind == Reaction::kIgnoredDataDiffers) continue;
     *reaction = r;
     return j;

@@ -12,15 +12,15 @@ namespace talvorin {
 
 // What a file is to the sweep board's run.
 enum class FileRole {
-  kNone,            // calls without a file (version, today, map_drive)
-  kConfig,          // BOARD.CFG
-  kPcboardDat,      // PCB\PCBOARD.DAT
-  kCnames,          // PCB\CNAMES.@@@
-  kTable,           // DB\CNAMES.DBF, or a file that becomes it
-  kIndex,           // DB\CN_NUMB.FDX, DB\CN_NAME.FDX, or a file that becomes one
-  kCnfn,            // GEN\CNFN.TXT
-  kBackup,          // GEN\CNFN.BAK
-  kCnfnTemporary,   // any other file in GEN: the new display file before it is in place
+  kNone,           // calls without a file (version, today, map_drive)
+  kConfig,         // BOARD.CFG
+  kPcboardDat,     // PCB\PCBOARD.DAT
+  kCnames,         // PCB\CNAMES.@@@
+  kTable,          // DB\CNAMES.DBF, or a file that becomes it
+  kIndex,          // DB\CN_NUMB.FDX, DB\CN_NAME.FDX, or a file that becomes one
+  kCnfn,           // GEN\CNFN.TXT
+  kBackup,         // GEN\CNFN.BAK
+  kCnfnTemporary,  // any other file in GEN: the new display file before it is in place
   kUnknown,
 };
 
@@ -37,14 +37,17 @@ struct FaultNumbers {
 // one call fails.
 struct Reaction {
   enum Kind {
-    kIgnored,              // the run goes on the same way, to the same end
-    kIgnoredDataDiffers,   // goes on the same way; the data read differ
-    kBuildsInstead,        // the database is built as if /B had been given
-    kEnds,                 // one of messages is printed and the run ends
+    kIgnored,             // the run goes on the same way, to the same end
+    kIgnoredDataDiffers,  // goes on the same way; the data read differ
+    kBuildsInstead,       // the database is built as if /B had been given
+    kEnds,                // one of messages is printed and the run ends
+    kEndsOrIgnored,       // either
   };
   Kind kind = kIgnored;
   // Alternatives, each the whole console text that the failure adds.
   std::vector<std::string> messages;
+  // A temporary file that could not be removed stays behind.
+  bool leaves_temporary = false;
 };
 
 // The reactions to failures, read off the good run's trace of calls.
@@ -57,8 +60,7 @@ class FailureModel {
   bool injectable(std::size_t k) const;
   // Call k of the good run fails with error, once (later calls work) or
   // persistently (every later call fails with the number for its service).
-  Reaction react(std::size_t k, DosError error, bool persistent,
-                 const FaultNumbers& numbers) const;
+  Reaction react(std::size_t k, DosError error, bool persistent, const FaultNumbers& numbers) const;
   // From call k on every call fails: the call whose failure decides the end,
   // and its reaction; the trace's size when none does.
   std::size_t deciding_call(std::size_t k, const FaultNumbers& numbers, Reaction* reaction) const;
@@ -67,10 +69,15 @@ class FailureModel {
   Reaction react_to_file(std::size_t k, DosError error, bool persistent,
                          const FaultNumbers& numbers) const;
   bool first_read_of_handle(std::size_t k) const;
+  // A name reserved by create_unique and closed at once, never used.
+  bool reservation_close(std::size_t k) const;
 
   const CallTrace& good_;
   std::vector<FileRole> roles_;
 };
+
+// An open refused with access denied or a sharing violation.
+bool refused_open(DosService service, DosError error);
 
 // Console texts as the program prints them: CR LF before each message.
 std::string message_text(const std::string& message);

@@ -17,7 +17,7 @@ struct SweepRun {
   CallTrace trace;
   int open_handles = 0;  // handles the program left open
   int faults_fired = 0;
-  BoardFiles files;      // the board directory afterwards
+  BoardFiles files;  // the board directory afterwards
 };
 
 // Runs the program on the board in root (the current directory) with the
