@@ -60,6 +60,7 @@ struct Expected {
   std::vector<std::string> consoles;
   std::set<int> statuses = {0};
   bool leaves_temporary = false;
+  bool table_may_be_gone = false;
   bool data_differs = false;  // the CNAMES head failed: complete, other data
   bool built_instead = false;
 };
@@ -134,6 +135,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
       }
     }
     expected.leaves_temporary = reaction.leaves_temporary;
+    expected.table_may_be_gone = reaction.table_may_be_gone;
     return expected;
   }
 
@@ -169,6 +171,15 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     if (expected.data_differs) {
       for (const auto& [name, bytes] : built_database_) {
         if (value_or_none(named, name).size() != bytes.size()) return name + " incomplete\n";
+      }
+      return "";
+    }
+    if (expected.table_may_be_gone && named.count("DB/CNAMES.DBF") == 0) {
+      ++tables_gone_;
+      for (const auto& [name, bytes] : named) {
+        if (bytes != value_or_none(before, name) && bytes != built_database_.at(name)) {
+          return name + " neither the old one nor the new one\n";
+        }
       }
       return "";
     }
@@ -212,6 +223,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
   std::string build_console_;
   SweepRun good_;
   BoardFiles good_display_;
+  mutable int tables_gone_ = 0;
 };
 
 TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
@@ -268,8 +280,8 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
       "[ sweep    ] %s: %zu calls in a good run, %d injection points covered, %d wrong, "
-      "%.1f s\n",
-      GetParam().name, good.size(), points, failures, seconds);
+      "%d left no table, %.1f s\n",
+      GetParam().name, good.size(), points, failures, tables_gone_, seconds);
   EXPECT_EQ(failures, 0);
 }
 

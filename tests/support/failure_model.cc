@@ -242,10 +242,20 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
         r.leaves_temporary = true;
         return r;
       }
+      if (service == DosService::kReplace) {
+        Reaction r = run_time_error(error);
+        r.table_may_be_gone = true;
+        return r;
+      }
       return run_time_error(error);
     case FileRole::kIndex:
       if (service == DosService::kOpen) return run_time_error(281);
       if (reservation_close(k)) return ignored();
+      if (service == DosService::kReplace) {
+        Reaction r = run_time_error(error);
+        r.table_may_be_gone = true;
+        return r;
+      }
       // Reading the head at attach_index gives 282, reading entries the DOS
       // number.
       if (service == DosService::kRead) {

@@ -48,6 +48,9 @@ struct Reaction {
   std::vector<std::string> messages;
   // A temporary file that could not be removed stays behind.
   bool leaves_temporary = false;
+  // The old table is removed before the new files are moved in: a failure
+  // among the moves leaves no CNAMES.DBF, and the next run builds one.
+  bool table_may_be_gone = false;
 };
 
 // The reactions to failures, read off the good run's trace of calls.
