@@ -11,6 +11,7 @@
 
 #include "support/board_snapshot.h"
 #include "support/failure_model.h"
+#include "support/faulty_posix_calls.h"
 #include "support/sweep_board.h"
 #include "support/sweep_run.h"
 #include "support/temp_dir.h"
@@ -53,6 +54,48 @@ BoardFiles outside_outputs(BoardFiles files) {
 std::string value_or_none(const BoardFiles& files, const std::string& name) {
   auto found = files.find(name);
   return found == files.end() ? "<none>" : found->second;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool is_digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A file message of the Parts: "Error <operation> <name>, #<number>."
+bool is_file_message(const std::string& line) {
+  for (const char* operation : {"Error opening ", "Error reading ", "Error creating ",
+                                "Error writing to ", "Error backing up "}) {
+    if (line.rfind(operation, 0) != 0 || !ends_with(line, ".")) continue;
+    std::size_t number = line.rfind(", #");
+    if (number != std::string::npos &&
+        is_digits(line.substr(number + 3, line.size() - number - 4))) {
+      return true;
+    }
+  }
+  return line == "Error, PCBOARD.DAT filename does not exist.";
+}
+
+// Takes the last message of the Parts off the console text: the usage text,
+// a run-time error report or a file message. False when it ends otherwise.
+bool strip_one_message(const std::string& console, std::string* before) {
+  if (ends_with(console, usage_text())) {
+    *before = console.substr(0, console.size() - usage_text().size());
+    return true;
+  }
+  const std::string report = "\r\nRuntime: Error #";
+  std::size_t at = console.rfind(report);
+  if (at != std::string::npos && console.size() == at + report.size() + 8 &&
+      is_digits(console.substr(at + report.size(), 6)) && ends_with(console, "\r\n")) {
+    *before = console.substr(0, at);
+    return true;
+  }
+  at = console.rfind("\r\n");
+  if (at == std::string::npos || !is_file_message(console.substr(at + 2))) return false;
+  *before = console.substr(0, at);
+  return true;
 }
 
 // What a run may leave and print.
@@ -215,6 +258,20 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     return "";
   }
 
+  // The console of a run whose disk failed for good from some point on: the
+  // good run's text up to some call, then one message of the Parts.
+  bool ends_with_one_message(const std::string& console) const {
+    std::string before;
+    if (!strip_one_message(console, &before)) return console == good_.console;
+    for (const TracedCall& call : good_.trace) {
+      if (call.console_at == before.size() &&
+          good_.console.compare(0, before.size(), before) == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   ScopedTempDir dir_;
   ScopedCurrentDirectory cwd_{dir_.path()};
   BoardFiles initial_;
@@ -282,6 +339,102 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
       "[ sweep    ] %s: %zu calls in a good run, %d injection points covered, %d wrong, "
       "%d left no table, %.1f s\n",
       GetParam().name, good.size(), points, failures, tables_gone_, seconds);
+  EXPECT_EQ(failures, 0);
+}
+
+// The same below the buffering: every system call of the POSIX services
+// fails in turn, so that a write error met when a buffer is written out, at a
+// later call or at the close, is covered too.
+TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
+  const auto started = std::chrono::steady_clock::now();
+  auto counted = std::make_shared<SystemCallLog>();
+  restore_snapshot(dir_.path(), initial_);
+  const SweepRun good = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(counted));
+  ASSERT_EQ(good.console, good_.console);
+  const FailureModel model(good.trace);
+  const int report_limit = std::getenv("SWEEP_REPORT_ALL") != nullptr ? 100000 : 25;
+  int points = 0;
+  int failures = 0;
+  for (std::size_t s = 1; s <= counted->calls.size(); ++s) {
+    const PosixCall failing = counted->calls[s - 1];
+    for (bool persistent : {false, true}) {
+      restore_snapshot(dir_.path(), initial_);
+      auto log = std::make_shared<SystemCallLog>();
+      log->fail_at = static_cast<int>(s);
+      log->persistent = persistent;
+      SweepRun run = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(log));
+      ++points;
+      // The first DOS call whose result the failure changed.
+      std::size_t d = 0;
+      while (d < run.trace.size() && d < good.trace.size() &&
+             run.trace[d].result == good.trace[d].result) {
+        ++d;
+      }
+      Expected expected;
+      std::string wrong;
+      if (persistent) {
+        expected.consoles = {run.console};
+        expected.statuses = {0, 1};
+        expected.leaves_temporary = true;
+        expected.table_may_be_gone = true;
+        if (!ends_with_one_message(run.console))
+          wrong = "console: " + testing::PrintToString(run.console) + "\n";
+      } else if (d == good.trace.size()) {
+        expected.consoles = {good.console};
+      } else {
+        // A failed write-out stays the file's error: later calls on it fail
+        // too, so the first failure that the Parts do not ignore decides.
+        std::size_t j = d;
+        bool data_differs = false;
+        bool leaves_temporary = false;
+        for (; j < run.trace.size() && j < good.trace.size(); ++j) {
+          if (run.trace[j].service != good.trace[j].service) break;
+          if (run.trace[j].result == good.trace[j].result) continue;
+          const DosError error = run.trace[j].result;
+          Reaction reaction = model.react(j, error, false, FaultNumbers{error});
+          data_differs |= reaction.kind == Reaction::kIgnoredDataDiffers;
+          leaves_temporary |= reaction.leaves_temporary;
+          if (reaction.kind != Reaction::kIgnored &&
+              reaction.kind != Reaction::kIgnoredDataDiffers) {
+            break;
+          }
+        }
+        const bool on_path = j < run.trace.size() && j < good.trace.size() &&
+                             run.trace[j].service == good.trace[j].service;
+        if (on_path) {
+          const DosError error = run.trace[j].result;
+          expected = expect(model, j, error, false, FaultNumbers{error});
+        } else if (j == good.trace.size() && j == run.trace.size()) {
+          expected.consoles = {good.console};
+        } else {
+          expected.consoles = {run.console};
+          expected.statuses = {0, 1};
+          if (!ends_with_one_message(run.console)) wrong = "console off the good run's path\n";
+        }
+        expected.data_differs |= data_differs;
+        expected.leaves_temporary |= leaves_temporary;
+      }
+      wrong += check(run, expected, persistent);
+      if (wrong.empty()) continue;
+      if (++failures <= report_limit) {
+        ADD_FAILURE() << "system call " << s << " of " << counted->calls.size() << ": "
+                      << posix_call_name(failing) << " fails"
+                      << (persistent ? " from there on" : " once") << "; DOS call " << d + 1
+                      << (d < good.trace.size()
+                              ? std::string(" ") + dos_service_name(good.trace[d].service) + " " +
+                                    good.trace[d].name
+                              : std::string())
+                      << "\n"
+                      << wrong;
+      }
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "[ sweep    ] %s: %zu system calls in a good run, %d injection points covered, "
+      "%d wrong, %.1f s\n",
+      GetParam().name, counted->calls.size(), points, failures, seconds);
   EXPECT_EQ(failures, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "support/sweep_run.h"
 
 #include <array>
+#include <utility>
 
 #include "driver/program.h"
 #include "fileio/posix_dos_services.h"
@@ -10,10 +11,10 @@
 namespace talvorin {
 
 SweepRun run_on_board(const std::string& root, const std::string& tail,
-                      const std::function<void(FaultyDosServices&)>& arm) {
+                      const std::function<void(FaultyDosServices&)>& arm, PosixCalls calls) {
   SweepRun run;
   {
-    PosixDosServices host;
+    PosixDosServices host(std::move(calls));
     FaultyDosServices faulty(host);
     if (arm) arm(faulty);
     StringConsole console;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "fileio/posix_calls.h"
 #include "support/board_snapshot.h"
 #include "support/call_trace.h"
 #include "support/faulty_dos_services.h"
@@ -24,7 +25,8 @@ struct SweepRun {
 // given tail, over the host's real file services with a fault wrapper in
 // front that arm() may set up; then takes a snapshot of root.
 SweepRun run_on_board(const std::string& root, const std::string& tail,
-                      const std::function<void(FaultyDosServices&)>& arm = nullptr);
+                      const std::function<void(FaultyDosServices&)>& arm = nullptr,
+                      PosixCalls calls = real_posix_calls());
 
 // Makes call k of the good run (0-based, as in its trace) fail, once, or from
 // there on with numbers.for_service for each service (version, today and
