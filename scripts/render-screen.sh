@@ -14,7 +14,7 @@ command -v ansilove >/dev/null || {
 bash scripts/run-example.sh >/dev/null
 screen="run/example/first-screen.pcb"
 # The lines after the first "@POFF@" up to the next "@MORE@" or "@POFF@".
-awk 'NR == 1 { next } /^@(MORE|POFF)@\r?$/ { exit } { print }' run/example/PCB/CNFN >"$screen"
+awk 'NR == 1 { next } /^@(MORE|POFF)@\r?$/ { exit } { print }' run/example/PCB/GEN/CNFN >"$screen"
 mkdir -p docs
 ansilove -q -t pcb -o docs/first-screen.png "$screen"
 echo "docs/first-screen.png"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config/file_error_text.h"
 #include "config/settings.h"
 #include "database/conference_record.h"
 #include "database/conference_table.h"
@@ -73,10 +74,6 @@ void append_conference(const ConferenceRecord& record) {
   for (int k = 0; k < kFieldCount; ++k) replace_field(record, static_cast<Field>(k));
 }
 
-Text file_error_message(const char* what, const Text& name, FileError error) {
-  return Text(what) + name + ", #" + number_to_text(error) + ".";
-}
-
 // The open CNAMES record file; closed when it goes, a failure to close
 // ignored.
 class CnamesInput {
@@ -109,7 +106,7 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
     if (!read_conference(host.dos, input.file(), record, &error)) {
       input.close();
-      print_message(host.console, file_error_message("Error reading ", cnames_path, error));
+      print_message(host.console, file_error_text("Error reading ", cnames_path, error));
       return false;
     }
     record.conf_num = static_cast<uint16_t>(n);
@@ -157,7 +154,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, cnames_path, 0, 2, &file, &error)) {
-    print_message(host.console, file_error_message("Error opening ", cnames_path, error));
+    print_message(host.console, file_error_text("Error opening ", cnames_path, error));
     return false;
   }
   CnamesInput input(host.dos, file);

@@ -261,7 +261,9 @@ TEST_F(SettingsReaderTest, NulEndsTheLine) {
 // A line is cut after 254 characters and the 255th is lost; the rest is read
 // as a line of its own, so it can be a setting line.
 TEST_F(SettingsReaderTest, LongLineContinuesAsANewLine) {
-  ASSERT_TRUE(read(";" + std::string(253, 'c') + "XCNFN=PIECE\r\n"));
+  std::string line(254, 'c');
+  line.front() = ';';
+  ASSERT_TRUE(read(line + "XCNFN=PIECE\r\n"));
   EXPECT_EQ(settings.cnfn_file.str(), "PIECE");
 }
 

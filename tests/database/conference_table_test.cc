@@ -1,8 +1,6 @@
 #include "database/conference_table.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -76,7 +74,7 @@ TEST_F(ConferenceTableTest, NewTableHeaderByteForByte) {
   create_table(dos_, name("CNAMES.DBF"));
   std::string bytes = dir_.read_file("CNAMES.DBF");
   ASSERT_EQ(bytes.size(), 673u);
-  DosDate today = posix_.today();
+  DosDate today = dos_.today();
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(static_cast<uint8_t>(bytes[1]), today.year - 1900);
   EXPECT_EQ(bytes[2], today.month);
@@ -249,7 +247,7 @@ TEST_F(ConferenceTableTest, BindsFieldsByName) {
     EXPECT_EQ(record.dir_lst.str(), "D.LST" + std::string(28, ' '));
     close_table();
   }
-  EXPECT_EQ(posix_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 // A record written into a table with a further field lands at the stored
@@ -315,7 +313,7 @@ TEST_F(ConferenceTableTest, OpenFailures) {
     }
     EXPECT_EQ(RUN_TIME_ERROR_OF(open_table(dos_, name("CNAMES.DBF"))), c.error);
     close_table_on_exit();
-    EXPECT_EQ(posix_.open_handle_count(), 0);
+    EXPECT_EQ(dos_.open_handles(), 0);
   }
 }
 
@@ -433,7 +431,7 @@ TEST_F(ConferenceTableTest, CloseRewritesTheHeadDateOnlyAfterAReplace) {
   replace_field(conference(2, "Two"), Field::conf_num);
   close_table();
   std::string after = dir_.read_file("CNAMES.DBF");
-  DosDate today = posix_.today();
+  DosDate today = dos_.today();
   EXPECT_EQ(static_cast<uint8_t>(after[1]), today.year - 1900);
   EXPECT_EQ(after[2], today.month);
   EXPECT_EQ(after[3], today.day);
@@ -486,7 +484,7 @@ TEST_F(ConferenceTableTest, AttachFailures) {
     open_table(dos_, name("CNAMES.DBF"));
     EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(number_index())), c.error);
     close_table_on_exit();
-    EXPECT_EQ(posix_.open_handle_count(), 0);
+    EXPECT_EQ(dos_.open_handles(), 0);
   }
 }
 
@@ -511,7 +509,7 @@ TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   for (std::size_t i = 0; i < 7; ++i) attach_index(indexes[i]);
   EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(indexes[7])), 280);
   close_table();
-  EXPECT_EQ(posix_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 TEST_F(ConferenceTableTest, OperationsWithoutAnOpenTableRaise261) {
@@ -519,34 +517,6 @@ TEST_F(ConferenceTableTest, OperationsWithoutAnOpenTableRaise261) {
   EXPECT_EQ(RUN_TIME_ERROR_OF(go_top()), 261);
   EXPECT_EQ(RUN_TIME_ERROR_OF(at_end()), 261);
   EXPECT_EQ(RUN_TIME_ERROR_OF(close_table()), 261);
-}
-
-TEST_F(ConferenceTableTest, ATableAnotherProcessHoldsRaises261AtTheNextOperation) {
-  make_table({conference(1, "One")});
-  int ready[2];
-  int done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PosixDosServices other;
-    DosHandle handle = 0;
-    char byte = other.open(name("CNAMES.DBF").str(), 2 | 1 << 4, &handle) == kDosOk ? 'y' : 'n';
-    (void)!write(ready[1], &byte, 1);
-    (void)!read(done[0], &byte, 1);
-    _exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
-  open_table(dos_, name("CNAMES.DBF"));
-  EXPECT_FALSE(table_is_open());
-  EXPECT_EQ(RUN_TIME_ERROR_OF(go_top()), 261);
-  (void)!write(done[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 TEST_F(ConferenceTableTest, WalksWithoutAMappedView) {
@@ -566,7 +536,7 @@ TEST_F(ConferenceTableTest, AFailedWriteRaisesItsDosNumberAndTheTableStillCloses
   dos_.fail_from(DosService::kWrite, dos_.calls(DosService::kWrite) + 1, kDosDiskFull);
   EXPECT_EQ(RUN_TIME_ERROR_OF(close_table()), kDosDiskFull);
   EXPECT_FALSE(table_is_open());
-  EXPECT_EQ(posix_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 }  // namespace

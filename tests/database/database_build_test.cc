@@ -113,7 +113,7 @@ TEST_F(DatabaseBuildTest, OneConference) {
   EXPECT_EQ(stored[0].substr(0, 27), "     0Main Board" + std::string(9, ' ') + "10");
   EXPECT_EQ(database_files(), kDatabaseFiles);
   EXPECT_FALSE(table_is_open());
-  EXPECT_EQ(posix_.open_handle_count(), 0);
+  EXPECT_EQ(dos_.open_handles(), 0);
   EXPECT_EQ(number_index().file_name.str(), dir_.path() + "/CN_NUMB.FDX");
   EXPECT_EQ(name_index().file_name.str(), dir_.path() + "/CN_NAME.FDX");
 }
@@ -244,14 +244,15 @@ class FailedBuildTest : public DatabaseBuildTest {
     add_numbered_conferences(board_, 8);
   }
 
-  void expect_old_database() {
+  void expect_old_database(const FaultyDosServices& dos) {
     EXPECT_EQ(database_files(), kDatabaseFiles);
     for (std::size_t i = 0; i < kDatabaseFiles.size(); ++i) {
       EXPECT_EQ(dir_.read_file(kDatabaseFiles[i]), old_files_[i]) << kDatabaseFiles[i];
     }
     EXPECT_FALSE(table_is_open());
-    EXPECT_EQ(posix_.open_handle_count(), 0);
+    EXPECT_EQ(dos.open_handles(), 0);
   }
+  void expect_old_database() { expect_old_database(dos_); }
 
   BoardFixture board_;
   std::vector<std::string> old_files_;
@@ -259,11 +260,11 @@ class FailedBuildTest : public DatabaseBuildTest {
 
 TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   write_cnames(board_, 7);
-  FailingCnamesReads failing(posix_, 2 + 548 * 5 + 20);
+  FailingCnamesReads failing(*native_, 2 + 548 * 5 + 20);
   EXPECT_FALSE(build(failing));
   EXPECT_EQ(console_.output(),
             building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database();
+  expect_old_database(failing);
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
@@ -279,6 +280,16 @@ TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
   dos_.fail_from(DosService::kWrite, dos_.calls(DosService::kWrite) + 3, kDosDiskFull);
   EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosDiskFull);
   expect_old_database();
+}
+
+TEST_F(FailedBuildTest, AFailedFinalMoveLeavesNoTableForTheNextRunToTrust) {
+  write_cnames(board_, 7);
+  dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 3, kDosAccessDenied);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
+  EXPECT_EQ(database_files(), (std::vector<std::string>{"CN_NAME.FDX", "CN_NUMB.FDX"}));
+  EXPECT_EQ(dos_.open_handles(), 0);
+  ASSERT_TRUE(build());
+  EXPECT_EQ(records().size(), 8u);
 }
 
 TEST_F(FailedBuildTest, ARebuildReplacesALargerDatabase) {

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
 #include "database/conference_table.h"
-#include "fileio/posix_dos_services.h"
+
+#include "fileio/native_host.h"
 #include "fileio/run_time_error.h"
 #include "support/faulty_dos_services.h"
 #include "support/temp_dir.h"
@@ -42,7 +44,7 @@ inline uint16_t le16(const std::string& bytes, std::size_t at) {
 // one table closed again after each test.
 class TableTest : public ::testing::Test {
  protected:
-  TableTest() : dos_(posix_) {}
+  TableTest() : native_(make_native_dos_services()), dos_(*native_) {}
   ~TableTest() override { close_table_on_exit(); }
 
   // The DOS name of a file in the directory.
@@ -81,7 +83,7 @@ class TableTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  PosixDosServices posix_;
+  std::unique_ptr<DosServices> native_;
   FaultyDosServices dos_;
 };
 

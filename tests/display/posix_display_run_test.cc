@@ -1,4 +1,5 @@
 // Runs of the real program on boards in temporary directories of the host.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,22 +55,22 @@ std::string example_file(const std::string& name) {
 
 // A copy of the example board.
 void copy_example(const ScopedTempDir& dir) {
-  dir.make_dir("PCB");
+  dir.make_dir("PCB/GEN");
+  dir.make_dir("PCB/TALVORIN");
   for (const char* name : {"TALVORIN.CFG", "PCB/PCBOARD.DAT", "PCB/CNAMES.@@@"}) {
     dir.write_file(name, example_file(name));
   }
 }
 
-const std::vector<std::string> kExampleAfterARun = {
-    "CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX", "CN_NUMB.FDX", "PCBOARD.DAT"};
+const std::vector<std::string> kMenuAndBackup = {"CNFN", "CNFN.BAK"};
 
 TEST(DisplayRunTest, ExampleBoard) {
   ScopedTempDir dir;
   copy_example(dir);
   RunResult first = run_program(dir.path(), "TALVORIN.CFG /B");
   EXPECT_EQ(first.status, 0);
-  EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\CNFN"))) << first.output;
-  const std::string menu = dir.read_file("PCB/CNFN");
+  EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\GEN\\CNFN"))) << first.output;
+  const std::string menu = dir.read_file("PCB/GEN/CNFN");
   std::vector<std::string> lines = split_crlf(menu);
   ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines.front(), "@POFF@");
@@ -82,24 +83,23 @@ TEST(DisplayRunTest, ExampleBoard) {
     EXPECT_EQ(menu.find(unlisted), std::string::npos) << unlisted;
   }
   EXPECT_NE(lines[14].find(" Screen 1 of 1 "), std::string::npos);
-  EXPECT_FALSE(dir.exists("PCB/CNFN.BAK"));
+  EXPECT_FALSE(dir.exists("PCB/GEN/CNFN.BAK"));
 
   // The next run, without /B, keeps this menu as the backup with its time.
-  struct stat before {};
-  ASSERT_EQ(stat(dir.file("PCB/CNFN").c_str(), &before), 0);
+  const time_t last_write = 978350400;  // 1 January 2001, 12:00:00 UTC: even seconds
+  const struct timespec times[2] = {{last_write, 0}, {last_write, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("PCB/GEN/CNFN").c_str(), times, 0), 0);
   RunResult second = run_program(dir.path(), "TALVORIN.CFG");
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output.find("Building"), std::string::npos);
-  EXPECT_EQ(dir.read_file("PCB/CNFN.BAK"), menu);
-  EXPECT_EQ(dir.read_file("PCB/CNFN"), menu);
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), menu);
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), menu);
   struct stat backup {};
-  ASSERT_EQ(stat(dir.file("PCB/CNFN.BAK").c_str(), &backup), 0);
-  // DOS keeps times to two seconds.
-  EXPECT_LE(before.st_mtime - backup.st_mtime, 2);
-  EXPECT_GE(before.st_mtime - backup.st_mtime, 0);
-  EXPECT_EQ(dir.list("PCB"),
-            (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
-                                      "CN_NUMB.FDX", "PCBOARD.DAT"}));
+  ASSERT_EQ(stat(dir.file("PCB/GEN/CNFN.BAK").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mtime, last_write);
+  EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup);
+  EXPECT_EQ(dir.list("PCB/TALVORIN"),
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
 }
 
 TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
@@ -143,17 +143,17 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
 TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
   ScopedTempDir dir;
   copy_example(dir);
-  dir.write_file("PCB/CNFN", "old menu\r\n");
-  ASSERT_EQ(chmod(dir.file("PCB/CNFN").c_str(), 0444), 0);
+  dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
+  ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
   RunResult result = run_program(dir.path(), "TALVORIN.CFG /B");
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(ends_with(result.output,
-                        "\r\nBacking up (C:\\PCB\\CNFN) CNFN file...\r\n"
-                        "Error creating C:\\PCB\\CNFN, #80."))
+                        "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
+                        "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
-  EXPECT_EQ(dir.read_file("PCB/CNFN"), "old menu\r\n");
-  EXPECT_EQ(dir.read_file("PCB/CNFN.BAK"), "old menu\r\n");
-  EXPECT_EQ(dir.list("PCB"), kExampleAfterARun) << "no temporary file left";
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup) << "no temporary file left";
 }
 
 // A full disk while the new file is written, on the host's own files.

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "config/settings.h"
+#include "database/conference_table.h"
 #include "fileio/native_host.h"
+#include "support/board_fixture.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
 #include "support/temp_dir.h"
@@ -72,6 +74,33 @@ TEST_F(ProgramTest, ReadFailuresEndTheRun) {
                 "\r\nLoading PCBOARD.DAT options...\r\nError reading PCBOARD.DAT, #31."),
             std::string::npos);
   EXPECT_EQ(faulty_.open_handles(), 0);
+}
+
+// A write failing anywhere in the database build: whether the build reports
+// it itself or raises a run-time error, the run ends with 1, at most one
+// report, and nothing left open.
+TEST_F(ProgramTest, FailedBuildLeavesNothingOpen) {
+  BoardFixture board;
+  add_numbered_conferences(board, 40);
+  write_board(board, dir_.path());
+  dir_.make_dir("DB");
+  dir_.write_file("A.CFG", "PCBOARD=PCBOARD.DAT\r\nCONFDBF=DB\r\nCNFN=CNFN\r\n");
+  int before = faulty_.calls(DosService::kWrite);
+  ASSERT_EQ(run("A.CFG /B"), 0) << console_.output();
+  int writes = faulty_.calls(DosService::kWrite) - before;
+  ASSERT_GT(writes, 0);
+  for (int nth = 1; nth <= writes; nth += 1 + writes / 20) {
+    faulty_.clear_faults();
+    faulty_.fail_once(DosService::kWrite, faulty_.calls(DosService::kWrite) + nth, kDosDiskFull);
+    EXPECT_EQ(run("A.CFG /B"), 1) << nth;
+    const std::string& output = console_.output();
+    std::size_t report = output.find("\r\nRuntime: Error #");
+    if (report != std::string::npos) {
+      EXPECT_EQ(output.substr(report), "\r\nRuntime: Error #000039\r\n") << nth;
+    }
+    EXPECT_FALSE(table_is_open()) << nth;
+    EXPECT_EQ(faulty_.open_handles(), 0) << nth;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -107,6 +108,41 @@ TEST_F(PosixSharingTest, AnotherProcessHoldingTheTableGives32AtOnce) {
   EXPECT_EQ(dos_.open("C:\\CNAMES.DBF", kReadDenyWrite, &handle), kDosOk);
   dos_.close(handle);
   for (int fd : {to_parent[0], to_parent[1], to_child[0], to_child[1]}) ::close(fd);
+}
+
+// A file system without flock (some network mounts) is used like DOS
+// without sharing; any other failure of the lock refuses the open and
+// leaves no descriptor open.
+TEST(PosixSharingLockFailureTest, UnsupportedLocksAreNoneOtherFailuresRefuse) {
+  ScopedTempDir dir;
+  dir.write_file("cnames.dbf", "table");
+  struct Case {
+    int lock_error;
+    DosError error;
+  };
+  for (const Case c : {Case{ENOLCK, 0}, Case{EOPNOTSUPP, 0}, Case{EIO, 31}}) {
+    int open_descriptors = 0;
+    PosixCalls calls = real_posix_calls();
+    calls.flock = [&c](int, int) {
+      errno = c.lock_error;
+      return -1;
+    };
+    calls.open = [&open_descriptors, real = calls.open](const char* path, int flags, mode_t mode) {
+      int fd = real(path, flags, mode);
+      if (fd >= 0) ++open_descriptors;
+      return fd;
+    };
+    calls.close = [&open_descriptors, real = calls.close](int fd) {
+      --open_descriptors;
+      return real(fd);
+    };
+    PosixDosServices dos(std::move(calls));
+    dos.map_drive('C', dir.path());
+    DosHandle handle = 0;
+    EXPECT_EQ(dos.open("C:\\CNAMES.DBF", kReadWriteDenyAll, &handle), c.error) << c.lock_error;
+    if (handle != 0) dos.close(handle);
+    EXPECT_EQ(open_descriptors, 0) << c.lock_error;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "support/posix_program_run.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

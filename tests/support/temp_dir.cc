@@ -1,25 +1,35 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 namespace talvorin {
 
 namespace fs = std::filesystem;
 
+// create_directory is false when the name is taken, so a fresh random name is
+// tried; this works on every host, unlike mkdtemp.
 ScopedTempDir::ScopedTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "talvorin-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp failed for " << pattern;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = base / ("talvorin-test-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate.string();
+      return;
+    }
   }
-  path_ = pattern;
+  ADD_FAILURE() << "cannot make a temporary directory under " << base.string() << ": "
+                << error.message();
 }
 
 ScopedTempDir::~ScopedTempDir() {

@@ -7,7 +7,7 @@
 
 namespace talvorin {
 
-// A fresh directory under the system's temporary directory (mkdtemp), removed
+// A fresh directory under the system's temporary directory, removed
 // with all it holds when the object goes. Names are relative to it.
 class ScopedTempDir {
  public:

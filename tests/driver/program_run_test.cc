@@ -6,7 +6,8 @@
 #include <string>
 
 #include "fileio/native_host.h"
-#include "support/posix_program_run.h"
+#include "support/board_fixture.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
@@ -127,6 +128,20 @@ TEST_F(ProgramRunTest, BinaryFilesEndWithTheirMessage) {
   result = run({"CONF.CFG"});
   EXPECT_EQ(result.output,
             kBanner + kLoadingConfig + kLoadingDat + "\r\nError, incorrect PCBoard(tm) version.");
+  EXPECT_EQ(result.status, 1);
+}
+
+// The database directory does not exist: the table cannot be created, and
+// the run ends with the run-time error report on standard output.
+TEST_F(ProgramRunTest, RunTimeErrorReportEndsTheRun) {
+  BoardFixture board;
+  add_numbered_conferences(board, 3);
+  write_board(board, dir_.path());
+  dir_.write_file("CONF.CFG", "PCBOARD=PCBOARD.DAT\r\nCONFDBF=NODIR\r\nCNFN=CNFN\r\n");
+  ProgramRun result = run({"CONF.CFG", "/B"});
+  EXPECT_EQ(result.output, kBanner + kLoadingConfig + kLoadingDat +
+                               "\r\nBuilding (NODIR\\CNAMES.DBF) datafile..."
+                               "\r\nRuntime: Error #000003\r\n");
   EXPECT_EQ(result.status, 1);
 }
 

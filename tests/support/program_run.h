@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_POSIX_PROGRAM_RUN_H_
-#define TALVORIN_TESTS_SUPPORT_POSIX_PROGRAM_RUN_H_
+#ifndef TALVORIN_TESTS_SUPPORT_PROGRAM_RUN_H_
+#define TALVORIN_TESTS_SUPPORT_PROGRAM_RUN_H_
 
 #include <string>
 #include <vector>
@@ -13,7 +13,8 @@ struct ProgramRun {
 };
 
 // Runs binary in directory with these arguments, standard output captured
-// through a pipe (so not a terminal) and standard input from /dev/null.
+// through a pipe (so not a terminal) and standard input from the null device.
+// One implementation per host: posix_program_run.cc, windows_program_run.cc.
 ProgramRun run_binary(const std::string& binary, const std::string& directory,
                       const std::vector<std::string>& arguments);
 
@@ -27,4 +28,4 @@ inline ProgramRun run_talvorin(const std::string& directory,
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_POSIX_PROGRAM_RUN_H_
+#endif  // TALVORIN_TESTS_SUPPORT_PROGRAM_RUN_H_

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Cross-builds talvorin.exe and its tests with mingw-w64, runs the tests under
+# wine, then runs the Windows and the Linux build on two copies of a board
+# (default: the example board) and requires the same console output, exit
+# status and files, byte for byte.
+#
+#   scripts/run-windows-tests.sh [board-folder]
+#
+# The board folder holds TALVORIN.CFG; each build runs there, first with /B
+# (the database is built), then without (the old CNFN file is backed up),
+# and once more with /B on a copy where no file may grow past 4 KiB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+board="${1:-examples/board}"
+
+packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
+fi
+
+# A wine prefix of its own, so nothing of the user's is touched.
+export WINEPREFIX="$PWD/build/windows/wineprefix"
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1 || true
+
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
+ctest --preset windows
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target talvorin
+
+if [ ! -f "$board/TALVORIN.CFG" ]; then
+  echo "no board at $board (no TALVORIN.CFG there)" >&2
+  exit 1
+fi
+
+# Runs one build on a fresh copy of the board. Before the second run every
+# file gets one old time stamp, which the backup must carry over.
+old_stamp="1996-07-04 13:45:30"
+run_board() {
+  local name="$1"
+  shift
+  local folder="run/windows-compare/$name"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp -r "$board/." "$folder/tree"
+  (
+    cd "$folder/tree"
+    set +e
+    "$@" TALVORIN.CFG /B >../first.out 2>../first.err
+    echo $? >../first.status
+    find . -type f -exec touch -d "$old_stamp" {} +
+    "$@" TALVORIN.CFG >../second.out 2>../second.err
+    echo $? >../second.status
+    find . -iname '*.BAK' -type f -printf '%p %TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort >../backups
+  )
+}
+
+# A disk that fills up: every file is limited to 4 KiB, which the database
+# outgrows. Both builds must end alike, with the DOS number of a full disk.
+# A wineserver of its own is started first, outside the limit, since it
+# writes files too: once the last one has ended, one that waits 5 seconds.
+run_full_disk() {
+  local name="$1"
+  shift
+  local folder="run/windows-compare/$name"
+  rm -rf "$folder/full"
+  cp -r "$board/." "$folder/full"
+  (
+    cd "$folder/full"
+    trap '' XFSZ
+    ulimit -f 4
+    set +e
+    "$@" TALVORIN.CFG /B >../full.out 2>../full.err
+    echo $? >../full.status
+  )
+}
+
+linux_binary="$PWD/build/release/talvorin"
+windows_binary="$PWD/build/windows/talvorin.exe"
+run_board linux "$linux_binary"
+run_board windows wine "$windows_binary"
+run_full_disk linux "$linux_binary"
+wineserver -w
+wineserver -p5
+run_full_disk windows wine "$windows_binary"
+
+failed=0
+for file in first.out first.status second.out second.status backups full.out full.status; do
+  if ! cmp -s "run/windows-compare/linux/$file" "run/windows-compare/windows/$file"; then
+    echo "differs: $file" >&2
+    failed=1
+  fi
+done
+for tree in tree full; do
+  if ! diff -r "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
+    failed=1
+  fi
+done
+if ! grep -q "#000039\|#39\." run/windows-compare/windows/full.out; then
+  echo "windows: a full disk did not give 39:" >&2
+  cat run/windows-compare/windows/full.out >&2
+  failed=1
+fi
+
+# Both runs must succeed, or there is little to compare.
+for name in linux windows; do
+  for run in first second; do
+    if [ "$(cat "run/windows-compare/$name/$run.status")" != 0 ]; then
+      echo "$name: the $run run failed:" >&2
+      cat "run/windows-compare/$name/$run.out" "run/windows-compare/$name/$run.err" >&2
+      echo >&2
+      failed=1
+    fi
+  done
+done
+
+# The backup carries the time of the file it was copied from.
+for name in linux windows; do
+  backups="run/windows-compare/$name/backups"
+  if [ ! -s "$backups" ] || grep -v " $old_stamp\$" "$backups" >&2; then
+    echo "$name: no backup, or one without the time stamp of its source" >&2
+    failed=1
+  fi
+done
+
+if [ "$failed" -ne 0 ]; then
+  echo "the Windows build failed its comparison with the Linux build on $board" >&2
+  exit 1
+fi
+echo "Windows build: tests passed; same output and files as the Linux build on $board"

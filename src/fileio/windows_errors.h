@@ -1,0 +1,23 @@
+#ifndef TALVORIN_FILEIO_WINDOWS_ERRORS_H_
+#define TALVORIN_FILEIO_WINDOWS_ERRORS_H_
+
+#include "fileio/dos_services.h"
+
+namespace talvorin {
+
+// DOS numbers that only the host services give.
+inline constexpr DosError kDosInvalidFunction = 1;
+inline constexpr DosError kDosNotEnoughMemory = 8;
+inline constexpr DosError kDosInvalidAccess = 12;
+inline constexpr DosError kDosNegativeSeek = 131;
+
+// The DOS number of a Windows error (GetLastError). Windows kept DOS's
+// numbers; a full disk (112) becomes 39, and the few later numbers with a DOS
+// meaning become that; the rest are 31.
+DosError dos_error_from_windows(unsigned long error);
+// The DOS number of the calling thread's last Windows error.
+DosError last_dos_error();
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_FILEIO_WINDOWS_ERRORS_H_

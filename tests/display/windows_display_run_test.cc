@@ -1,0 +1,89 @@
+// Runs of the real program on boards in temporary directories of a Windows
+// host: its read-only attribute and its names without case.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/board_fixture.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+const std::string kMenuWritten =
+    "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\nCreating (C:\\PCB\\GEN\\CNFN) CNFN "
+    "file...\r\nCNFN file (C:\\PCB\\GEN\\CNFN) has been created...\r\n\r\nDone!\r\n";
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A board of two conferences with its folders in small letters, as a DOSBox
+// drive may hold them, and its configuration in another folder.
+void write_mapped_board(const ScopedTempDir& dir) {
+  dir.make_dir("c/pcb/gen");
+  dir.make_dir("c/pcb/talvorin");
+  dir.make_dir("elsewhere");
+  BoardFixture board;
+  board.pcboard_dat_file = "c/pcb/pcboard.dat";
+  board.cnames_path = "C:\\PCB\\CNAMES";
+  board.cnames_file = "c/pcb/cnames.@@@";
+  FixtureConference main;
+  main.conf_name = "Main Board";
+  main.pub_conf = 1;
+  main.dir_lst = "C:\\PCB\\DIR.LST";
+  FixtureConference support = main;
+  support.conf_name = "Support";
+  support.echo_mail = 1;
+  board.conferences = {{0, main}, {1, support}};
+  write_board(board, dir.path());
+  dir.write_file("elsewhere/talvorin.cfg", "DRIVEC=" + dir.file("c") +
+                                               "\r\nPCBOARD=C:\\PCB\\PCBOARD.DAT\r\n"
+                                               "CONFDBF=C:\\PCB\\TALVORIN\r\n"
+                                               "CNFN=C:\\PCB\\GEN\\CNFN\r\n"
+                                               "BBSNAME=Mapped Board\r\nSORT=1\r\n");
+}
+
+TEST(WindowsDisplayRunTest, BoardOnAMappedDriveWithDosNames) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  dir.write_file("c/pcb/gen/cnfn", "old menu\r\n");
+  ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(ends_with(result.output, kMenuWritten)) << result.output;
+  // One menu and its backup: no twin of the old file in another case (which
+  // case the menu keeps is the file system's choice).
+  std::vector<std::string> menus = dir.list("c/pcb/gen");
+  EXPECT_EQ(menus.size(), 2u);
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "CNFN.BAK"), menus.end());
+  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
+  EXPECT_NE(dir.read_file("c/pcb/gen/cnfn").find("(0) Main Board    [--*]"), std::string::npos);
+  EXPECT_EQ(dir.list("c/pcb/talvorin"),
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+}
+
+TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  dir.write_file("c/pcb/gen/CNFN", "old menu\r\n");
+  const std::string old_menu = dir.file("c/pcb/gen/CNFN");
+  ASSERT_TRUE(SetFileAttributesA(old_menu.c_str(), FILE_ATTRIBUTE_READONLY));
+  ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg", "/b"});
+  SetFileAttributesA(old_menu.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(ends_with(result.output,
+                        "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
+                        "Error creating C:\\PCB\\GEN\\CNFN, #80."))
+      << result.output;
+  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN", "CNFN.BAK"}))
+      << "no temporary file left";
+}
+
+}  // namespace
+}  // namespace talvorin
