@@ -1,4 +1,4 @@
-#include "support/sweep_run.h"
+#include "support/posix_sweep_run.h"
 
 #include <array>
 #include <utility>

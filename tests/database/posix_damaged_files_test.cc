@@ -14,8 +14,8 @@
 
 #include "support/board_snapshot.h"
 #include "support/failure_model.h"
+#include "support/posix_sweep_run.h"
 #include "support/sweep_board.h"
-#include "support/sweep_run.h"
 #include "support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)

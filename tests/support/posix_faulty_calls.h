@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_FAULTY_POSIX_CALLS_H_
-#define TALVORIN_TESTS_SUPPORT_FAULTY_POSIX_CALLS_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_FAULTY_CALLS_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_FAULTY_CALLS_H_
 
 #include <memory>
 #include <vector>
@@ -48,4 +48,4 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log);
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_FAULTY_POSIX_CALLS_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_FAULTY_CALLS_H_

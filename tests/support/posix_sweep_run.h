@@ -1,5 +1,5 @@
-#ifndef TALVORIN_TESTS_SUPPORT_SWEEP_RUN_H_
-#define TALVORIN_TESTS_SUPPORT_SWEEP_RUN_H_
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_SWEEP_RUN_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_SWEEP_RUN_H_
 
 #include <functional>
 #include <string>
@@ -38,4 +38,4 @@ void arm_from(FaultyDosServices& faulty, const CallTrace& good, std::size_t k,
 
 }  // namespace talvorin
 
-#endif  // TALVORIN_TESTS_SUPPORT_SWEEP_RUN_H_
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_SWEEP_RUN_H_

@@ -11,9 +11,9 @@
 
 #include "support/board_snapshot.h"
 #include "support/failure_model.h"
-#include "support/faulty_posix_calls.h"
+#include "support/posix_faulty_calls.h"
+#include "support/posix_sweep_run.h"
 #include "support/sweep_board.h"
-#include "support/sweep_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {

@@ -17,9 +17,9 @@
 #include "fileio/posix_dos_services.h"
 #include "support/board_snapshot.h"
 #include "support/faulty_dos_services.h"
+#include "support/posix_sweep_run.h"
 #include "support/string_console.h"
 #include "support/sweep_board.h"
-#include "support/sweep_run.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {

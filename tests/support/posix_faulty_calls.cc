@@ -1,4 +1,4 @@
-#include "support/faulty_posix_calls.h"
+#include "support/posix_faulty_calls.h"
 
 #include <sys/mman.h>
 
