@@ -322,6 +322,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
         });
         ++points;
         std::string wrong = check(run, expect(model, k, error, persistent, numbers), persistent);
+        if (run.faults_fired == 0) wrong += "the fault was not met\n";
         if (wrong.empty()) continue;
         if (++failures <= report_limit) {
           ADD_FAILURE() << "call " << k + 1 << " of " << good.size() << ": "
@@ -332,6 +333,23 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
         }
       }
     }
+  }
+  // A fault past the last call is never met: the run is the good one.
+  for (bool persistent : {false, true}) {
+    restore_snapshot(dir_.path(), initial_);
+    SweepRun run = run_on_board(dir_.path(), tail_, [&](FaultyDosServices& faulty) {
+      if (persistent) {
+        faulty.fail_any_from(static_cast<int>(good.size()) + 1, kDosGeneralFailure);
+      } else {
+        faulty.fail_any_once(static_cast<int>(good.size()) + 1, kDosGeneralFailure);
+      }
+    });
+    ++points;
+    EXPECT_EQ(run.faults_fired, 0);
+    EXPECT_EQ(run.console, good_.console);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(only_named(run.files, kDatabaseNames) == only_named(good_.files, kDatabaseNames));
+    EXPECT_TRUE(files_under(run.files, "GEN/") == files_under(good_.files, "GEN/"));
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -256,11 +256,8 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
         r.table_may_be_gone = true;
         return r;
       }
-      // Reading the head at attach_index gives 282, reading entries the DOS
-      // number.
-      if (service == DosService::kRead) {
-        return ends({run_time_error_report(282), run_time_error_report(error)});
-      }
+      // 282 is for a head that is short or not an index's; a read that DOS
+      // refuses shows its own number, as for every table and index file.
       return run_time_error(error);
     case FileRole::kCnfn:
       if (service == DosService::kFindFirst) {
@@ -278,9 +275,9 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
       if (service == DosService::kCreateNew) {
         return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
       }
+      // The new file cannot take the old one's place: it is not created.
       if (service == DosService::kReplace) {
-        return ends({file_message("Error creating ", SweepBoard::kCnfnFile, error),
-                     file_message("Error writing to ", SweepBoard::kCnfnFile, error)});
+        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
       }
       // The copy's source closed, the trial file closed and removed, the
       // read-only test, the source's time: nothing is lost by their failure.
