@@ -1,8 +1,9 @@
 // Every call that crosses the DOS services fails in turn, once and from there
-// on, and each run must end as the Parts say for that operation and number,
+// on, and each run must end as documented for that operation and number,
 // losing nothing that was there before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +65,7 @@ bool is_digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A file message of the Parts: "Error <operation> <name>, #<number>."
+// A file message of the program: "Error <operation> <name>, #<number>."
 bool is_file_message(const std::string& line) {
   for (const char* operation : {"Error opening ", "Error reading ", "Error creating ",
                                 "Error writing to ", "Error backing up "}) {
@@ -78,7 +79,7 @@ bool is_file_message(const std::string& line) {
   return line == "Error, PCBOARD.DAT filename does not exist.";
 }
 
-// Takes the last message of the Parts off the console text: the usage text,
+// Takes the program's last message off the console text: the usage text,
 // a run-time error report or a file message. False when it ends otherwise.
 bool strip_one_message(const std::string& console, std::string* before) {
   if (ends_with(console, usage_text())) {
@@ -259,7 +260,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
   }
 
   // The console of a run whose disk failed for good from some point on: the
-  // good run's text up to some call, then one message of the Parts.
+  // good run's text up to some call, then one message of the program.
   bool ends_with_one_message(const std::string& console) const {
     std::string before;
     if (!strip_one_message(console, &before)) return console == good_.console;
@@ -270,6 +271,53 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
       }
     }
     return false;
+  }
+
+  // What a run whose system call failed must give. The failure shows as the
+  // first DOS call whose result it changed; a failed write-out stays the
+  // file's error, so later calls on it fail too, and the first failure that
+  // is not ignored decides. A disk that fails for good from some point on
+  // may fail any later call: its run must end with one message of the
+  // program after a stretch of the good run's output.
+  Expected expect_after_system_call_fault(const SweepRun& run, const SweepRun& good,
+                                          const FailureModel& model, bool persistent,
+                                          std::string* wrong) const {
+    Expected expected;
+    if (persistent) {
+      expected.consoles = {run.console};
+      expected.statuses = {0, 1};
+      expected.leaves_temporary = true;
+      expected.table_may_be_gone = true;
+      if (!ends_with_one_message(run.console)) *wrong = "console off the good run's path\n";
+      return expected;
+    }
+    const std::size_t calls = std::min(run.trace.size(), good.trace.size());
+    bool data_differs = false;
+    bool leaves_temporary = false;
+    std::size_t j = 0;
+    for (; j < calls && run.trace[j].service == good.trace[j].service; ++j) {
+      if (run.trace[j].result == good.trace[j].result) continue;
+      const DosError error = run.trace[j].result;
+      const Reaction reaction = model.react(j, error, false, FaultNumbers{error});
+      data_differs |= reaction.kind == Reaction::kIgnoredDataDiffers;
+      leaves_temporary |= reaction.leaves_temporary;
+      if (reaction.kind != Reaction::kIgnored && reaction.kind != Reaction::kIgnoredDataDiffers) {
+        break;
+      }
+    }
+    if (j < calls && run.trace[j].service == good.trace[j].service) {
+      const DosError error = run.trace[j].result;
+      expected = expect(model, j, error, false, FaultNumbers{error});
+    } else if (j == good.trace.size() && j == run.trace.size()) {
+      expected.consoles = {good.console};
+    } else {
+      expected.consoles = {run.console};
+      expected.statuses = {0, 1};
+      if (!ends_with_one_message(run.console)) *wrong = "console off the good run's path\n";
+    }
+    expected.data_differs |= data_differs;
+    expected.leaves_temporary |= leaves_temporary;
+    return expected;
   }
 
   ScopedTempDir dir_;
@@ -382,67 +430,15 @@ TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
       log->persistent = persistent;
       SweepRun run = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(log));
       ++points;
-      // The first DOS call whose result the failure changed.
-      std::size_t d = 0;
-      while (d < run.trace.size() && d < good.trace.size() &&
-             run.trace[d].result == good.trace[d].result) {
-        ++d;
-      }
-      Expected expected;
       std::string wrong;
-      if (persistent) {
-        expected.consoles = {run.console};
-        expected.statuses = {0, 1};
-        expected.leaves_temporary = true;
-        expected.table_may_be_gone = true;
-        if (!ends_with_one_message(run.console))
-          wrong = "console: " + testing::PrintToString(run.console) + "\n";
-      } else if (d == good.trace.size()) {
-        expected.consoles = {good.console};
-      } else {
-        // A failed write-out stays the file's error: later calls on it fail
-        // too, so the first failure that the Parts do not ignore decides.
-        std::size_t j = d;
-        bool data_differs = false;
-        bool leaves_temporary = false;
-        for (; j < run.trace.size() && j < good.trace.size(); ++j) {
-          if (run.trace[j].service != good.trace[j].service) break;
-          if (run.trace[j].result == good.trace[j].result) continue;
-          const DosError error = run.trace[j].result;
-          Reaction reaction = model.react(j, error, false, FaultNumbers{error});
-          data_differs |= reaction.kind == Reaction::kIgnoredDataDiffers;
-          leaves_temporary |= reaction.leaves_temporary;
-          if (reaction.kind != Reaction::kIgnored &&
-              reaction.kind != Reaction::kIgnoredDataDiffers) {
-            break;
-          }
-        }
-        const bool on_path = j < run.trace.size() && j < good.trace.size() &&
-                             run.trace[j].service == good.trace[j].service;
-        if (on_path) {
-          const DosError error = run.trace[j].result;
-          expected = expect(model, j, error, false, FaultNumbers{error});
-        } else if (j == good.trace.size() && j == run.trace.size()) {
-          expected.consoles = {good.console};
-        } else {
-          expected.consoles = {run.console};
-          expected.statuses = {0, 1};
-          if (!ends_with_one_message(run.console)) wrong = "console off the good run's path\n";
-        }
-        expected.data_differs |= data_differs;
-        expected.leaves_temporary |= leaves_temporary;
-      }
+      const Expected expected =
+          expect_after_system_call_fault(run, good, model, persistent, &wrong);
       wrong += check(run, expected, persistent);
       if (wrong.empty()) continue;
       if (++failures <= report_limit) {
         ADD_FAILURE() << "system call " << s << " of " << counted->calls.size() << ": "
                       << posix_call_name(failing) << " fails"
-                      << (persistent ? " from there on" : " once") << "; DOS call " << d + 1
-                      << (d < good.trace.size()
-                              ? std::string(" ") + dos_service_name(good.trace[d].service) + " " +
-                                    good.trace[d].name
-                              : std::string())
-                      << "\n"
+                      << (persistent ? " from there on" : " once") << "\n"
                       << wrong;
       }
     }

@@ -33,8 +33,8 @@ struct FaultNumbers {
   DosError for_service(DosService service) const;
 };
 
-// What the Parts (and the project's decisions on them) say the run does when
-// one call fails.
+// What the program is to do, by its documented behaviour, when one call
+// fails.
 struct Reaction {
   enum Kind {
     kIgnored,             // the run goes on the same way, to the same end
