@@ -242,7 +242,9 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     BoardFiles display = files_under(run.files, "GEN/");
     BoardFiles named = only_named(display, kDisplayNames);
     std::string stray = names_missing_from(display, named);
-    if (!persistent && !stray.empty()) return "left in GEN: " + stray + "\n";
+    if (!persistent && !expected.leaves_temporary && !stray.empty()) {
+      return "left in GEN: " + stray + "\n";
+    }
     const bool old = GetParam().old_cnfn;
     const std::string cnfn = value_or_none(named, "GEN/CNFN.TXT");
     const std::string backup = value_or_none(named, "GEN/CNFN.BAK");

@@ -136,6 +136,9 @@ FailureModel::FailureModel(const CallTrace& good) : good_(good) {
     if (starts_with(call.name, "DB/") && role_of_final_name(call.name) == FileRole::kUnknown) {
       roles_.push_back(found == becomes.end() ? FileRole::kTable
                                               : role_of_final_name(found->second));
+    } else if (role_of_final_name(call.name) == FileRole::kCnfnTemporary &&
+               found != becomes.end() && found->second == "GEN/CNFN.BAK") {
+      roles_.push_back(FileRole::kBackup);  // a copy made whole before it is the backup
     } else {
       roles_.push_back(role_of_final_name(call.name));
     }
@@ -288,9 +291,15 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
       break;
     case FileRole::kBackup:
       if (service == DosService::kSetTime) return ignored();
+      if (service == DosService::kRemove) {
+        Reaction r = ignored();
+        r.leaves_temporary = true;
+        return r;
+      }
       // A close writes out what is buffered: a failure there is the copy's.
-      if (service == DosService::kCreate || service == DosService::kWrite ||
-          service == DosService::kClose) {
+      if (service == DosService::kCreate || service == DosService::kCreateUnique ||
+          service == DosService::kWrite || service == DosService::kClose ||
+          service == DosService::kReplace) {
         return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
       }
       break;
