@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -97,6 +98,27 @@ bool strip_one_message(const std::string& console, std::string* before) {
   if (at == std::string::npos || !is_file_message(console.substr(at + 2))) return false;
   *before = console.substr(0, at);
   return true;
+}
+
+enum class Fault { kOnce, kFromThereOn, kShortWrite };
+
+const char* fault_name(Fault fault) {
+  switch (fault) {
+    case Fault::kOnce:
+      return "once";
+    case Fault::kFromThereOn:
+      return "from there on";
+    case Fault::kShortWrite:
+      return "as a short write";
+  }
+  return "";
+}
+
+// How many calls of service the trace holds before call k.
+int calls_before(const CallTrace& trace, std::size_t k, DosService service) {
+  int calls = 0;
+  for (std::size_t i = 0; i < k; ++i) calls += trace[i].service == service;
+  return calls;
 }
 
 // What a run may leave and print.
@@ -360,14 +382,17 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
     for (DosError open_error : opens) {
       FaultNumbers numbers{open_error};
       const DosError error = numbers.for_service(service);
-      for (bool persistent : {false, true}) {
+      for (Fault fault : {Fault::kOnce, Fault::kFromThereOn, Fault::kShortWrite}) {
+        const bool persistent = fault == Fault::kFromThereOn;
         if (persistent && service == DosService::kVersion) continue;
+        if (fault == Fault::kShortWrite && service != DosService::kWrite) continue;
         restore_snapshot(dir_.path(), initial_);
         SweepRun run = run_on_board(dir_.path(), tail_, [&](FaultyDosServices& faulty) {
-          if (persistent) {
-            arm_from(faulty, good, k, numbers);
-          } else {
-            arm_once(faulty, k, error);
+          if (fault == Fault::kFromThereOn) arm_from(faulty, good, k, numbers);
+          if (fault == Fault::kOnce) arm_once(faulty, k, error);
+          // All but the last byte stored: a full disk as DOS shows it.
+          if (fault == Fault::kShortWrite) {
+            faulty.short_write(calls_before(good, k, DosService::kWrite) + 1, UINT32_MAX);
           }
         });
         ++points;
@@ -377,8 +402,8 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
         if (++failures <= report_limit) {
           ADD_FAILURE() << "call " << k + 1 << " of " << good.size() << ": "
                         << dos_service_name(service) << " on " << file_role_name(model.role(k))
-                        << " " << good[k].name << " fails with " << error
-                        << (persistent ? " from there on" : " once") << "\n"
+                        << " " << good[k].name << " fails with " << error << " "
+                        << fault_name(fault) << "\n"
                         << wrong;
         }
       }
