@@ -188,136 +188,155 @@ Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
 
 Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persistent,
                                      const FaultNumbers& numbers) const {
-  const TracedCall& call = good_[k];
-  const DosService service = call.service;
   switch (roles_[k]) {
     case FileRole::kConfig:
-      if (service == DosService::kFindFirst) return ends(usage_text());
-      if (service == DosService::kOpen) {
-        return ends(file_message("Error opening ", SweepBoard::kConfigName, error));
-      }
-      if (is_access_kind(service)) {
-        return ends(file_message("Error reading ", SweepBoard::kConfigName, error));
-      }
-      if (service == DosService::kClose) return ignored();
-      break;
+      return react_to_text_input(k, error, SweepBoard::kConfigName, usage_text());
     case FileRole::kPcboardDat:
-      if (service == DosService::kFindFirst) {
-        return ends(message_text("Error, PCBOARD.DAT filename does not exist."));
-      }
-      if (service == DosService::kOpen) {
-        return ends(file_message("Error opening ", SweepBoard::kPcboardDat, error));
-      }
-      if (is_access_kind(service)) {
-        return ends(file_message("Error reading ", SweepBoard::kPcboardDat, error));
-      }
-      if (service == DosService::kClose) return ignored();
-      break;
+      return react_to_text_input(k, error, SweepBoard::kPcboardDat,
+                                 message_text("Error, PCBOARD.DAT filename does not exist."));
     case FileRole::kCnames:
-      if (service == DosService::kOpen) {
-        return ends(file_message("Error opening ", SweepBoard::kCnamesFile, error));
-      }
-      // The head's value is not used and its failure not reported; the
-      // records are then read from where the head began.
-      if (service == DosService::kRead && first_read_of_handle(k)) {
-        return Reaction{Reaction::kIgnoredDataDiffers, {}};
-      }
-      if (is_access_kind(service)) {
-        return ends(file_message("Error reading ", SweepBoard::kCnamesFile, error));
-      }
-      if (service == DosService::kClose) return ignored();
-      break;
+      return react_to_cnames(k, error);
     case FileRole::kTable:
-      if (service == DosService::kFindFirst) {
-        // No table: it is built. When every call fails, the build's first
-        // one, the open of the CNAMES record file, fails.
-        if (!persistent) return Reaction{Reaction::kBuildsInstead, {}};
-        return ends(file_message("Error opening ", SweepBoard::kCnamesFile, numbers.open));
-      }
-      if (service == DosService::kOpen) {
-        // Access denied and sharing violation leave the table closed: the
-        // next operation finds it so.
-        return run_time_error(refused_open(service, error) ? 261 : 302);
-      }
-      if (reservation_close(k)) return ignored();
-      if (service == DosService::kRemove && call.name != "DB/CNAMES.DBF") {
-        Reaction r = ignored();
-        r.leaves_temporary = true;
-        return r;
-      }
-      if (service == DosService::kReplace) {
-        Reaction r = run_time_error(error);
-        r.table_may_be_gone = true;
-        return r;
-      }
-      return run_time_error(error);
     case FileRole::kIndex:
-      if (service == DosService::kOpen) return run_time_error(281);
-      if (reservation_close(k)) return ignored();
-      if (service == DosService::kReplace) {
-        Reaction r = run_time_error(error);
-        r.table_may_be_gone = true;
-        return r;
-      }
-      // 282 is for a head that is short or not an index's; a read that DOS
-      // refuses shows its own number, as for every table and index file.
-      return run_time_error(error);
+      return react_to_database(k, error, persistent, numbers);
     case FileRole::kCnfn:
-      if (service == DosService::kFindFirst) {
-        // The old file seems gone, so it is neither copied nor deleted, and
-        // creating the new one meets it (80), or meets the failing disk.
-        if (call.result != kDosOk) return ignored();
-        return ends(file_message("Error creating ", SweepBoard::kCnfnFile,
-                                 persistent ? numbers.open : kDosFileExists));
-      }
-      // The copy to the backup fails: the old file stays in place, since
-      // replacing it would leave no copy of it anywhere.
-      if (service == DosService::kOpen || service == DosService::kRead) {
-        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
-      }
-      if (service == DosService::kCreateNew) {
-        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
-      }
-      // The new file cannot take the old one's place: it is not created.
-      if (service == DosService::kReplace) {
-        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
-      }
-      // The copy's source closed, the trial file closed and removed, the
-      // read-only test, the source's time: nothing is lost by their failure.
-      if (service == DosService::kClose || service == DosService::kRemove ||
-          service == DosService::kGetAttributes || service == DosService::kGetTime) {
-        return ignored();
-      }
-      break;
+      return react_to_cnfn(k, error, persistent, numbers);
     case FileRole::kBackup:
-      if (service == DosService::kSetTime) return ignored();
-      if (service == DosService::kRemove) {
-        Reaction r = ignored();
-        r.leaves_temporary = true;
-        return r;
-      }
-      // A close writes out what is buffered: a failure there is the copy's.
-      if (service == DosService::kCreate || service == DosService::kCreateUnique ||
-          service == DosService::kWrite || service == DosService::kClose ||
-          service == DosService::kReplace) {
-        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
-      }
-      break;
+      return react_to_backup(k, error);
     case FileRole::kCnfnTemporary:
-      if (service == DosService::kCreateUnique) {
-        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
-      }
-      if (service == DosService::kWrite || service == DosService::kClose) {
-        return ends(file_message("Error writing to ", SweepBoard::kCnfnFile, error));
-      }
-      if (service == DosService::kRemove) return ignored();
-      break;
+      return react_to_new_cnfn(k, error);
     case FileRole::kNone:
     case FileRole::kUnknown:
       break;
   }
-  return ends("unexpected call: " + std::string(dos_service_name(service)) + " on " +
-              file_role_name(roles_[k]) + " " + call.name);
+  return unexpected(k);
+}
+
+Reaction FailureModel::unexpected(std::size_t k) const {
+  return ends("unexpected call: " + std::string(dos_service_name(good_[k].service)) + " on " +
+              file_role_name(roles_[k]) + " " + good_[k].name);
+}
+
+// The configuration file and PCBOARD.DAT: looked for, opened, read by lines.
+Reaction FailureModel::react_to_text_input(std::size_t k, DosError error, const char* name,
+                                           const std::string& missing) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kFindFirst) return ends(missing);
+  if (service == DosService::kOpen) return ends(file_message("Error opening ", name, error));
+  if (is_access_kind(service)) return ends(file_message("Error reading ", name, error));
+  if (service == DosService::kClose) return ignored();
+  return unexpected(k);
+}
+
+Reaction FailureModel::react_to_cnames(std::size_t k, DosError error) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kOpen) {
+    return ends(file_message("Error opening ", SweepBoard::kCnamesFile, error));
+  }
+  // The head's value is not used and its failure not reported; the records
+  // are then read from where the head began.
+  if (service == DosService::kRead && first_read_of_handle(k)) {
+    return Reaction{Reaction::kIgnoredDataDiffers, {}};
+  }
+  if (is_access_kind(service)) {
+    return ends(file_message("Error reading ", SweepBoard::kCnamesFile, error));
+  }
+  if (service == DosService::kClose) return ignored();
+  return unexpected(k);
+}
+
+// The table and its index files, under their own names or the names they
+// are built under: every failure is a run-time error.
+Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool persistent,
+                                         const FaultNumbers& numbers) const {
+  const DosService service = good_[k].service;
+  const bool table = roles_[k] == FileRole::kTable;
+  if (table && service == DosService::kFindFirst) {
+    // No table: it is built. When every call fails, the build's first one,
+    // the open of the CNAMES record file, fails.
+    if (!persistent) return Reaction{Reaction::kBuildsInstead, {}};
+    return ends(file_message("Error opening ", SweepBoard::kCnamesFile, numbers.open));
+  }
+  if (service == DosService::kOpen) {
+    // Access denied and sharing violation leave the table closed: the next
+    // operation finds it so.
+    if (table) return run_time_error(refused_open(service, error) ? 261 : 302);
+    return run_time_error(281);
+  }
+  // A name reserved and closed at once holds nothing to lose.
+  if (reservation_close(k)) return ignored();
+  if (service == DosService::kRemove && good_[k].name != "DB/CNAMES.DBF") {
+    Reaction r = ignored();
+    r.leaves_temporary = true;
+    return r;
+  }
+  // 282 is for an index head that is short or not an index's; a read that
+  // DOS refuses shows its own number, as for every table and index file.
+  Reaction r = run_time_error(error);
+  r.table_may_be_gone = service == DosService::kReplace;
+  return r;
+}
+
+// The old CNFN file: looked for, copied to the backup, tested for read-only,
+// and, with no old file, the name tried by a trial creation.
+Reaction FailureModel::react_to_cnfn(std::size_t k, DosError error, bool persistent,
+                                     const FaultNumbers& numbers) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kFindFirst) {
+    // The old file seems gone, so it is neither copied nor deleted, and
+    // creating the new one meets it (80), or meets the failing disk.
+    if (good_[k].result != kDosOk) return ignored();
+    return ends(file_message("Error creating ", SweepBoard::kCnfnFile,
+                             persistent ? numbers.open : kDosFileExists));
+  }
+  // The copy to the backup fails: the old file stays in place, since
+  // replacing it would leave no copy of it anywhere.
+  if (service == DosService::kOpen || service == DosService::kRead) {
+    return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+  }
+  // The trial creation fails, or the new file cannot take the old one's
+  // place: it is not created.
+  if (service == DosService::kCreateNew || service == DosService::kReplace) {
+    return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+  }
+  // The copy's source closed, the trial file closed and removed, the
+  // read-only test, the source's time: nothing is lost by their failure.
+  if (service == DosService::kClose || service == DosService::kRemove ||
+      service == DosService::kGetAttributes || service == DosService::kGetTime) {
+    return ignored();
+  }
+  return unexpected(k);
+}
+
+Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kSetTime) return ignored();
+  if (service == DosService::kRemove) {
+    Reaction r = ignored();
+    r.leaves_temporary = true;
+    return r;
+  }
+  // A close writes out what is buffered: a failure there is the copy's.
+  if (service == DosService::kCreate || service == DosService::kCreateUnique ||
+      service == DosService::kWrite || service == DosService::kClose ||
+      service == DosService::kReplace) {
+    return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+  }
+  return unexpected(k);
+}
+
+// The new CNFN file under its temporary name; a failing close may have lost
+// buffered lines, so it is a failed write.
+Reaction FailureModel::react_to_new_cnfn(std::size_t k, DosError error) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kCreateUnique) {
+    return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+  }
+  if (service == DosService::kWrite || service == DosService::kClose) {
+    return ends(file_message("Error writing to ", SweepBoard::kCnfnFile, error));
+  }
+  if (service == DosService::kRemove) return ignored();
+  return unexpected(k);
 }
 
 std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbers,

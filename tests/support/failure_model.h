@@ -71,6 +71,16 @@ class FailureModel {
  private:
   Reaction react_to_file(std::size_t k, DosError error, bool persistent,
                          const FaultNumbers& numbers) const;
+  Reaction react_to_text_input(std::size_t k, DosError error, const char* name,
+                               const std::string& missing) const;
+  Reaction react_to_cnames(std::size_t k, DosError error) const;
+  Reaction react_to_database(std::size_t k, DosError error, bool persistent,
+                             const FaultNumbers& numbers) const;
+  Reaction react_to_cnfn(std::size_t k, DosError error, bool persistent,
+                         const FaultNumbers& numbers) const;
+  Reaction react_to_backup(std::size_t k, DosError error) const;
+  Reaction react_to_new_cnfn(std::size_t k, DosError error) const;
+  Reaction unexpected(std::size_t k) const;
   bool first_read_of_handle(std::size_t k) const;
   // A name reserved by create_unique and closed at once, never used.
   bool reservation_close(std::size_t k) const;
