@@ -32,6 +32,14 @@ struct AttachedIndex {
   bool changed = false;  // entries differ from the file
 };
 
+// The entries of an index file that build_index wrote from the table as it
+// still is: attaching that file needs neither to read nor to check it.
+struct BuiltIndex {
+  IndexKey key;
+  Text file_name;
+  IndexEntries entries;
+};
+
 struct ConferenceTable {
   ConferenceTable(const DatabaseFile& table_file, const DbfHeader& table_header)
       : file(table_file), header(table_header) {}
@@ -47,6 +55,7 @@ struct ConferenceTable {
   // Place in the controlling order; the order's size means at end.
   uint32_t position = 0;
   std::vector<AttachedIndex> indexes;  // the last one controls
+  std::vector<BuiltIndex> built;       // dropped when a record changes
 };
 
 IndexDef number_index_def{IndexKey::conf_num, Text()};
@@ -94,6 +103,7 @@ void write_back(ConferenceTable& t) {
   uint32_t current = current_record(t);
   t.file.write_at(record_position(t, t.buffered), t.buffer.data(), t.header.record_length);
   t.buffer_changed = false;
+  t.built.clear();
   if (t.indexes.empty()) return;
   for (AttachedIndex& index : t.indexes) {
     index.entries.remove(t.buffered);
@@ -114,6 +124,16 @@ uint8_t* load_current(ConferenceTable& t) {
     t.buffered = record;
   }
   return t.buffer.data();
+}
+
+// The current record's bytes for reading, nullptr when there is none. Read
+// where the file holds them (a walk in name order touches only the fields it
+// reads), unless the buffer holds the record or changes still to be written.
+const uint8_t* read_current(ConferenceTable& t) {
+  uint32_t record = current_record(t);
+  if (record == 0) return nullptr;
+  if (record == t.buffered || t.buffer_changed) return load_current(t);
+  return stored_record(t, record);
 }
 
 // Writes out changed entries and releases the handle; gives the first
@@ -210,6 +230,7 @@ void append_blank() {
     raise_run_time_error(kDosDiskFull);
   }
   uint32_t record = ++t.header.record_count;
+  t.built.clear();
   std::fill(t.buffer.begin(), t.buffer.end(), ' ');
   t.buffered = record;
   t.buffer_changed = true;
@@ -231,7 +252,7 @@ void replace_field(const ConferenceRecord& record, Field field) {
 
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
-  const uint8_t* bytes = load_current(t);
+  const uint8_t* bytes = read_current(t);
   for (Field field : fields) {
     if (bytes == nullptr) {
       clear_field(field, record);
@@ -244,9 +265,28 @@ void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) 
 void build_index(IndexDef& index) {
   ConferenceTable& t = the_table();
   write_back(t);
-  build_index_file(t.file.dos(), index.file_name, index.key, t.header.record_count,
-                   key_reader(t, index.key));
+  IndexEntries entries = build_index_file(t.file.dos(), index.file_name, index.key,
+                                          t.header.record_count, key_reader(t, index.key));
+  std::erase_if(t.built, [&](const BuiltIndex& b) { return b.file_name == index.file_name; });
+  t.built.push_back({index.key, index.file_name, std::move(entries)});
 }
+
+namespace {
+
+// The entries build_index left for this file, taken out; none when the table
+// changed since or another file was built.
+std::optional<IndexEntries> take_built(ConferenceTable& t, const IndexDef& index) {
+  for (auto b = t.built.begin(); b != t.built.end(); ++b) {
+    if (b->key == index.key && b->file_name == index.file_name) {
+      IndexEntries entries = std::move(b->entries);
+      t.built.erase(b);
+      return entries;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void attach_index(IndexDef& index) {
   ConferenceTable& t = the_table();
@@ -257,8 +297,10 @@ void attach_index(IndexDef& index) {
   DatabaseFile file(t.file.dos(), handle);
   uint32_t current = current_record(t);
   try {
+    std::optional<IndexEntries> built = take_built(t, index);
     IndexEntries entries =
-        read_index_file(file, index.key, t.header.record_count, key_reader(t, index.key));
+        built ? std::move(*built)
+              : read_index_file(file, index.key, t.header.record_count, key_reader(t, index.key));
     if (t.indexes.size() == kMaxIndexes) raise_run_time_error(kErrorTooManyIndexes);
     t.indexes.emplace_back(&index, file, std::move(entries));
   } catch (const RunTimeError&) {

@@ -44,10 +44,10 @@ constexpr CnamesItem kCnamesItems[] = {
 // Makes the item's read at the file's current position and stores its value.
 void read_item(DosServices& dos, TextFile file, const CnamesItem& item, ConferenceRecord& record,
                FileError* error) {
-  bool end_of_file = false;
   switch (item.read_as) {
     case ReadAs::text: {
-      Text text = read_text(dos, file, CURRENT_POSITION, item.size, &end_of_file, error);
+      // The end of the file is not looked for: what is missing reads as blank.
+      Text text = read_text(dos, file, CURRENT_POSITION, item.size, nullptr, error);
       if (item.stored) *text_value(record, item.field) = text;
       break;
     }

@@ -87,6 +87,19 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out) {
 }
 
 uint16_t decode_number(const uint8_t* in, uint8_t width) {
+  // A number as the table stores it, blanks then an optional minus and
+  // digits, is read here; anything else as text_to_number reads it.
+  std::size_t i = 0;
+  while (i < width && in[i] == ' ') ++i;
+  bool negative = i < width && in[i] == '-';
+  std::size_t first_digit = negative ? i + 1 : i;
+  bool plain = first_digit < width && (in[first_digit] != '0' || first_digit + 1 == width);
+  uint32_t value = 0;
+  for (std::size_t k = first_digit; plain && k < width; ++k) {
+    plain = in[k] >= '0' && in[k] <= '9';
+    value = value * 10 + (in[k] - '0');
+  }
+  if (plain) return static_cast<uint16_t>(negative ? 0u - value : value);
   std::string_view bytes(reinterpret_cast<const char*>(in), width);
   return static_cast<uint16_t>(text_to_number(Text(bytes)));
 }

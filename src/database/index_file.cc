@@ -1,6 +1,7 @@
 #include "database/index_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -37,6 +38,27 @@ std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
   head[9] = key_width(key);
   put32(&head[12], count);
   return head;
+}
+
+// Keys of 2 and 15 bytes, compared as their bytes but word by word: the
+// sort and the check of an attached index compare keys a million times.
+uint64_t big_endian_word(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+int compare_words(uint64_t x, uint64_t y) {
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int compare_keys(const uint8_t* a, const uint8_t* b, std::size_t width) {
+  if (width == 2) return compare_words(uint64_t{a[0]} << 8 | a[1], uint64_t{b[0]} << 8 | b[1]);
+  if (width != kMaxKeyWidth) return std::memcmp(a, b, width);
+  int order = compare_words(big_endian_word(a), big_endian_word(b));
+  // Bytes 7 to 14; byte 7 is equal by now.
+  return order != 0 ? order : compare_words(big_endian_word(a + 7), big_endian_word(b + 7));
 }
 
 struct SortEntry {
@@ -114,7 +136,7 @@ uint32_t IndexEntries::position_of(uint32_t record) const {
 
 bool IndexEntries::entry_before(uint32_t position, const IndexKeyBytes& key,
                                 uint32_t record) const {
-  int order = std::memcmp(entry(position), key.data(), key_width(key_));
+  int order = compare_keys(entry(position), key.data(), key_width(key_));
   return order < 0 || (order == 0 && record_at(position) < record);
 }
 
@@ -142,26 +164,32 @@ void IndexEntries::remove(uint32_t record) {
   bytes_.erase(first, first + entry_size_);
 }
 
-void build_index_file(DosServices& dos, const Text& name, IndexKey key, uint32_t record_count,
-                      const KeyOfRecord& key_of) {
-  std::vector<SortEntry> entries(record_count);
-  for (uint32_t r = 1; r <= record_count; ++r) entries[r - 1] = {key_of(r), r};
+IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
+                              uint32_t record_count, const KeyOfRecord& key_of) {
+  std::vector<SortEntry> sorted(record_count);
+  for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = {key_of(r), r};
   std::size_t width = key_width(key);
-  std::sort(entries.begin(), entries.end(), [width](const SortEntry& a, const SortEntry& b) {
-    int order = std::memcmp(a.key.data(), b.key.data(), width);
+  auto before = [width](const SortEntry& a, const SortEntry& b) {
+    int order = compare_keys(a.key.data(), b.key.data(), width);
     return order < 0 || (order == 0 && a.record < b.record);
-  });
+  };
+  // A build appends the conferences in number order: that index is in order.
+  if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
+    std::sort(sorted.begin(), sorted.end(), before);
+  }
+  IndexEntries built(key);
+  built.bytes_.resize(std::size_t{record_count} * built.entry_size_);
+  uint8_t* out = built.bytes_.data();
+  for (const SortEntry& entry : sorted) {
+    std::memcpy(out, entry.key.data(), width);
+    put32(out + width, entry.record);
+    out += built.entry_size_;
+  }
   DosHandle handle = 0;
   if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
   DatabaseFile file(dos, handle);
-  with_file(file, [&] {
-    write_entries(file, key, record_count, [&](uint32_t i, std::vector<uint8_t>& out) {
-      out.insert(out.end(), entries[i].key.begin(), entries[i].key.begin() + width);
-      uint8_t record[4];
-      put32(record, entries[i].record);
-      out.insert(out.end(), record, record + 4);
-    });
-  });
+  with_file(file, [&] { write_index_entries(file, built); });
+  return built;
 }
 
 void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
@@ -205,14 +233,14 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
   }
   std::size_t width = key_width(key);
   for (uint32_t p = 1; p < record_count; ++p) {
-    int order = std::memcmp(entries.entry(p - 1), entries.entry(p), width);
+    int order = compare_keys(entries.entry(p - 1), entries.entry(p), width);
     if (order > 0 || (order == 0 && entries.record_at(p - 1) > entries.record_at(p))) {
       raise_run_time_error(kErrorIndexBad);
     }
   }
   for (uint32_t r = 1; r <= record_count; ++r) {
     IndexKeyBytes expected = key_of(r);
-    if (std::memcmp(entries.entry(position_of[r]), expected.data(), width) != 0) {
+    if (compare_keys(entries.entry(position_of[r]), expected.data(), width) != 0) {
       raise_run_time_error(kErrorIndexBad);
     }
   }

@@ -55,6 +55,8 @@ class IndexEntries {
 
  private:
   friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t, const KeyOfRecord&);
+  friend IndexEntries build_index_file(DosServices&, const Text&, IndexKey, uint32_t,
+                                       const KeyOfRecord&);
   friend void write_index_entries(DatabaseFile&, const IndexEntries&);
 
   const uint8_t* entry(uint32_t position) const { return &bytes_[position * entry_size_]; }
@@ -66,9 +68,10 @@ class IndexEntries {
 };
 
 // Creates the index file name (an existing one is replaced) with the entries
-// of records 1 to record_count, sorted once. A DOS failure raises its number.
-void build_index_file(DosServices& dos, const Text& name, IndexKey key, uint32_t record_count,
-                      const KeyOfRecord& key_of);
+// of records 1 to record_count, sorted once, and gives them as the file holds
+// them. A DOS failure raises its number.
+IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
+                              uint32_t record_count, const KeyOfRecord& key_of);
 
 // Reads an attached index file and checks it against the table: a short or
 // foreign head, an entry count other than record_count, or entries that are

@@ -19,17 +19,17 @@ Text number_and_name(const ConferenceRecord& record) {
   const Text& nc = settings.name_color;
   const Text& numc = settings.numb_color;
   if (number_order(settings.sort_mode)) {
-    if (!settings.colors_on) return right_justify("(" + number + ")", 5) + " " + name;
-    return right_justify(nc + "(" + numc + number + nc + ")", 17) + " " + name;
+    if (!settings.colors_on) return join({right_justify(join({"(", number, ")"}), 5), " ", name});
+    return join({right_justify(join({nc, "(", numc, number, nc, ")"}), 17), " ", name});
   }
-  if (!settings.colors_on) return " " + name + right_justify("(" + number + ")", 5);
-  return " " + nc + name + right_justify("(" + numc + number + nc + ")", 13);
+  if (!settings.colors_on) return join({" ", name, right_justify(join({"(", number, ")"}), 5)});
+  return join({" ", nc, name, right_justify(join({"(", numc, number, nc, ")"}), 13)});
 }
 
 Text bracketed_flags(const Text& flags) {
-  if (!settings.colors_on) return "[" + flags + "]";
+  if (!settings.colors_on) return join({"[", flags, "]"});
   const Text& bc = settings.bracket_color;
-  return bc + "[" + settings.legend_color + flags + bc + "]";
+  return join({bc, "[", settings.legend_color, flags, bc, "]"});
 }
 
 }  // namespace
@@ -39,19 +39,19 @@ bool number_order(const Text& sort_mode) {
 }
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
-  Text flags = "---";
-  if (code_of(record.echo_mail) == kYes) flags = replace_part(flags, 1, 1, "E");
-  if (code_of(record.pub_conf) != kYes) flags = replace_part(flags, 2, 1, "P");
+  char flags[] = "---";
+  if (code_of(record.echo_mail) == kYes) flags[0] = 'E';
+  if (code_of(record.pub_conf) != kYes) flags[1] = 'P';
   // The main board's own list counts as additional files only for the main board.
   if (trimmed_length(record.dir_lst) > 0 &&
       (record.conf_num == 0 || !text_equals(all_trim(record.dir_lst), main_dir_list))) {
-    flags = replace_part(flags, 3, 1, "*");
+    flags[2] = '*';
   }
-  return flags;
+  return Text(flags);
 }
 
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list) {
-  Text entry = number_and_name(record) + bracketed_flags(entry_flags(record, main_dir_list));
+  Text entry = join({number_and_name(record), bracketed_flags(entry_flags(record, main_dir_list))});
   return left_part(entry, kMaxEntryLength);
 }
 

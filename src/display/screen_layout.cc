@@ -34,21 +34,23 @@ Text ch(char c) {
 }
 
 Text edge_line(char left, char edge, char right) {
-  return settings.frame_color + ch(left) + repeat_text(ch(edge), kInnerWidth) + ch(right) +
-         settings.reset_color;
+  return join({settings.frame_color, ch(left), repeat_text(ch(edge), kInnerWidth), ch(right),
+               settings.reset_color});
 }
 
 // A text line inside a box; inner is exactly kInnerWidth characters on screen.
 Text box_text_line(const Text& inner) {
   const Text& fc = settings.frame_color;
-  return fc + ch(kSide) + settings.bbs_name_color + inner + fc + ch(kSide) + settings.reset_color;
+  const Text side = ch(kSide);
+  return join({fc, side, settings.bbs_name_color, inner, fc, side, settings.reset_color});
 }
 
 Text footer_text(uint16_t screen_number, uint16_t screen_count) {
-  Text screen = "Screen " + number_to_text(screen_number) + " of " + number_to_text(screen_count);
-  Text program = Text(kProgramName) + " v." + kProgramVersion;
-  return " " + left_justify(screen, 26) + left_justify("Available Conferences", 33) +
-         right_justify(program, 15) + " ";
+  Text screen =
+      join({"Screen ", number_to_text(screen_number), " of ", number_to_text(screen_count)});
+  Text program = join({kProgramName, " v.", kProgramVersion});
+  return join({" ", left_justify(screen, 26), left_justify("Available Conferences", 33),
+               right_justify(program, 15), " "});
 }
 
 Text slot(const ScreenEntries& entries, int index) {
@@ -59,12 +61,13 @@ Text slot(const ScreenEntries& entries, int index) {
 Text entry_line(const ScreenEntries& entries, int r, int row_count) {
   const bool down = text_equals(settings.list_mode, "V");
   const int width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
-  Text line;
+  Text columns[kRowSlots];
   for (int column = 0; column < kRowSlots; ++column) {
     int index = down ? r + column * row_count : kRowSlots * r + column;
-    line = line + pad_to_width(slot(entries, index), width, ' ');
+    columns[column] = pad_to_width(slot(entries, index), width, ' ');
   }
-  return line;
+  static_assert(kRowSlots == 3);
+  return join({columns[0], columns[1], columns[2]});
 }
 
 std::vector<Text> screen_lines(const ScreenEntries& entries, uint16_t screen_number,

@@ -32,6 +32,13 @@ DosError PosixFile::read(void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   if (!can_read()) return kDosAccessDenied;
   auto* out = static_cast<uint8_t*>(buffer);
+  // The common case, a field read from a buffer that holds it.
+  if (position_ >= buffer_start_ && position_ + count <= buffer_end()) {
+    if (count > 0) std::memcpy(out, buffer_.get() + (position_ - buffer_start_), count);
+    *done = count;
+    position_ += count;
+    return kDosOk;
+  }
   while (*done < count) {
     if (in_buffer(position_)) {
       uint32_t n =

@@ -19,25 +19,68 @@ bool is_blank_or_tab(char c) {
   return c == ' ' || c == '\t';
 }
 
+}  // namespace
+
+// Builds a text from pieces of other texts, which hold no NUL, so nothing is
+// searched for one again. What goes beyond the capacity is cut off.
+struct TextBuilder {
+  Text& text;
+
+  void append(std::string_view bytes) {
+    std::size_t n = std::min(bytes.size(), Text::kCapacity - text.length_);
+    if (n > 0) std::memcpy(text.bytes_ + text.length_, bytes.data(), n);
+    text.length_ = static_cast<uint8_t>(text.length_ + n);
+  }
+  void append(std::size_t count, char c) {
+    std::size_t n = std::min(count, Text::kCapacity - text.length_);
+    if (n > 0) std::memset(text.bytes_ + text.length_, c, n);
+    text.length_ = static_cast<uint8_t>(text.length_ + n);
+  }
+};
+
+namespace {
+
 Text make(std::string_view bytes) {
-  return Text(bytes);
+  Text made;
+  TextBuilder{made}.append(bytes);
+  return made;
 }
 
 }  // namespace
 
-Text::Text(const char* bytes) : Text(std::string_view(bytes, bytes ? std::strlen(bytes) : 0)) {}
+Text::Text(const char* bytes) {
+  if (bytes == nullptr) return;
+  std::size_t n = strnlen(bytes, kCapacity);
+  std::memcpy(bytes_, bytes, n);
+  length_ = static_cast<uint8_t>(n);
+}
 
 Text::Text(std::string_view bytes) {
-  bytes = bytes.substr(0, std::min(bytes.find('\0'), Text::kCapacity));
-  bytes_.assign(bytes);
+  std::size_t n = std::min(bytes.size(), kCapacity);
+  if (n == 0) return;
+  const void* nul = std::memchr(bytes.data(), '\0', n);
+  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
+  std::memcpy(bytes_, bytes.data(), n);
+  length_ = static_cast<uint8_t>(n);
 }
 
 Text concat(const Text& a, const Text& b) {
   if (a.length() + b.length() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
-  std::string joined;
-  joined.reserve(a.length() + b.length());
-  joined.append(a.view()).append(b.view());
-  return make(joined);
+  Text result;
+  TextBuilder joined{result};
+  joined.append(a.view());
+  joined.append(b.view());
+  return result;
+}
+
+Text join(std::initializer_list<TextPiece> pieces) {
+  std::size_t length = 0;
+  for (const TextPiece& piece : pieces) length += piece.view().size();
+  if (length >= Text::kCapacity) raise_run_time_error(kTextTooLong);
+  Text result;
+  TextBuilder joined{result};
+  for (const TextPiece& piece : pieces) joined.append(piece.view());
+  return result;
 }
 
 Text substring(const Text& text, int16_t start, uint16_t count) {
@@ -63,33 +106,52 @@ int find_last(const Text& needle, const Text& text) {
 }
 
 Text to_upper(const Text& text) {
-  std::string upper(text.view());
-  for (char& c : upper) {
+  Text result;
+  TextBuilder upper{result};
+  for (char c : text.view()) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    upper.append(1, c);
   }
-  return make(upper);
+  return result;
 }
 
-Text trim_left(const Text& text) {
-  std::string_view v = text.view();
+namespace {
+
+std::string_view without_leading(std::string_view v) {
   std::size_t first = 0;
   while (first < v.size() && is_blank_or_tab(v[first])) ++first;
-  return make(v.substr(first));
+  return v.substr(first);
+}
+
+std::string_view without_trailing(std::string_view v) {
+  std::size_t end = v.size();
+  while (end > 0 && is_blank(v[end - 1])) --end;
+  return v.substr(0, end);
+}
+
+// What all_trim keeps, and the first n characters of it as left_part cuts
+// them, without making the texts in between.
+std::string_view trimmed_part(const Text& text, int n) {
+  std::string_view kept = without_leading(without_trailing(text.view()));
+  return kept.substr(0, static_cast<std::size_t>(std::clamp(n, 0, kCapacity - 1)));
+}
+
+}  // namespace
+
+Text trim_left(const Text& text) {
+  return make(without_leading(text.view()));
 }
 
 Text trim_right(const Text& text) {
-  std::string_view v = text.view();
-  std::size_t end = v.size();
-  while (end > 0 && is_blank(v[end - 1])) --end;
-  return make(v.substr(0, end));
+  return make(without_trailing(text.view()));
 }
 
 Text all_trim(const Text& text) {
-  return trim_left(trim_right(text));
+  return make(without_leading(without_trailing(text.view())));
 }
 
 int trimmed_length(const Text& text) {
-  return static_cast<int>(trim_right(text).length());
+  return static_cast<int>(without_trailing(text.view()).size());
 }
 
 int text_length(const Text& text) {
@@ -97,16 +159,23 @@ int text_length(const Text& text) {
 }
 
 Text spaces(int n) {
-  return make(std::string(std::clamp(n, 0, kCapacity), ' '));
+  Text result;
+  TextBuilder out{result};
+  out.append(static_cast<std::size_t>(std::clamp(n, 0, kCapacity)), ' ');
+  return result;
 }
 
 Text repeat_text(const Text& text, int n) {
   if (text.empty() || n <= 0) return Text();
   int fit = std::min(n, kCapacity / static_cast<int>(text.length()));
-  std::string out;
-  out.reserve(fit * text.length());
-  for (int i = 0; i < fit; ++i) out.append(text.view());
-  return make(out);
+  Text result;
+  TextBuilder out{result};
+  if (text.length() == 1) {
+    out.append(static_cast<std::size_t>(fit), text.view()[0]);  // a rule of frame characters
+  } else {
+    for (int i = 0; i < fit; ++i) out.append(text.view());
+  }
+  return result;
 }
 
 Text center_text(const Text& text, int width) {
@@ -114,49 +183,64 @@ Text center_text(const Text& text, int width) {
   int length = static_cast<int>(text.length());
   if (length >= width) return make(text.view().substr(0, width));
   int before = (width - length) / 2;
-  std::string out(before, ' ');
+  Text result;
+  TextBuilder out{result};
+  out.append(static_cast<std::size_t>(before), ' ');
   out.append(text.view());
-  out.append(width - length - before, ' ');
-  return make(out);
+  out.append(static_cast<std::size_t>(width - length - before), ' ');
+  return result;
 }
 
 Text pad_to_width(const Text& text, int width, int code) {
   width = std::clamp(width, 0, kCapacity);
   int length = static_cast<int>(text.length());
   if (length > width) return make(text.view().substr(0, width));
-  std::string out(text.view());
+  Text result;
+  TextBuilder out{result};
+  out.append(text.view());
   Text fill = char_of(code);
-  if (!fill.empty()) out.append(width - length, fill.view()[0]);
-  return make(out);
+  if (!fill.empty()) out.append(static_cast<std::size_t>(width - length), fill.view()[0]);
+  return result;
 }
 
 Text left_justify(const Text& text, int width) {
-  Text s = left_part(all_trim(text), width);
-  return pad_to_width(s, width, ' ');
+  return pad_to_width(make(trimmed_part(text, width)), width, ' ');
 }
 
 Text right_justify(const Text& text, int width) {
   width = std::min(width, kCapacity);  // a wider result would lose the end of s
-  Text s = left_part(all_trim(text), width);
-  int length = static_cast<int>(s.length());
-  if (length >= width) return s;
-  return make(std::string(width - length, ' ') + s.str());
+  std::string_view s = trimmed_part(text, width);
+  int length = static_cast<int>(s.size());
+  Text result;
+  TextBuilder out{result};
+  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(s);
+  return result;
 }
 
 Text replace_part(const Text& text, int start, int count, const Text& insertion) {
   std::string_view v = text.view();
   std::size_t keep = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
-  if (v.size() <= keep) return make(std::string(v) + insertion.str());
+  Text result;
+  TextBuilder out{result};
+  if (v.size() <= keep) {
+    out.append(v);
+    out.append(insertion.view());
+    return result;
+  }
   std::size_t resume = keep + static_cast<std::size_t>(std::max(count, 0));
-  std::string out(v.substr(0, keep));
+  out.append(v.substr(0, keep));
   out.append(insertion.view());
   if (resume < v.size()) out.append(v.substr(resume));
-  return make(out);
+  return result;
 }
 
 Text char_of(int code) {
   char c = static_cast<char>(code & 0xFF);
-  return make(std::string_view(&c, 1));
+  Text result;
+  TextBuilder out{result};
+  if (c != '\0') out.append(1, c);  // NUL ends a text: code 0 is the empty text
+  return result;
 }
 
 int code_of(const Text& text) {

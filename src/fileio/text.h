@@ -3,41 +3,77 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace talvorin {
 
 // A text of 0 to 255 bytes, none of them NUL. One byte is one code page 437
-// character; nothing converts character sets. Positions count from 1.
+// character; nothing converts character sets. Positions count from 1. The
+// bytes are held in the object itself: texts are made and dropped for every
+// field and every line, and a heap allocation each would cost more than the
+// work done with them.
 class Text {
  public:
   static constexpr std::size_t kCapacity = 255;
 
   Text() = default;
+  // Copies only the bytes in use.
+  Text(const Text& other) : length_(other.length_) { copy_bytes(other); }
+  Text& operator=(const Text& other) {
+    length_ = other.length_;
+    copy_bytes(other);
+    return *this;
+  }
   // Takes the bytes up to the first NUL, at most kCapacity of them.
-  Text(const char* bytes);  // NOLINT(google-explicit-constructor)
+  Text(const char* bytes);       // NOLINT(google-explicit-constructor)
   Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
 
-  std::size_t length() const { return bytes_.size(); }
-  bool empty() const { return bytes_.empty(); }
-  std::string_view view() const { return bytes_; }
-  const std::string& str() const { return bytes_; }
+  std::size_t length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  std::string_view view() const { return std::string_view(bytes_, length_); }
+  std::string str() const { return std::string(view()); }
   // The byte at 1-based position pos; the caller keeps pos within 1..length().
   unsigned char at(std::size_t pos) const { return static_cast<unsigned char>(bytes_[pos - 1]); }
 
   // Exact byte equality, for tests and containers; the program's own
   // comparison of texts is text_equals.
-  friend bool operator==(const Text& a, const Text& b) { return a.bytes_ == b.bytes_; }
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
 
  private:
-  std::string bytes_;
+  friend struct TextBuilder;
+
+  void copy_bytes(const Text& other) {
+    if (this != &other) std::memcpy(bytes_, other.bytes_, length_);
+  }
+
+  uint8_t length_ = 0;
+  char bytes_[kCapacity];
 };
 
 // a followed by b. A result of 255 or more characters is not made: run-time
 // error 303.
 Text concat(const Text& a, const Text& b);
-inline Text operator+(const Text& a, const Text& b) { return concat(a, b); }
+inline Text operator+(const Text& a, const Text& b) {
+  return concat(a, b);
+}
+
+// One piece of a joined text, a text or a literal, seen where it lies.
+class TextPiece {
+ public:
+  TextPiece(const Text& text) : bytes_(text.view()) {}  // NOLINT(google-explicit-constructor)
+  TextPiece(const char* literal) : bytes_(literal) {}   // NOLINT(google-explicit-constructor)
+  std::string_view view() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The pieces one after another, as concat of each in turn gives them, made in
+// one step. A result of 255 or more characters: run-time error 303.
+Text join(std::initializer_list<TextPiece> pieces);
 
 Text substring(const Text& text, int16_t start, uint16_t count);
 Text left_part(const Text& text, int n);

@@ -1,5 +1,6 @@
 #include "fileio/text_file.h"
 
+#include <cstring>
 #include <string>
 
 namespace talvorin {
@@ -160,7 +161,9 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
     *error = skip_lf_after_cr(dos, file);
     if (*error != kDosOk) return Text();
   }
-  *end_of_file = p == size;
+  // Past the end is the end too, or a caller reading until the end would
+  // never stop after a seek beyond it.
+  *end_of_file = p >= size;
   return Text(line);
 }
 
@@ -168,8 +171,12 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
                 FileError* error) {
   // At most 253 characters and CR LF: 255 bytes, built directly because
   // joining texts stops short of 255.
-  std::string line = trim_right(left_part(text, kLongestWrittenLine)).str();
-  line += "\r\n";
+  const Text kept = trim_right(left_part(text, kLongestWrittenLine));
+  char line[kLongestWrittenLine + 2];
+  std::memcpy(line, kept.view().data(), kept.length());
+  line[kept.length()] = kCr;
+  line[kept.length() + 1] = kLf;
+  const uint32_t line_length = static_cast<uint32_t>(kept.length() + 2);
   if (position != CURRENT_POSITION) {
     uint32_t at = 0;
     // Writing at an unknown place would overwrite the wrong line.
@@ -179,7 +186,7 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
     }
   }
   uint32_t done = 0;
-  if (DosError e = write_all(dos, file, line.data(), static_cast<uint32_t>(line.size()), &done)) {
+  if (DosError e = write_all(dos, file, line, line_length, &done)) {
     *error = e;
     return false;
   }
@@ -188,10 +195,16 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
 
 Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count, bool* end_of_file,
                FileError* error) {
-  *end_of_file = false;
   uint32_t size = 0;
   uint32_t p = 0;
-  *error = prepare_read(dos, file, position, &size, &p);
+  if (end_of_file == nullptr) {
+    // Without the flag no size is needed, and reading on costs no seek: a
+    // record read field by field is one call per field.
+    *error = position == CURRENT_POSITION ? kDosOk : start_at(dos, file, position, &p);
+  } else {
+    *end_of_file = false;
+    *error = prepare_read(dos, file, position, &size, &p);
+  }
   if (*error != kDosOk) return Text();
   if (count > kLongestText) count = kLongestText;
   char bytes[kLongestText];
@@ -200,7 +213,7 @@ Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count
   if (*error != kDosOk) return Text();
   if (done > count) done = count;
   p += done;
-  *end_of_file = p == size;
+  if (end_of_file != nullptr) *end_of_file = p >= size;
   return Text(std::string_view(bytes, done));  // ends at the first NUL
 }
 

@@ -36,8 +36,9 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
                FileError* error);
 bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t position,
                 FileError* error);
-Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count,
-               bool* end_of_file, FileError* error);
+// end_of_file may be null when the caller does not use it.
+Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count, bool* end_of_file,
+               FileError* error);
 uint8_t read_byte(DosServices& dos, TextFile file, int32_t position, FileError* error);
 uint16_t read_word(DosServices& dos, TextFile file, int32_t position, FileError* error);
 bool read_block(DosServices& dos, TextFile file, void* buffer, uint16_t count, uint16_t* done,

@@ -498,6 +498,20 @@ TEST_F(ConferenceTableTest, IndexOfAnotherTableSizeRaises282) {
   EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(name_index())), 282);
 }
 
+// build_index hands its entries to the attach that follows; once a record
+// changes they no longer describe the table, and the file is read and checked.
+TEST_F(ConferenceTableTest, AnIndexBuiltBeforeARecordChangedIsCheckedWhenAttached) {
+  make_table({conference(1, "One"), conference(2, "Two")});
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  go_top();
+  ConferenceRecord renamed = conference(1, "Zero");
+  replace_field(renamed, Field::conf_name);
+  skip_record(1);  // writes the record back
+  EXPECT_EQ(RUN_TIME_ERROR_OF(attach_index(name_index())), 282);
+  close_table();
+}
+
 TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   make_table({conference(1, "One")});
   open_table(dos_, name("CNAMES.DBF"));
@@ -527,6 +541,21 @@ TEST_F(ConferenceTableTest, WalksWithoutAMappedView) {
   attach_index(name_index());
   EXPECT_EQ(walk_numbers(), (std::vector<int>{1, 3, 2}));
   close_table();
+}
+
+// Without a view every record is read through the services, and a read that
+// fails there ends the walk with its DOS number; nothing stays open.
+TEST_F(ConferenceTableTest, AFailedReadWithoutAMappedViewRaisesItsDosNumber) {
+  make_table({conference(2, "Two"), conference(1, "One"), conference(3, "Three")});
+  dos_.fail_from(DosService::kMapView, 1, kDosGeneralFailure);
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  attach_index(name_index());
+  dos_.fail_from(DosService::kRead, dos_.calls(DosService::kRead) + 2, kDosGeneralFailure);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(walk_numbers()), kDosGeneralFailure);
+  close_table_on_exit();
+  EXPECT_FALSE(table_is_open());
+  EXPECT_EQ(dos_.open_handles(), 0);
 }
 
 TEST_F(ConferenceTableTest, AFailedWriteRaisesItsDosNumberAndTheTableStillCloses) {

@@ -103,5 +103,26 @@ TEST_F(ProgramTest, FailedBuildLeavesNothingOpen) {
   }
 }
 
+// The walks read the table through a mapped view when the host gives one and
+// record by record when it does not; the outputs are the same.
+TEST_F(ProgramTest, SameOutputsWithoutAMappedView) {
+  BoardFixture board;
+  add_numbered_conferences(board, 100);
+  board.text_files.push_back({"A.CFG", {"PCBOARD=PCBOARD.DAT", "CNFN=CNFN", "FRAMECOLOR=@X09"}});
+  write_board(board, dir_.path());
+  ASSERT_EQ(run("A.CFG /B"), 0);
+  const std::string console = console_.output();
+  const std::string cnfn = dir_.read_file("CNFN");
+  const std::string table = dir_.read_file("CNAMES.DBF");
+  faulty_.fail_from(DosService::kMapView, 1, kDosGeneralFailure);
+  EXPECT_EQ(run("A.CFG /B"), 0);
+  EXPECT_EQ(console_.output(), console);
+  EXPECT_EQ(dir_.read_file("CNAMES.DBF"), table);
+  EXPECT_EQ(dir_.read_file("CNFN"), cnfn);
+  EXPECT_EQ(run("A.CFG"), 0);  // the display run alone
+  EXPECT_EQ(dir_.read_file("CNFN"), cnfn);
+  EXPECT_GT(faulty_.calls(DosService::kMapView), 0);
+}
+
 }  // namespace
 }  // namespace talvorin

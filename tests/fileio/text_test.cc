@@ -48,6 +48,21 @@ TEST(ConcatTest, At255RaisesRunTimeError303) {
   }
 }
 
+TEST(JoinTest, GivesWhatConcatInTurnGives) {
+  const Text colour = "@X0E";
+  EXPECT_EQ(join({}).str(), "");
+  EXPECT_EQ(join({colour, "(", Text("12"), colour, ")"}).str(), "@X0E(12@X0E)");
+  EXPECT_EQ(join({repeated('a', 200), "", repeated('b', 54)}).length(), 254u);
+  for (std::size_t b : {55u, 200u}) {
+    try {
+      join({repeated('a', 100), repeated('a', 100), repeated('b', b)});
+      ADD_FAILURE() << "200 + " << b << " did not raise";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number(), 303);
+    }
+  }
+}
+
 TEST(SubstringTest, Table) {
   struct Case {
     const char* text;
