@@ -2,22 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 
+#include "support/board_fixture.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
 
 namespace {
 
-constexpr std::size_t kRecordSize = 548;
-
 struct Conference {
-  std::string_view name;
+  const char* name;
   uint8_t pub_conf;
   uint8_t echo_mail;
   int16_t req_sec;
-  std::string_view dir_lst;
+  const char* dir_lst;
 };
 
 constexpr Conference kConferences[SweepBoard::kConferences] = {
@@ -27,31 +25,22 @@ constexpr Conference kConferences[SweepBoard::kConferences] = {
     {"Chat", 1, 0, 20, "C:\\PCB\\MAIN\\DIR.LST"},
 };
 
-void put(std::string& record, std::size_t offset, std::string_view text) {
-  record.replace(offset, text.size(), text);
-}
-
-std::string cnames_record(const Conference& conference) {
-  std::string record(kRecordSize, '\0');
-  put(record, 0, conference.name);
-  record[14] = static_cast<char>(conference.pub_conf);
-  record[19] = static_cast<char>(conference.echo_mail);
-  record[20] = static_cast<char>(static_cast<uint16_t>(conference.req_sec) & 0xFF);
-  record[21] = static_cast<char>(static_cast<uint16_t>(conference.req_sec) >> 8);
-  put(record, 27, "C:\\PCB\\MSGS\\" + std::string(conference.name.substr(0, 4)));
-  put(record, 482, conference.dir_lst);
-  return record;
-}
-
-std::string pcboard_dat() {
-  std::string dat;
-  for (int line = 1; line <= 110; ++line) {
-    if (line == 1) dat += "*** PCBoard Version 14.5 data file ***";
-    if (line == 31) dat += "PCB\\CNAMES";
-    if (line == 108) dat += std::to_string(SweepBoard::kConferences - 1);
-    dat += "\r\n";
+BoardFixture sweep_fixture() {
+  BoardFixture board;
+  board.cnames_path = "PCB\\CNAMES";
+  board.head = 2;
+  for (uint32_t n = 0; n < SweepBoard::kConferences; ++n) {
+    const Conference& c = kConferences[n];
+    FixtureConference conference;
+    conference.conf_name = c.name;
+    conference.pub_conf = c.pub_conf;
+    conference.echo_mail = c.echo_mail;
+    conference.req_sec = c.req_sec;
+    conference.msg_file = "C:\\PCB\\MSGS\\" + std::string(c.name).substr(0, 4);
+    conference.dir_lst = c.dir_lst;
+    board.conferences[n] = conference;
   }
-  return dat;
+  return board;
 }
 
 }  // namespace
@@ -68,10 +57,9 @@ void write_sweep_board(const std::string& root) {
                    "BBSNAME=Sweep Board\r\n"
                    "MAXSEC=50\r\n"
                    "NAMECOLOR=@X0B\r\n");
-  write_whole_file(root + "/PCB/PCBOARD.DAT", pcboard_dat());
-  std::string cnames = std::string("\x02\x00", 2);
-  for (const Conference& conference : kConferences) cnames += cnames_record(conference);
-  write_whole_file(root + "/PCB/CNAMES.@@@", cnames);
+  const BoardFixture board = sweep_fixture();
+  write_whole_file(root + "/PCB/PCBOARD.DAT", pcboard_dat_bytes(board));
+  write_whole_file(root + "/PCB/CNAMES.@@@", cnames_file_bytes(board));
 }
 
 std::string old_cnfn_bytes() {
