@@ -119,11 +119,19 @@ std::string usage_text() {
          message_text("                 [/B] = switch to build CNAMES datafile") + message_text("");
 }
 
-FailureModel::FailureModel(const CallTrace& good) : good_(good) {
+FailureModel::FailureModel(const CallTrace& good) : good_(good), commit_start_(good.size()) {
   // A file made under another name becomes the one it is moved over.
   std::map<std::string, std::string> becomes;
   for (const TracedCall& call : good) {
     if (call.service == DosService::kReplace) becomes[call.source] = call.name;
+  }
+  // The build's own names are reserved before its first write, the names
+  // the old files are moved aside to after its last.
+  bool written = false;
+  for (std::size_t k = 0; k < good.size() && commit_start_ == good.size(); ++k) {
+    const bool database = starts_with(good[k].name, "DB/");
+    written |= database && good[k].service == DosService::kWrite;
+    if (written && database && good[k].service == DosService::kCreateUnique) commit_start_ = k;
   }
   for (const TracedCall& call : good) {
     if (call.name.empty()) {
@@ -272,8 +280,10 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
   }
   // 282 is for an index head that is short or not an index's; a read that
   // DOS refuses shows its own number, as for every table and index file.
+  // A failed move puts the previous files back; on a disk that fails for
+  // good that fails too, and the table may be left moved aside.
   Reaction r = run_time_error(error);
-  r.table_may_be_gone = service == DosService::kReplace;
+  r.table_may_be_gone = persistent && k >= commit_start_;
   return r;
 }
 

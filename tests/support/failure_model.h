@@ -48,8 +48,9 @@ struct Reaction {
   std::vector<std::string> messages;
   // A temporary file that could not be removed stays behind.
   bool leaves_temporary = false;
-  // The old table is removed before the new files are moved in: a failure
-  // among the moves leaves no CNAMES.DBF, and the next run builds one.
+  // The old table is moved aside before the new files are moved in: when
+  // every call fails it cannot be put back, no CNAMES.DBF is left, and the
+  // next run builds one.
   bool table_may_be_gone = false;
 };
 
@@ -87,6 +88,8 @@ class FailureModel {
 
   const CallTrace& good_;
   std::vector<FileRole> roles_;
+  // The first call of the moves that put a new database in place.
+  std::size_t commit_start_;
 };
 
 // An open refused with access denied or a sharing violation.
