@@ -1,5 +1,7 @@
 #include "fileio/file_copy.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvorin {
@@ -21,6 +23,13 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
   }
 }
 
+// The directory part of a DOS name, its last separator included; empty for a
+// bare name.
+std::string_view directory_of(std::string_view name) {
+  std::size_t end = name.find_last_of("\\/:");
+  return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+}
+
 }  // namespace
 
 bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
@@ -29,9 +38,14 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   *error = kDosOk;
   TextFile from = 0;
   if (!open_file(dos, source, 0, share, &from, error)) return false;
-  TextFile to = 0;
-  if (!create_file(dos, destination, 0, &to, error)) {
+  // The copy is made beside the destination and moved over it only when
+  // whole, so a failure (a full disk) leaves an older destination as it was
+  // and no half copy.
+  DosHandle to = 0;
+  std::string staged;
+  if (DosError created = dos.create_unique(directory_of(destination.view()), 0, &to, &staged)) {
     close_file(dos, from);
+    *error = created;
     return false;
   }
   FileError kept = copy_blocks(dos, from, to);
@@ -44,6 +58,8 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   DosError closed = dos.close(to);
   if (kept == kDosOk) kept = closed;
   close_file(dos, from);
+  if (kept == kDosOk) kept = dos.replace(staged, destination.view());
+  if (kept != kDosOk) dos.remove(staged);
   *error = kept;
   return kept == kDosOk;
 }

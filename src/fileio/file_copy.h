@@ -6,8 +6,9 @@
 namespace talvorin {
 
 // Copies source to destination in 8,192-byte blocks and gives the copy the
-// source's date and time of last write. An existing destination is replaced.
-// Gives false and the DOS error number; prints nothing.
+// source's date and time of last write. An existing destination is replaced,
+// only by a whole copy: after a failure it is as it was. Gives false and the
+// DOS error number; prints nothing.
 bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
                FileError* error);
 

@@ -1,10 +1,16 @@
 #include "fileio/native_host.h"
+
+#include <csignal>
 #include "fileio/posix_console.h"
 #include "fileio/posix_dos_services.h"
 
 namespace talvorin {
 
 std::unique_ptr<DosServices> make_native_dos_services() {
+  // Under a file-size limit (ulimit -f) the write that passes it would end
+  // the process with SIGXFSZ; ignored, the write fails with EFBIG, which is
+  // reported as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   return std::make_unique<PosixDosServices>();
 }
 

@@ -206,7 +206,8 @@ TEST_F(DisplayFileTest, BackupNameInADirectoryWithAFullStop) {
 TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::create, 1, kDosAccessDenied);
+  // The backup is copied into the first temporary file.
+  dos_.fail(MemoryDos::Service::create_unique, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error backing up " + kPath + ", #5."}));
@@ -241,6 +242,10 @@ TEST_F(DisplayFileTest, EmptyFileName) {
   EXPECT_EQ(console_.out, messages({"Backing up () CNFN file...", "Error creating , #3."}));
 }
 
+// The backup is copied into the first temporary file, the new file written
+// into the second.
+const std::string kNewFileTemporary = "TMP2.$$$";
+
 TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
   // The first line, one in the header, the entries, the footer, the last.
   for (int failing_write : {1, 2, 8, 13, 14}) {
@@ -251,7 +256,7 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
                {make_conference(0, "Main Board", false, true, kMainList),
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
-    dos.fail(MemoryDos::Service::write, failing_write, kDosDiskFull, ".$$$");
+    dos.fail(MemoryDos::Service::write, failing_write, kDosDiskFull, kNewFileTemporary);
     EXPECT_FALSE(write_display_file(host, settings.cnfn_file)) << failing_write;
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
@@ -274,7 +279,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
   // only there.
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".$$$");
+  dos_.fail(MemoryDos::Service::close, 1, kDosDiskFull, kNewFileTemporary);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError writing to " + kPath + ", #39."), std::string::npos);
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
@@ -284,7 +289,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
 TEST_F(DisplayFileTest, FailedReplacementKeepsTheOldFile) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::replace, 1, kDosAccessDenied);
+  dos_.fail(MemoryDos::Service::replace, 1, kDosAccessDenied, kNewFileTemporary);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError creating " + kPath + ", #5."), std::string::npos);
   EXPECT_EQ(console_.out.find("Done!"), std::string::npos);

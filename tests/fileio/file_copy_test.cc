@@ -27,10 +27,16 @@ class RecordingDos : public MemoryDos {
     write_counts.push_back(count);
     return MemoryDos::write(handle, buffer, count, done);
   }
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override {
+    unique_directories.emplace_back(directory);
+    return MemoryDos::create_unique(directory, attribute, handle, name);
+  }
 
   std::vector<uint8_t> open_modes;
   std::vector<uint32_t> read_counts;
   std::vector<uint32_t> write_counts;
+  std::vector<std::string> unique_directories;
   int reads = 0;
   int failing_read = 0;
 };
@@ -107,37 +113,55 @@ TEST(FileCopyTest, DestinationThatCannotBeCreated) {
   EXPECT_EQ(dos.open_handles(), 0) << "the source is closed";
 }
 
-TEST(FileCopyTest, FailureMidCopyKeepsWhatWasCopiedAndTheTime) {
-  // The second block's read, then the second block's write.
+TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
+  // The second block's read, the second block's write, the close that writes
+  // out what the host buffers (the copy is made under a temporary name), the
+  // move over the destination.
   RecordingDos reading;
-  reading.put("OLD.TXT", bytes_of(20000), kSourceTime);
   reading.failing_read = 2;
   MemoryDos writing;
-  writing.put("OLD.TXT", bytes_of(20000), kSourceTime);
   writing.fail(MemoryDos::Service::write, 2, kDosDiskFull);
+  MemoryDos closing;
+  closing.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".$$$");
+  MemoryDos moving;
+  moving.fail(MemoryDos::Service::replace, 1, kDosSharingViolation);
   struct Case {
     MemoryDos& dos;
     FileError error;
   };
-  for (const Case& c : {Case{reading, kDosGeneralFailure}, Case{writing, kDosDiskFull}}) {
+  for (const Case& c : {Case{reading, kDosGeneralFailure}, Case{writing, kDosDiskFull},
+                        Case{closing, kDosDiskFull}, Case{moving, kDosSharingViolation}}) {
+    c.dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
+    c.dos.put("OLD.BAK", "an older backup");
     FileError error = 0;
     EXPECT_FALSE(copy_file(c.dos, "OLD.TXT", "OLD.BAK", 2, &error));
     EXPECT_EQ(error, c.error);
-    EXPECT_EQ(c.dos.bytes("OLD.BAK"), bytes_of(8192));
-    EXPECT_EQ(c.dos.files()["OLD.BAK"].time, kSourceTime);
+    EXPECT_EQ(c.dos.bytes("OLD.BAK"), "an older backup");
+    EXPECT_EQ(c.dos.files().size(), 2u) << "the temporary copy is removed";
     EXPECT_EQ(c.dos.open_handles(), 0);
   }
 }
 
-TEST(FileCopyTest, FailedCloseOfTheCopyIsAFailure) {
-  // The host writes out what it buffers when the file is closed.
-  MemoryDos dos;
-  dos.put("OLD.TXT", "x");
-  dos.fail(MemoryDos::Service::close, 1, kDosDiskFull, "OLD.BAK");
-  FileError error = 0;
-  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
-  EXPECT_EQ(error, kDosDiskFull);
-  EXPECT_EQ(dos.open_handles(), 0);
+TEST(FileCopyTest, CopyIsMadeInTheDestinationsDirectory) {
+  const struct {
+    const char* source;
+    const char* destination;
+    const char* directory;
+  } cases[] = {
+      {"C:\\PCB\\GEN\\CNFN", "C:\\PCB\\GEN\\CNFN.BAK", "C:\\PCB\\GEN\\"},
+      {"GEN/CNFN", "GEN/CNFN.BAK", "GEN/"},
+      {"A:CNFN", "A:CNFN.BAK", "A:"},
+      {"CNFN", "CNFN.BAK", ""},
+  };
+  for (const auto& c : cases) {
+    RecordingDos dos;
+    dos.put(c.source, "menu", kSourceTime);
+    FileError error = 0;
+    EXPECT_TRUE(copy_file(dos, c.source, c.destination, 2, &error)) << c.destination;
+    EXPECT_EQ(dos.bytes(c.destination), "menu");
+    EXPECT_EQ(dos.unique_directories, std::vector<std::string>{c.directory});
+    EXPECT_EQ(dos.files().size(), 2u) << c.destination;
+  }
 }
 
 }  // namespace

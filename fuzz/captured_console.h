@@ -1,0 +1,24 @@
+#ifndef TALVORIN_FUZZ_CAPTURED_CONSOLE_H_
+#define TALVORIN_FUZZ_CAPTURED_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "fileio/console.h"
+
+namespace talvorin::fuzz {
+
+// Keeps what the program prints, for the targets' checks.
+class CapturedConsole : public Console {
+ public:
+  void write(std::string_view bytes) override { output_.append(bytes); }
+  bool is_terminal() const override { return false; }
+  const std::string& output() const { return output_; }
+
+ private:
+  std::string output_;
+};
+
+}  // namespace talvorin::fuzz
+
+#endif  // TALVORIN_FUZZ_CAPTURED_CONSOLE_H_

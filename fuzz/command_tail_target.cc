@@ -1,0 +1,60 @@
+// The command tail: any bytes handed to the whole program as DOS hands a tail,
+// on a small valid board.
+#include <string>
+#include <string_view>
+
+#include "driver/program.h"
+#include "fuzz/captured_console.h"
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/sample_board.h"
+#include "fuzz/scratch_drive.h"
+
+namespace talvorin::fuzz {
+
+namespace {
+
+// DOS hands a program at most 127 characters, ended by the first NUL here.
+constexpr std::size_t kTailCapacity = 127;
+
+bool ends_with(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The display file of a good run, made once.
+const std::string& reference_display_file() {
+  static const std::string bytes = [] {
+    ScratchDrive drive;
+    put_sample_board(drive);
+    CapturedConsole console;
+    fuzz_check(run_program(" C:\\TALVORIN.CFG /B", drive, console) == 0,
+               "the sample board does not run");
+    return drive.get("CNFN");
+  }();
+  return bytes;
+}
+
+}  // namespace
+
+void fuzz_command_tail(const uint8_t* data, std::size_t size) {
+  const std::string& reference = reference_display_file();
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  Text tail(input.substr(0, kTailCapacity));
+
+  ScratchDrive drive;
+  put_sample_board(drive);
+  CapturedConsole console;
+  const int status = run_program(tail, drive, console);
+  const std::string& output = console.output();
+  if (status == 0) {
+    fuzz_check(ends_with(output, "\r\nDone!\r\n"), "success without Done!");
+    fuzz_check(drive.get("CNFN") == reference, "a successful run wrote another display file");
+    return;
+  }
+  fuzz_check(status == 1, "an exit status other than 0 and 1");
+  // Another file of the drive taken as the configuration names no PCBOARD.DAT.
+  fuzz_check(ends_with(output, "switch to build CNAMES datafile\r\n") ||
+                 ends_with(output, "\r\nError, PCBOARD.DAT filename does not exist."),
+             "a failure with an unexpected message");
+}
+
+}  // namespace talvorin::fuzz

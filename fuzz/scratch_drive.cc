@@ -1,0 +1,152 @@
+#include "fuzz/scratch_drive.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "fileio/native_host.h"
+
+namespace talvorin::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void remove_scratch_directory() {
+  std::error_code ignored;
+  fs::remove_all(ScratchDrive::directory(), ignored);
+}
+
+std::string make_scratch_directory() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path path = fs::temp_directory_path() / ("talvorin-fuzz-" + std::to_string(random()));
+    std::error_code error;
+    if (fs::create_directory(path, error)) return path.string();
+  }
+  std::fprintf(stderr, "talvorin fuzz: cannot make a scratch directory\n");
+  std::abort();
+}
+
+}  // namespace
+
+const std::string& ScratchDrive::directory() {
+  // Never destroyed: the exit handler that removes the directory needs it.
+  static const std::string* const path = [] {
+    auto* made = new std::string(make_scratch_directory());
+    std::atexit(remove_scratch_directory);
+    return made;
+  }();
+  return *path;
+}
+
+bool inside_scratch_drive(std::string_view name) {
+  if (name.size() < 2 || (name[0] != 'C' && name[0] != 'c') || name[1] != ':') return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+ScratchDrive::ScratchDrive() : host_(make_native_dos_services()) {
+  const std::string& path = directory();
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path, ignored)) {
+    fs::remove_all(entry.path(), ignored);
+  }
+  host_->map_drive('C', path);
+}
+
+void ScratchDrive::put(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(fs::path(directory()) / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDrive::get(std::string_view name) const {
+  std::ifstream in(fs::path(directory()) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DosError ScratchDrive::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->open(name, mode, handle);
+}
+
+DosError ScratchDrive::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->create(name, attribute, handle);
+}
+
+DosError ScratchDrive::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->create_new(name, attribute, handle);
+}
+
+DosError ScratchDrive::create_unique(std::string_view directory, uint8_t attribute,
+                                     DosHandle* handle, std::string* name) {
+  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
+  return host_->create_unique(directory, attribute, handle, name);
+}
+
+DosError ScratchDrive::close(DosHandle handle) {
+  return host_->close(handle);
+}
+
+DosError ScratchDrive::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  return host_->read(handle, buffer, count, done);
+}
+
+DosError ScratchDrive::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+  return host_->write(handle, buffer, count, done);
+}
+
+DosError ScratchDrive::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  return host_->seek(handle, origin, offset, position);
+}
+
+DosError ScratchDrive::remove(std::string_view name) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->remove(name);
+}
+
+DosError ScratchDrive::replace(std::string_view from, std::string_view to) {
+  if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
+  return host_->replace(from, to);
+}
+
+DosError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->find_first(name, attribute);
+}
+
+DosError ScratchDrive::get_attributes(std::string_view name, uint8_t* attributes) {
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->get_attributes(name, attributes);
+}
+
+DosError ScratchDrive::get_time(DosHandle handle, DosFileTime* time) {
+  return host_->get_time(handle, time);
+}
+
+DosError ScratchDrive::set_time(DosHandle handle, DosFileTime time) {
+  return host_->set_time(handle, time);
+}
+
+DosError ScratchDrive::map_view(DosHandle handle, MappedView* view) {
+  return host_->map_view(handle, view);
+}
+
+uint16_t ScratchDrive::version() {
+  return host_->version();
+}
+
+DosDate ScratchDrive::today() {
+  return host_->today();
+}
+
+void ScratchDrive::map_drive(char, std::string_view) {
+  // Drive C: stays the scratch directory whatever the input asks.
+}
+
+}  // namespace talvorin::fuzz

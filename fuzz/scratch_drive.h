@@ -1,0 +1,58 @@
+#ifndef TALVORIN_FUZZ_SCRATCH_DRIVE_H_
+#define TALVORIN_FUZZ_SCRATCH_DRIVE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fileio/dos_services.h"
+
+namespace talvorin::fuzz {
+
+// The host's own DOS services confined to drive C:, which is a scratch
+// directory of this process (made on first use, removed at exit). A name
+// outside C:, or one that climbs out with "..", is refused with 3, so no
+// input can make a target read or write other files. Drive mappings asked
+// for by a configuration file are ignored.
+class ScratchDrive : public DosServices {
+ public:
+  // Empties the scratch directory: every input starts on a bare drive.
+  ScratchDrive();
+
+  // Writes a file into the scratch directory (name without "C:\").
+  void put(std::string_view name, std::string_view bytes) const;
+  // All bytes of a scratch file; empty when it is missing.
+  std::string get(std::string_view name) const;
+  // The host path of the scratch directory.
+  static const std::string& directory();
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  uint16_t version() override;
+  DosDate today() override;
+  void map_drive(char letter, std::string_view host_directory) override;
+
+ private:
+  std::unique_ptr<DosServices> host_;
+};
+
+// True for a name on drive C: that does not climb out of it.
+bool inside_scratch_drive(std::string_view name);
+
+}  // namespace talvorin::fuzz
+
+#endif  // TALVORIN_FUZZ_SCRATCH_DRIVE_H_

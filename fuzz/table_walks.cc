@@ -1,0 +1,31 @@
+#include "fuzz/table_walks.h"
+
+#include "fuzz/fuzz_targets.h"
+
+namespace talvorin::fuzz {
+
+void open_scratch_table(DosServices& dos) {
+  set_index_file(number_index(), "C:\\CN_NUMB.FDX");
+  set_index_file(name_index(), "C:\\CN_NAME.FDX");
+  open_table(dos, "C:\\CNAMES.DBF");
+}
+
+std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
+                          const std::function<void(const ConferenceRecord&)>& visit) {
+  clear_indexes();
+  attach_index(index);
+  std::size_t steps = 0;
+  for (go_top(); !at_end(); skip_record(1)) {
+    fuzz_check(++steps <= step_limit, "a walk of the table does not end");
+    ConferenceRecord record;
+    load_fields(record, {Field::conf_num,   Field::conf_name,  Field::pub_conf,   Field::priv_upld,
+                         Field::priv_msgs,  Field::echo_mail,  Field::req_sec,    Field::msg_file,
+                         Field::user_menu,  Field::sysop_menu, Field::news_file,  Field::pubupldsrt,
+                         Field::pubuplddir, Field::pubupldloc, Field::priupldsrt, Field::priuplddir,
+                         Field::priupldloc, Field::dir_menu,   Field::dir_lst,    Field::dir_path});
+    visit(record);
+  }
+  return steps;
+}
+
+}  // namespace talvorin::fuzz

@@ -1,0 +1,62 @@
+#ifndef TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_
+#define TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvorin {
+
+// How one run of a program in a child process is started.
+struct ChildOptions {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string directory;    // the child's current directory
+  std::string output_file;  // standard output and error go here (replaced)
+  // RLIMIT_FSIZE of the child, in bytes; none: inherited.
+  std::optional<rlim_t> file_size_limit;
+};
+
+// How it ended.
+struct ChildResult {
+  bool exited = false;  // by exit: status is the exit status
+  int status = -1;
+  int signal = 0;          // killed by this signal
+  bool timed_out = false;  // still running at the deadline, then killed
+  std::string output;      // all the child wrote
+};
+
+// A running child. The child starts with the default action for every signal
+// that the test process ignores, so the program meets what a shell gives it.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Waits until it ends or timeout has passed (then kills it).
+  ChildResult wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  std::string output_file_;
+};
+
+// Starts a child and waits for it.
+ChildResult run_child(const ChildOptions& options,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// "exit 1", "signal 9", "timed out": for test messages.
+std::string describe(const ChildResult& result);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_
