@@ -9,14 +9,14 @@ namespace talvorin {
 
 // The configuration of the run: filled once at the start, read afterwards.
 struct Settings {
-  Text config_file;  // 65; set by the driver, upper-cased
+  Text config_file;              // 65; set by the driver, upper-cased
   bool build_requested = false;  // set by the driver
-  Text pcboard_dat;   // 65
-  Text conf_dbf_dir;  // 65; empty or ending in a backslash
-  Text cnfn_file;     // 65
-  Text bbs_name;      // 75
-  Text sort_mode;     // 1
-  Text list_mode;     // 1
+  Text pcboard_dat;              // 65
+  Text conf_dbf_dir;             // 65; empty or ending in a backslash
+  Text cnfn_file;                // 65
+  Text bbs_name;                 // 75
+  Text sort_mode;                // 1
+  Text list_mode;                // 1
   int16_t max_sec = 0;
   Text frame_color;  // 4 each
   Text bbs_name_color;

@@ -6,7 +6,8 @@
 
 namespace talvorin {
 
-StagedDatabase::StagedDatabase(DosServices& dos, const Text& directory) : dos_(dos) {
+StagedDatabase::StagedDatabase(DosServices& dos, const Text& directory)
+    : dos_(dos), directory_(directory) {
   try {
     table_ = reserve(directory);
     // create_table adds ".dbf" to a name without a dot; the unique name
@@ -39,14 +40,41 @@ Text StagedDatabase::reserve(const Text& directory) {
 }
 
 void StagedDatabase::commit(const Text& table, const Text& number_index, const Text& name_index) {
-  DosError removed = dos_.remove(table.str());
-  if (removed != kDosOk && removed != kDosFileNotFound) raise_run_time_error(removed);
+  const Text* const finals[] = {&table, &number_index, &name_index};
   const std::pair<const Text*, const Text*> moves[] = {
       {&number_index_, &number_index}, {&name_index_, &name_index}, {&table_, &table}};
-  for (const auto& [from, to] : moves) {
-    if (DosError error = dos_.replace(from->str(), to->str())) raise_run_time_error(error);
-    created_.erase(std::remove(created_.begin(), created_.end(), *from), created_.end());
+  // The previous files, moved aside under reserved names, are put back when
+  // a later move fails; they are removed with the stage once it is done.
+  std::vector<std::pair<const Text*, Text>> kept;
+  std::vector<const Text*> moved_in;
+  try {
+    for (const Text* final_name : finals) {
+      Text spare = reserve(directory_);
+      DosError moved = dos_.replace(final_name->str(), spare.str());
+      if (moved == kDosFileNotFound) continue;
+      if (moved != kDosOk) raise_run_time_error(moved);
+      kept.emplace_back(final_name, spare);
+    }
+    for (const auto& [from, to] : moves) {
+      if (DosError error = dos_.replace(from->str(), to->str())) raise_run_time_error(error);
+      created_.erase(std::remove(created_.begin(), created_.end(), *from), created_.end());
+      moved_in.push_back(to);
+    }
+  } catch (const RunTimeError&) {
+    put_back(kept, moved_in);
+    throw;
   }
+}
+
+// Undoes what commit moved, as far as the host lets it.
+void StagedDatabase::put_back(const std::vector<std::pair<const Text*, Text>>& kept,
+                              const std::vector<const Text*>& moved_in) {
+  for (const Text* final_name : moved_in) {
+    bool had_one = std::any_of(kept.begin(), kept.end(),
+                               [&](const auto& entry) { return entry.first == final_name; });
+    if (!had_one) dos_.remove(final_name->str());
+  }
+  for (const auto& [final_name, spare] : kept) dos_.replace(spare.str(), final_name->str());
 }
 
 }  // namespace talvorin

@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DATABASE_STAGED_DATABASE_H_
 #define TALVORIN_DATABASE_STAGED_DATABASE_H_
 
+#include <utility>
 #include <vector>
 
 #include "fileio/dos_services.h"
@@ -24,16 +25,19 @@ class StagedDatabase {
   const Text& number_index() const { return number_index_; }
   const Text& name_index() const { return name_index_; }
 
-  // Removes the old table first and moves the new one in last: a run
-  // stopped or failing in between leaves no CNAMES.DBF, which the next run
-  // builds, never an old table beside new index files. Raises the DOS number
-  // of a failed removal or move.
+  // Moves the old table aside first and the new one in last: a run stopped
+  // in between leaves no CNAMES.DBF, which the next run builds, never an old
+  // table beside new index files. A move that fails raises its DOS number
+  // after the previous files have been put back as they were.
   void commit(const Text& table, const Text& number_index, const Text& name_index);
 
  private:
   Text reserve(const Text& directory);
+  void put_back(const std::vector<std::pair<const Text*, Text>>& kept,
+                const std::vector<const Text*>& moved_in);
 
   DosServices& dos_;
+  Text directory_;
   std::vector<Text> created_;  // every name made here, removed unless moved
   Text table_;
   Text number_index_;

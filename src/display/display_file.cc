@@ -53,17 +53,21 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
   return kDosOk;
 }
 
-// Keeps the old file as the .BAK file; a failed copy is reported and the run
-// goes on. Gives the DOS error number that creating the new file meets.
-FileError back_up(Host& host, const Text& cnfn_file) {
+// Keeps the old file as the .BAK file. A failed copy is reported and gives
+// false: the old file then stays in place, since replacing it would leave no
+// copy of it anywhere. Else *creation is the DOS error number that creating
+// the new file meets.
+bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
   const bool old_exists = file_exists(host.dos, cnfn_file);
   if (old_exists) {
     FileError error = 0;
     if (!copy_file(host.dos, cnfn_file, file_stem(cnfn_file) + ".BAK", kDenyWrite, &error)) {
       report(host, "Error backing up ", cnfn_file, error);
+      return false;
     }
   }
-  return creation_error(host.dos, cnfn_file, old_exists);
+  *creation = creation_error(host.dos, cnfn_file, old_exists);
+  return true;
 }
 
 // Everything between the two "@POFF@" lines: the screens, "@MORE@" between
@@ -102,7 +106,8 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   const uint16_t screen_count = screen_count_for(listed_count);
 
   print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
-  FileError error = back_up(host, cnfn_file);
+  FileError error = 0;
+  if (!back_up(host, cnfn_file, &error)) return false;
   ReplacementFile output(host.dos);
   if (error != kDosOk || !output.create(cnfn_file, &error)) {
     report(host, "Error creating ", cnfn_file, error);

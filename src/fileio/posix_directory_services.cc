@@ -33,17 +33,22 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   HostName target;
   error = names_.resolve(to, &target);
   if (error != kDosOk) return error;
-  int fd = -1;
-  if (target.exists) {
-    if (S_ISDIR(target.info.st_mode) || is_dos_read_only(target.info)) return kDosAccessDenied;
-    error = lock_for_change(target.path, &fd);
+  if (target.exists && (S_ISDIR(target.info.st_mode) || is_dos_read_only(target.info))) {
+    return kDosAccessDenied;
   }
+  // As with DOS file sharing, a file another handle holds open is neither
+  // moved nor replaced.
+  int source_fd = -1;
+  int fd = -1;
+  error = lock_for_change(source.path, &source_fd);
+  if (error == kDosOk && target.exists) error = lock_for_change(target.path, &fd);
   // The target may be a case variant of the name given: that file is the one
   // replaced, so no twin appears.
   if (error == kDosOk && calls_.rename(source.path.c_str(), target.path.c_str()) != 0) {
     error = dos_error_from_errno(errno);
   }
   if (fd >= 0) release_descriptor(fd);
+  if (source_fd >= 0) release_descriptor(source_fd);
   return error;
 }
 

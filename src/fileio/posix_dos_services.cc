@@ -66,7 +66,8 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   // Not O_TRUNC: the file is cut only once no other handle's lock forbids it.
   int fd;
   struct stat info {};
-  error = open_descriptor(host.path, O_RDWR | O_CREAT, creation_mode(attribute), &fd, &info);
+  error = open_descriptor(host.path, O_RDWR | O_CREAT, creation_mode(attribute), &fd, &info,
+                          !host.exists);
   if (error != kDosOk) return error;
   if (host.exists && is_dos_read_only(info)) error = kDosAccessDenied;
   if (error == kDosOk) error = check_unlocked(calls_, fd);
@@ -76,6 +77,7 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   }
   if (error != kDosOk) {
     release_descriptor(fd);
+    if (!host.exists) calls_.unlink(host.path.c_str());
     return error;
   }
   return add_file(fd, kReadWrite, info, handle);
@@ -91,8 +93,8 @@ DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, 
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
-  error =
-      open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd, &info);
+  error = open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd,
+                          &info, true);
   if (error != kDosOk) return error;
   return add_file(fd, kReadWrite, info, handle);
 }
@@ -191,7 +193,7 @@ int PosixDosServices::open_handle_count() const {
 }
 
 DosError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
-                                           struct stat* info) {
+                                           struct stat* info, bool made) {
   do {
     *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
   } while (*fd < 0 && errno == EINTR);
@@ -202,7 +204,11 @@ DosError PosixDosServices::open_descriptor(const std::string& path, int flags, m
   } else if (S_ISDIR(info->st_mode)) {
     error = kDosAccessDenied;
   }
-  if (error != kDosOk) release_descriptor(*fd);
+  if (error != kDosOk) {
+    release_descriptor(*fd);
+    // A file this call made goes again: a failed create leaves nothing.
+    if (made) calls_.unlink(path.c_str());
+  }
   return error;
 }
 

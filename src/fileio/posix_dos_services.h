@@ -62,8 +62,10 @@ class PosixDosServices : public DosServices {
   int open_handle_count() const;
 
  private:
+  // made: the file did not exist before, so a failure after the open
+  // removes it again.
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
-                           struct stat* info);
+                           struct stat* info, bool made = false);
   DosError add_file(int fd, uint8_t access, const struct stat& info, DosHandle* handle);
   bool has_free_handle() const;
   PosixFile* find(DosHandle handle) const;

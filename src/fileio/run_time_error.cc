@@ -4,7 +4,9 @@
 
 namespace talvorin {
 
-void raise_run_time_error(uint16_t number) { throw RunTimeError(number); }
+void raise_run_time_error(uint16_t number) {
+  throw RunTimeError(number);
+}
 
 Text run_time_error_text(uint16_t number) {
   char digits[8];

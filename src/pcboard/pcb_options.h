@@ -9,7 +9,7 @@ namespace talvorin {
 
 // The two values taken from PCBOARD.DAT.
 struct PcbOptions {
-  Text cnames_file;  // 45; line 31 trimmed, plus ".@@@"
+  Text cnames_file;           // 45; line 31 trimmed, plus ".@@@"
   uint16_t highest_conf = 0;  // line 108
 };
 

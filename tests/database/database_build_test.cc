@@ -282,12 +282,18 @@ TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
   expect_old_database();
 }
 
-TEST_F(FailedBuildTest, AFailedFinalMoveLeavesNoTableForTheNextRunToTrust) {
+// The three old files are moved aside, then the three new ones in: a failure
+// of any of these moves puts the previous database back.
+TEST_F(FailedBuildTest, AFailedFinalMovePutsThePreviousDatabaseBack) {
   write_cnames(board_, 7);
-  dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 3, kDosAccessDenied);
-  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
-  EXPECT_EQ(database_files(), (std::vector<std::string>{"CN_NAME.FDX", "CN_NUMB.FDX"}));
-  EXPECT_EQ(dos_.open_handles(), 0);
+  for (int move = 1; move <= 6; ++move) {
+    SCOPED_TRACE(move);
+    dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + move,
+                   kDosAccessDenied);
+    EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
+    expect_old_database();
+    dos_.clear_faults();
+  }
   ASSERT_TRUE(build());
   EXPECT_EQ(records().size(), 8u);
 }

@@ -203,16 +203,16 @@ TEST_F(DisplayFileTest, BackupNameInADirectoryWithAFullStop) {
   EXPECT_FALSE(dos_.has("C:\\PCB.BAK"));
 }
 
-TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheRunGoesOn) {
+// Replacing the old file after a failed copy would leave no copy of it.
+TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
   // The backup is copied into the first temporary file.
   dos_.fail(MemoryDos::Service::create_unique, 1, kDosAccessDenied);
-  EXPECT_TRUE(run());
-  std::vector<std::string> expected = completed(kPath);
-  expected.insert(expected.begin() + 1, "Error backing up " + kPath + ", #5.");
-  EXPECT_EQ(console_.out, messages(expected));
-  EXPECT_EQ(dos_.bytes(kPath), read_source_file("tests/display/data/harbour_light.cnfn"));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
+                                    "Error backing up " + kPath + ", #5."}));
+  EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
   EXPECT_FALSE(dos_.has("C:\\PCB\\CNFN.BAK"));
 }
 

@@ -56,10 +56,11 @@ constexpr std::size_t kPage = 4096;
 
 // clang-format off
 const DiskCase kCases[] = {
+    // No room for the backup: the run ends there, the old file kept.
     {"DisplayFileOnFullDisk", Trouble::full_disk, "GEN", false, false, 0,
-     {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
+     {"Error backing up GEN\\CNFN, #39."}},
     {"DisplayFileOnFullDiskWithOldBackup", Trouble::full_disk, "GEN", false, true, 0,
-     {"Error backing up GEN\\CNFN, #39.", "Error writing to GEN\\CNFN, #39."}},
+     {"Error backing up GEN\\CNFN, #39."}},
     // Room for the backup, none left for the new file.
     {"DisplayFileOnFullDiskAfterBackup", Trouble::full_disk, "GEN", false, false, kPage,
      {"Error writing to GEN\\CNFN, #39."}},
@@ -73,7 +74,7 @@ const DiskCase kCases[] = {
     {"DatabaseOverFileSizeLimit", Trouble::file_size_limit, "DB", true, true, 0,
      {"Runtime: Error #000039"}},
     {"DisplayFileOnReadOnlyDisk", Trouble::read_only, "GEN", false, true, 0,
-     {"Error backing up GEN\\CNFN, #19.", "Error creating GEN\\CNFN, #19."}},
+     {"Error backing up GEN\\CNFN, #19."}},
     {"DatabaseOnReadOnlyDiskRebuilt", Trouble::read_only, "DB", true, true, 0,
      {"Runtime: Error #000019"}},
     // The table is opened for reading and writing; the open's failure is

@@ -322,5 +322,30 @@ TEST_F(PosixDosServicesTest, TooManyOpenFilesOnTheHost) {
   EXPECT_EQ(dos.create("C:\\G", 0, &handle), kDosTooManyOpenFiles);
 }
 
+// A create that fails after the host made the file takes it away again, so
+// that no empty file of the name is left for a reader to take as real.
+TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
+  PosixCalls calls = real_posix_calls();
+  calls.fstat = [](int, struct stat*) {
+    errno = EIO;
+    return -1;
+  };
+  calls.flock = [](int, int) {
+    errno = EWOULDBLOCK;
+    return -1;
+  };
+  PosixDosServices dos(std::move(calls));
+  dos.map_drive('C', dir_.path());
+  DosHandle handle = 0;
+  std::string name;
+  EXPECT_EQ(dos.create_new("C:\\NEW", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dos.create("C:\\MADE", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dos.create_unique("C:\\", 0, &handle, &name), kDosGeneralFailure);
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{});
+  dir_.write_file("old", "kept");
+  EXPECT_EQ(dos.create("C:\\OLD", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dir_.read_file("old"), "kept");
+}
+
 }  // namespace
 }  // namespace talvorin

@@ -71,7 +71,11 @@ TEST_F(PosixSharingTest, ChangesByNameMeetTheLockOfAnOpenHandle) {
   EXPECT_EQ(dos_.remove("C:\\CNAMES.DBF"), kDosSharingViolation);
   dir_.write_file("new.dbf", "new");
   EXPECT_EQ(dos_.replace("C:\\NEW.DBF", "C:\\CNAMES.DBF"), kDosSharingViolation);
+  // Nor is an open file moved away under another name.
+  EXPECT_EQ(dos_.replace("C:\\CNAMES.DBF", "C:\\ASIDE.DBF"), kDosSharingViolation);
+  EXPECT_EQ(dos_.replace("C:\\CNAMES.DBF", "C:\\NEW.DBF"), kDosSharingViolation);
   EXPECT_EQ(dir_.read_file("cnames.dbf"), "table");
+  EXPECT_EQ(dir_.read_file("new.dbf"), "new");
   EXPECT_EQ(dos_.close(handle), kDosOk);
   EXPECT_EQ(dos_.remove("C:\\CNAMES.DBF"), kDosOk);
 }

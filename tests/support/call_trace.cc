@@ -1,0 +1,155 @@
+#include "support/call_trace.h"
+
+namespace talvorin {
+
+std::string normal_name(std::string_view dos_name) {
+  std::string name(dos_name);
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+TracedCall& TracingDos::begin(DosService service, std::string_view name) {
+  trace_.push_back(TracedCall{service, normal_name(name), "", 0, kDosOk, console_.output().size()});
+  return trace_.back();
+}
+
+TracedCall& TracingDos::begin(DosService service, DosHandle handle) {
+  auto found = names_.find(handle);
+  TracedCall& call = begin(service, found == names_.end() ? "" : found->second);
+  call.handle = handle;
+  return call;
+}
+
+DosError TracingDos::opened(TracedCall& call, DosError result, DosHandle* handle) {
+  call.result = result;
+  if (result == kDosOk) {
+    call.handle = *handle;
+    names_[*handle] = call.name;
+  }
+  return result;
+}
+
+DosError TracingDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  TracedCall& call = begin(DosService::kOpen, name);
+  return opened(call, target_.open(name, mode, handle), handle);
+}
+
+DosError TracingDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  TracedCall& call = begin(DosService::kCreate, name);
+  return opened(call, target_.create(name, attribute, handle), handle);
+}
+
+DosError TracingDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  TracedCall& call = begin(DosService::kCreateNew, name);
+  return opened(call, target_.create_new(name, attribute, handle), handle);
+}
+
+DosError TracingDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                                   std::string* name) {
+  std::size_t index = trace_.size();
+  begin(DosService::kCreateUnique, directory).source = normal_name(directory);
+  DosError result = target_.create_unique(directory, attribute, handle, name);
+  TracedCall& call = trace_[index];
+  if (result == kDosOk) call.name = normal_name(*name);
+  return opened(call, result, handle);
+}
+
+DosError TracingDos::close(DosHandle handle) {
+  TracedCall& call = begin(DosService::kClose, handle);
+  call.result = target_.close(handle);
+  names_.erase(handle);
+  return call.result;
+}
+
+DosError TracingDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  std::size_t index = trace_.size();
+  begin(DosService::kRead, handle);
+  DosError result = target_.read(handle, buffer, count, done);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+  std::size_t index = trace_.size();
+  begin(DosService::kWrite, handle);
+  DosError result = target_.write(handle, buffer, count, done);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  std::size_t index = trace_.size();
+  begin(DosService::kSeek, handle);
+  DosError result = target_.seek(handle, origin, offset, position);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::remove(std::string_view name) {
+  std::size_t index = trace_.size();
+  begin(DosService::kRemove, name);
+  DosError result = target_.remove(name);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::replace(std::string_view from, std::string_view to) {
+  std::size_t index = trace_.size();
+  begin(DosService::kReplace, to).source = normal_name(from);
+  DosError result = target_.replace(from, to);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::find_first(std::string_view name, uint8_t attribute) {
+  std::size_t index = trace_.size();
+  begin(DosService::kFindFirst, name);
+  DosError result = target_.find_first(name, attribute);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::get_attributes(std::string_view name, uint8_t* attributes) {
+  std::size_t index = trace_.size();
+  begin(DosService::kGetAttributes, name);
+  DosError result = target_.get_attributes(name, attributes);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::get_time(DosHandle handle, DosFileTime* time) {
+  std::size_t index = trace_.size();
+  begin(DosService::kGetTime, handle);
+  DosError result = target_.get_time(handle, time);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::set_time(DosHandle handle, DosFileTime time) {
+  std::size_t index = trace_.size();
+  begin(DosService::kSetTime, handle);
+  DosError result = target_.set_time(handle, time);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::map_view(DosHandle handle, MappedView* view) {
+  std::size_t index = trace_.size();
+  begin(DosService::kMapView, handle);
+  DosError result = target_.map_view(handle, view);
+  return trace_[index].result = result;
+}
+
+uint16_t TracingDos::version() {
+  std::size_t index = trace_.size();
+  begin(DosService::kVersion, "");
+  uint16_t version = target_.version();
+  if (version == 0) trace_[index].result = kDosGeneralFailure;
+  return version;
+}
+
+DosDate TracingDos::today() {
+  begin(DosService::kToday, "");
+  return target_.today();
+}
+
+void TracingDos::map_drive(char letter, std::string_view host_directory) {
+  begin(DosService::kMapDrive, "");
+  target_.map_drive(letter, host_directory);
+}
+
+}  // namespace talvorin

@@ -1,0 +1,77 @@
+#ifndef TALVORIN_TESTS_SUPPORT_CALL_TRACE_H_
+#define TALVORIN_TESTS_SUPPORT_CALL_TRACE_H_
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileio/dos_services.h"
+#include "support/faulty_dos_services.h"
+#include "support/string_console.h"
+
+namespace talvorin {
+
+// One call that crossed the DOS services, as the program made it.
+struct TracedCall {
+  DosService service;
+  // The DOS name the call concerns: the name passed, or for a handle the
+  // name it was opened by; for create_unique the name made (or the
+  // directory when it failed); for replace the target.
+  std::string name;
+  // replace: the file moved; create_unique: the directory.
+  std::string source;
+  DosHandle handle = 0;
+  DosError result = kDosOk;
+  // How many bytes the console held when the call was made.
+  std::size_t console_at = 0;
+};
+
+using CallTrace = std::vector<TracedCall>;
+
+// Forwards every call to a target and records it, with the console position,
+// so that a test can tell which file and which stage a call number belongs to.
+class TracingDos : public DosServices {
+ public:
+  TracingDos(DosServices& target, const StringConsole& console)
+      : target_(target), console_(console) {}
+
+  const CallTrace& trace() const { return trace_; }
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  uint16_t version() override;
+  DosDate today() override;
+  void map_drive(char letter, std::string_view host_directory) override;
+
+ private:
+  TracedCall& begin(DosService service, std::string_view name);
+  TracedCall& begin(DosService service, DosHandle handle);
+  DosError opened(TracedCall& call, DosError result, DosHandle* handle);
+
+  DosServices& target_;
+  const StringConsole& console_;
+  CallTrace trace_;
+  std::map<DosHandle, std::string> names_;
+};
+
+// "DB/CNAMES.DBF" for "db\cnames.dbf": upper case, "/" between directories.
+std::string normal_name(std::string_view dos_name);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TESTS_SUPPORT_CALL_TRACE_H_

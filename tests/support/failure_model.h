@@ -1,0 +1,106 @@
+#ifndef TALVORIN_TESTS_SUPPORT_FAILURE_MODEL_H_
+#define TALVORIN_TESTS_SUPPORT_FAILURE_MODEL_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fileio/dos_services.h"
+#include "support/call_trace.h"
+
+namespace talvorin {
+
+// What a file is to the sweep board's run.
+enum class FileRole {
+  kNone,           // calls without a file (version, today, map_drive)
+  kConfig,         // BOARD.CFG
+  kPcboardDat,     // PCB\PCBOARD.DAT
+  kCnames,         // PCB\CNAMES.@@@
+  kTable,          // DB\CNAMES.DBF, or a file that becomes it
+  kIndex,          // DB\CN_NUMB.FDX, DB\CN_NAME.FDX, or a file that becomes one
+  kCnfn,           // GEN\CNFN.TXT
+  kBackup,         // GEN\CNFN.BAK
+  kCnfnTemporary,  // any other file in GEN: the new display file before it is in place
+  kUnknown,
+};
+
+const char* file_role_name(FileRole role);
+
+// The DOS error numbers one sweep gives failing calls: a number that fits
+// each service, the opens' being the one that varies.
+struct FaultNumbers {
+  DosError open = kDosFileNotFound;  // open, create, create_new, create_unique
+  DosError for_service(DosService service) const;
+};
+
+// What the program is to do, by its documented behaviour, when one call
+// fails.
+struct Reaction {
+  enum Kind {
+    kIgnored,             // the run goes on the same way, to the same end
+    kIgnoredDataDiffers,  // goes on the same way; the data read differ
+    kBuildsInstead,       // the database is built as if /B had been given
+    kEnds,                // one of messages is printed and the run ends
+    kEndsOrIgnored,       // either
+  };
+  Kind kind = kIgnored;
+  // Alternatives, each the whole console text that the failure adds.
+  std::vector<std::string> messages;
+  // A temporary file that could not be removed stays behind.
+  bool leaves_temporary = false;
+  // The old table is moved aside before the new files are moved in: when
+  // every call fails it cannot be put back, no CNAMES.DBF is left, and the
+  // next run builds one.
+  bool table_may_be_gone = false;
+};
+
+// The reactions to failures, read off the good run's trace of calls.
+class FailureModel {
+ public:
+  explicit FailureModel(const CallTrace& good);
+
+  FileRole role(std::size_t k) const { return roles_[k]; }
+  // False for the calls that cannot fail (today, map_drive).
+  bool injectable(std::size_t k) const;
+  // Call k of the good run fails with error, once (later calls work) or
+  // persistently (every later call fails with the number for its service).
+  Reaction react(std::size_t k, DosError error, bool persistent, const FaultNumbers& numbers) const;
+  // From call k on every call fails: the call whose failure decides the end,
+  // and its reaction; the trace's size when none does.
+  std::size_t deciding_call(std::size_t k, const FaultNumbers& numbers, Reaction* reaction) const;
+
+ private:
+  Reaction react_to_file(std::size_t k, DosError error, bool persistent,
+                         const FaultNumbers& numbers) const;
+  Reaction react_to_text_input(std::size_t k, DosError error, const char* name,
+                               const std::string& missing) const;
+  Reaction react_to_cnames(std::size_t k, DosError error) const;
+  Reaction react_to_database(std::size_t k, DosError error, bool persistent,
+                             const FaultNumbers& numbers) const;
+  Reaction react_to_cnfn(std::size_t k, DosError error, bool persistent,
+                         const FaultNumbers& numbers) const;
+  Reaction react_to_backup(std::size_t k, DosError error) const;
+  Reaction react_to_new_cnfn(std::size_t k, DosError error) const;
+  Reaction unexpected(std::size_t k) const;
+  bool first_read_of_handle(std::size_t k) const;
+  // A name reserved by create_unique and closed at once, never used.
+  bool reservation_close(std::size_t k) const;
+
+  const CallTrace& good_;
+  std::vector<FileRole> roles_;
+  // The first call of the moves that put a new database in place.
+  std::size_t commit_start_;
+};
+
+// An open refused with access denied or a sharing violation.
+bool refused_open(DosService service, DosError error);
+
+// Console texts as the program prints them: CR LF before each message.
+std::string message_text(const std::string& message);
+std::string run_time_error_report(unsigned number);
+std::string file_message(const char* operation, const char* name, DosError error);
+std::string usage_text();
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TESTS_SUPPORT_FAILURE_MODEL_H_

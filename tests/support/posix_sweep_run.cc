@@ -1,0 +1,50 @@
+#include "support/posix_sweep_run.h"
+
+#include <array>
+#include <utility>
+
+#include "driver/program.h"
+#include "fileio/posix_dos_services.h"
+#include "support/failure_model.h"
+#include "support/string_console.h"
+
+namespace talvorin {
+
+SweepRun run_on_board(const std::string& root, const std::string& tail,
+                      const std::function<void(FaultyDosServices&)>& arm, PosixCalls calls) {
+  SweepRun run;
+  {
+    PosixDosServices host(std::move(calls));
+    FaultyDosServices faulty(host);
+    if (arm) arm(faulty);
+    StringConsole console;
+    TracingDos tracing(faulty, console);
+    run.status = run_program(Text(tail), tracing, console);
+    run.console = console.output();
+    run.trace = tracing.trace();
+    run.open_handles = faulty.open_handles() + host.open_handle_count();
+    run.faults_fired = faulty.faults_fired();
+  }
+  run.files = take_snapshot(root);
+  return run;
+}
+
+void arm_once(FaultyDosServices& faulty, std::size_t k, DosError error) {
+  faulty.fail_any_once(static_cast<int>(k) + 1, error);
+}
+
+void arm_from(FaultyDosServices& faulty, const CallTrace& good, std::size_t k,
+              const FaultNumbers& numbers) {
+  std::array<int, kDosServiceCount> before = {};
+  for (std::size_t i = 0; i < k; ++i) ++before[static_cast<int>(good[i].service)];
+  for (int s = 0; s < kDosServiceCount; ++s) {
+    auto service = static_cast<DosService>(s);
+    if (service == DosService::kVersion || service == DosService::kToday ||
+        service == DosService::kMapDrive) {
+      continue;
+    }
+    faulty.fail_from(service, before[s] + 1, numbers.for_service(service));
+  }
+}
+
+}  // namespace talvorin
