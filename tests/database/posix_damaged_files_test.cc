@@ -73,7 +73,7 @@ struct DamageCase {
 // its descriptors); 290 a field whose width differs or that does not fit the
 // record; 291 a field missing; 282 an index that does not match its table
 // (head, entry count, an entry for a record the table does not have, keys
-// the records do not have).
+// the records do not have, the last found by the walk that reaches them).
 const DamageCase kCases[] = {
     {"header length 0", "DB/CNAMES.DBF", header_length(0), 257},
     {"header length 31", "DB/CNAMES.DBF", header_length(31), 257},
@@ -120,6 +120,11 @@ const DamageCase kCases[] = {
      index_entry_record(kNumberEntry, 0xFFFFFFFFu), 282},
     {"name index: entry for record n+1", "DB/CN_NAME.FDX", index_entry_record(15 + 4, kRecords + 1),
      282},
+    // Keys still in order but not their records': found by the walks.
+    {"number index: last key not its record's", "DB/CN_NUMB.FDX",
+     [](std::string& b) { b[b.size() - kNumberEntry] = '\xFF'; }, 282},
+    {"name index: first key not its record's", "DB/CN_NAME.FDX",
+     [](std::string& b) { b[16] = '\x01'; }, 282},
 };
 
 class DamagedFilesTest : public testing::Test {
