@@ -46,6 +46,25 @@ int32_t number_value(const ConferenceRecord& record, Field field) {
   return field == Field::conf_num ? int32_t{record.conf_num} : int32_t{record.req_sec};
 }
 
+// Blanks over count bytes, in words that may overlap: memset's start-up
+// costs more than the few bytes a field's tail has, twenty times a record.
+void fill_blanks(uint8_t* out, std::size_t count) {
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  auto put = [&](std::size_t at, std::size_t size) { std::memcpy(out + at, &kBlanks, size); };
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 < count; i += 8) put(i, 8);
+    put(count - 8, 8);
+  } else if (count >= 4) {
+    put(0, 4);
+    put(count - 4, 4);
+  } else if (count >= 2) {
+    put(0, 2);
+    put(count - 2, 2);
+  } else if (count == 1) {
+    put(0, 1);
+  }
+}
+
 // The number right-aligned in width bytes, blanks in front; false when its
 // digits and sign need more than width.
 bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
@@ -59,7 +78,7 @@ bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
   if (number < 0) digits[--at] = '-';
   std::size_t length = sizeof digits - at;
   if (length > width) return false;
-  std::memset(out, ' ', width - length);
+  fill_blanks(out, width - length);
   std::memcpy(out + width - length, digits + at, length);
   return true;
 }
@@ -81,7 +100,7 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out) {
   if (const Text* text = text_value(record, field)) {
     std::size_t length = std::min<std::size_t>(text->length(), width);
     std::memcpy(out, text->view().data(), length);
-    std::memset(out + length, ' ', width - length);
+    fill_blanks(out + length, width - length);
     return;
   }
   if (!encode_number(number_value(record, field), width, out)) {
