@@ -288,8 +288,7 @@ TEST_F(FailedBuildTest, AFailedFinalMovePutsThePreviousDatabaseBack) {
   write_cnames(board_, 7);
   for (int move = 1; move <= 6; ++move) {
     SCOPED_TRACE(move);
-    dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + move,
-                   kDosAccessDenied);
+    dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + move, kDosAccessDenied);
     EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
     expect_old_database();
     dos_.clear_faults();
