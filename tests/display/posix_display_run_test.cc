@@ -2,10 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,32 +10,14 @@
 #include "display/display_file.h"
 #include "display/display_test_util.h"
 #include "fileio/native_host.h"
-#include "support/board_fixture.h"
 #include "support/faulty_dos_services.h"
+#include "support/mapped_board.h"
+#include "support/program_run.h"
 #include "support/string_console.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
 namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// The program run in directory with the given arguments.
-RunResult run_program(const std::string& directory, const std::string& arguments) {
-  const std::string command = "cd '" + directory + "' && '" TALVORIN_BINARY "' " + arguments;
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 std::string ending(const std::string& path) {
   return "\r\nBacking up (" + path + ") CNFN file...\r\nCreating (" + path +
@@ -67,7 +46,7 @@ const std::vector<std::string> kMenuAndBackup = {"CNFN", "CNFN.BAK"};
 TEST(DisplayRunTest, ExampleBoard) {
   ScopedTempDir dir;
   copy_example(dir);
-  RunResult first = run_program(dir.path(), "TALVORIN.CFG /B");
+  ProgramRun first = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(first.status, 0);
   EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\GEN\\CNFN"))) << first.output;
   const std::string menu = dir.read_file("PCB/GEN/CNFN");
@@ -89,7 +68,7 @@ TEST(DisplayRunTest, ExampleBoard) {
   const time_t last_write = 978350400;  // 1 January 2001, 12:00:00 UTC: even seconds
   const struct timespec times[2] = {{last_write, 0}, {last_write, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, dir.file("PCB/GEN/CNFN").c_str(), times, 0), 0);
-  RunResult second = run_program(dir.path(), "TALVORIN.CFG");
+  ProgramRun second = run_talvorin(dir.path(), {"TALVORIN.CFG"});
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output.find("Building"), std::string::npos);
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), menu);
@@ -103,31 +82,10 @@ TEST(DisplayRunTest, ExampleBoard) {
 }
 
 TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
-  // The board's folders and files in small letters, as a DOSBox drive may hold them.
   ScopedTempDir dir;
-  dir.make_dir("c/pcb/gen");
-  dir.make_dir("c/pcb/talvorin");
-  dir.make_dir("elsewhere");
-  BoardFixture board;
-  board.pcboard_dat_file = "c/pcb/pcboard.dat";
-  board.cnames_path = "C:\\PCB\\CNAMES";
-  board.cnames_file = "c/pcb/cnames.@@@";
-  FixtureConference main;
-  main.conf_name = "Main Board";
-  main.pub_conf = 1;
-  main.dir_lst = "C:\\PCB\\DIR.LST";
-  FixtureConference support = main;
-  support.conf_name = "Support";
-  support.echo_mail = 1;
-  board.conferences = {{0, main}, {1, support}};
-  write_board(board, dir.path());
-  dir.write_file("elsewhere/talvorin.cfg", "DRIVEC=" + dir.file("c") +
-                                               "\r\nPCBOARD=C:\\PCB\\PCBOARD.DAT\r\n"
-                                               "CONFDBF=C:\\PCB\\TALVORIN\r\n"
-                                               "CNFN=C:\\PCB\\GEN\\CNFN\r\n"
-                                               "BBSNAME=Mapped Board\r\nSORT=1\r\n");
+  write_mapped_board(dir);
   dir.write_file("c/pcb/gen/cnfn", "old menu\r\n");
-  RunResult result = run_program(dir.file("elsewhere"), "talvorin.cfg");
+  ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(ends_with(result.output, ending("C:\\PCB\\GEN\\CNFN"))) << result.output;
   // The old file of the same name in small letters is the one replaced.
@@ -145,7 +103,7 @@ TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
   copy_example(dir);
   dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
   ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
-  RunResult result = run_program(dir.path(), "TALVORIN.CFG /B");
+  ProgramRun result = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(ends_with(result.output,
                         "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/board_fixture.h"
+#include "support/mapped_board.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -20,32 +20,6 @@ const std::string kMenuWritten =
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// A board of two conferences with its folders in small letters, as a DOSBox
-// drive may hold them, and its configuration in another folder.
-void write_mapped_board(const ScopedTempDir& dir) {
-  dir.make_dir("c/pcb/gen");
-  dir.make_dir("c/pcb/talvorin");
-  dir.make_dir("elsewhere");
-  BoardFixture board;
-  board.pcboard_dat_file = "c/pcb/pcboard.dat";
-  board.cnames_path = "C:\\PCB\\CNAMES";
-  board.cnames_file = "c/pcb/cnames.@@@";
-  FixtureConference main;
-  main.conf_name = "Main Board";
-  main.pub_conf = 1;
-  main.dir_lst = "C:\\PCB\\DIR.LST";
-  FixtureConference support = main;
-  support.conf_name = "Support";
-  support.echo_mail = 1;
-  board.conferences = {{0, main}, {1, support}};
-  write_board(board, dir.path());
-  dir.write_file("elsewhere/talvorin.cfg", "DRIVEC=" + dir.file("c") +
-                                               "\r\nPCBOARD=C:\\PCB\\PCBOARD.DAT\r\n"
-                                               "CONFDBF=C:\\PCB\\TALVORIN\r\n"
-                                               "CNFN=C:\\PCB\\GEN\\CNFN\r\n"
-                                               "BBSNAME=Mapped Board\r\nSORT=1\r\n");
 }
 
 TEST(WindowsDisplayRunTest, BoardOnAMappedDriveWithDosNames) {
