@@ -26,21 +26,11 @@ class PosixFile {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  DosError read(void* buffer, uint32_t count, uint32_t* done) {
-    return buffer_.read(buffer, count, done);
-  }
-  DosError write(const void* buffer, uint32_t count, uint32_t* done) {
-    return buffer_.write(buffer, count, done);
-  }
-  DosError seek(uint8_t origin, int32_t offset, uint32_t* position) {
-    return buffer_.seek(origin, offset, position);
-  }
+  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  HandleBuffer<PosixFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
   DosError map_view(MappedView* view);
-  // The buffered bytes from the position on (none when the buffer does not
-  // hold the position); nothing is read.
-  DosError read_ahead(MappedView* view) { return buffer_.read_ahead(view); }
   // Writes out the buffer, keeps a time that set_time gave, releases the
   // descriptor (whatever failed before).
   DosError close();

@@ -25,15 +25,8 @@ class WindowsFile {
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
 
-  DosError read(void* buffer, uint32_t count, uint32_t* done) {
-    return buffer_.read(buffer, count, done);
-  }
-  DosError write(const void* buffer, uint32_t count, uint32_t* done) {
-    return buffer_.write(buffer, count, done);
-  }
-  DosError seek(uint8_t origin, int32_t offset, uint32_t* position) {
-    return buffer_.seek(origin, offset, position);
-  }
+  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  HandleBuffer<WindowsFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
   DosError map_view(MappedView* view);
