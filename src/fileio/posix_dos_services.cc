@@ -136,20 +136,20 @@ DosError PosixDosServices::close(DosHandle handle) {
 DosError PosixDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->read(buffer, count, done);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().read(buffer, count, done);
 }
 
 DosError PosixDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
                                  uint32_t* done) {
   *done = 0;
   PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->write(buffer, count, done);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().write(buffer, count, done);
 }
 
 DosError PosixDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
                                 uint32_t* position) {
   PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->seek(origin, offset, position);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().seek(origin, offset, position);
 }
 
 DosError PosixDosServices::get_time(DosHandle handle, DosFileTime* time) {
@@ -171,7 +171,7 @@ DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
 DosError PosixDosServices::read_ahead(DosHandle handle, MappedView* view) {
   *view = MappedView{};
   PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->read_ahead(view);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().read_ahead(view);
 }
 
 uint16_t PosixDosServices::version() {

@@ -2,15 +2,12 @@
 #define TALVORIN_FILEIO_POSIX_ERRORS_H_
 
 #include "fileio/dos_services.h"
+#include "fileio/host_dos_errors.h"
 
 namespace talvorin {
 
-// DOS numbers that only the POSIX services give.
-inline constexpr DosError kDosInvalidFunction = 1;
-inline constexpr DosError kDosNotEnoughMemory = 8;
-inline constexpr DosError kDosInvalidAccess = 12;
+// A DOS number that only the POSIX services give.
 inline constexpr DosError kDosNotSameDevice = 17;
-inline constexpr DosError kDosNegativeSeek = 131;
 
 // The DOS error number of a failed system call's errno. Where the same errno
 // means different things (ENOENT: the file or a directory of its path), the

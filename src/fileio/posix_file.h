@@ -5,25 +5,19 @@
 
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <vector>
 
 #include "fileio/dos_services.h"
+#include "fileio/handle_buffer.h"
 #include "fileio/posix_calls.h"
 
 namespace talvorin {
 
-// One open DOS handle on a host file descriptor. Reads and writes go through
-// one 64 KiB buffer, so a run makes a few system calls per 64 KiB instead of
-// one per field; what the caller sees (positions, end of file, error numbers)
-// is what unbuffered DOS calls would give. Data written stays in the buffer
-// until it is full, until a read, a write elsewhere in the file, get_time,
-// set_time, map_view or close needs it on disk; a failure then is reported
-// by that call, and by every later write and the close, since the file no
-// longer holds what the program wrote.
+// One open DOS handle on a host file descriptor, through a HandleBuffer;
+// get_time, set_time, map_view and close write out what it holds first.
 class PosixFile {
  public:
-  static constexpr uint32_t kBufferSize = 64 * 1024;
+  static constexpr uint32_t kBufferSize = HandleBuffer<PosixFile>::kBufferSize;
 
   // fd is open with the access mode (0 read, 1 write, 2 both); info is its
   // fstat. Owns fd from here on.
@@ -32,31 +26,20 @@ class PosixFile {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  DosError read(void* buffer, uint32_t count, uint32_t* done);
-  DosError write(const void* buffer, uint32_t count, uint32_t* done);
-  DosError seek(uint8_t origin, int32_t offset, uint32_t* position);
+  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  HandleBuffer<PosixFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
   DosError map_view(MappedView* view);
-  // The buffered bytes from the position on (none when the buffer does not
-  // hold the position); nothing is read.
-  DosError read_ahead(MappedView* view);
   // Writes out the buffer, keeps a time that set_time gave, releases the
   // descriptor (whatever failed before).
   DosError close();
 
  private:
-  bool can_read() const { return access_ != 1; }
-  bool can_write() const { return access_ != 0; }
-  uint64_t buffer_end() const { return buffer_start_ + buffer_length_; }
-  bool in_buffer(uint64_t offset) const { return offset >= buffer_start_ && offset < buffer_end(); }
-  bool dirty() const { return dirty_end_ > dirty_start_; }
-  DosError flush();
-  DosError fill(uint64_t offset);
+  friend class HandleBuffer<PosixFile>;
   DosError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
   DosError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
-  void buffer_write(const uint8_t* data, uint32_t count);
-  DosError size(uint64_t* size);
+  DosError disk_size(uint64_t* size);
   DosError apply_time();
   // The plain-read stand-in for a mapping that the file system refuses.
   DosError read_copy(size_t length);
@@ -64,21 +47,11 @@ class PosixFile {
 
   const PosixCalls& calls_;
   int fd_;
-  uint8_t access_;
-  uint64_t position_ = 0;
   // The size on disk as last seen: fstat at the open, then what our own
   // reads and writes show; valid_size_ false after a failure.
   uint64_t disk_size_;
   bool valid_size_ = true;
-  // The buffer holds the file's bytes from buffer_start_ on, as read from
-  // disk or written by the program; [dirty_start_, dirty_end_) is not on
-  // disk yet.
-  std::unique_ptr<uint8_t[]> buffer_;
-  uint64_t buffer_start_ = 0;
-  uint32_t buffer_length_ = 0;
-  uint64_t dirty_start_ = 0;
-  uint64_t dirty_end_ = 0;
-  DosError write_error_ = kDosOk;
+  HandleBuffer<PosixFile> buffer_;
   bool time_set_ = false;
   bool written_since_time_set_ = false;
   struct timespec time_ = {};

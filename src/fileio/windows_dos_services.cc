@@ -232,20 +232,20 @@ DosError WindowsDosServices::close(DosHandle handle) {
 DosError WindowsDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   WindowsFile* f = file(handle);
-  return f == nullptr ? kDosInvalidHandle : f->read(buffer, count, done);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
 }
 
 DosError WindowsDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
                                    uint32_t* done) {
   *done = 0;
   WindowsFile* f = file(handle);
-  return f == nullptr ? kDosInvalidHandle : f->write(buffer, count, done);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
 }
 
 DosError WindowsDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
                                   uint32_t* position) {
   WindowsFile* f = file(handle);
-  return f == nullptr ? kDosInvalidHandle : f->seek(origin, offset, position);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
 }
 
 DosError WindowsDosServices::remove(std::string_view name) {

@@ -2,14 +2,9 @@
 #define TALVORIN_FILEIO_WINDOWS_ERRORS_H_
 
 #include "fileio/dos_services.h"
+#include "fileio/host_dos_errors.h"
 
 namespace talvorin {
-
-// DOS numbers that only the host services give.
-inline constexpr DosError kDosInvalidFunction = 1;
-inline constexpr DosError kDosNotEnoughMemory = 8;
-inline constexpr DosError kDosInvalidAccess = 12;
-inline constexpr DosError kDosNegativeSeek = 131;
 
 // The DOS number of a Windows error (GetLastError). Windows kept DOS's
 // numbers; a full disk (112) becomes 39, and the few later numbers with a DOS

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "fileio/windows_errors.h"
@@ -13,7 +12,7 @@ namespace talvorin {
 
 namespace {
 
-constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
+constexpr uint64_t kLargestPosition = HandleBuffer<WindowsFile>::kLargestPosition;
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
@@ -34,10 +33,9 @@ FILETIME file_time_of(uint64_t ticks) {
 
 WindowsFile::WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map)
     : handle_(host_handle),
-      access_(access),
       others_may_write_(others_may_write),
       may_map_(may_map),
-      buffer_(new uint8_t[kBufferSize]) {
+      buffer_(*this, access) {
   valid_size_ = host_size(&disk_size_) == kDosOk;
 }
 
@@ -45,100 +43,8 @@ WindowsFile::~WindowsFile() {
   if (handle_ != nullptr) close();
 }
 
-DosError WindowsFile::read(void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  if (!can_read()) return kDosAccessDenied;
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (*done < count) {
-    if (in_buffer(position_)) {
-      uint32_t n =
-          static_cast<uint32_t>(std::min<uint64_t>(count - *done, buffer_end() - position_));
-      std::memcpy(out + *done, buffer_.get() + (position_ - buffer_start_), n);
-      *done += n;
-      position_ += n;
-      continue;
-    }
-    // The disk must hold what was written before it is read again.
-    DosError error = flush();
-    if (error != kDosOk) return error;
-    uint32_t left = count - *done;
-    if (left >= kBufferSize) {
-      uint32_t n = 0;
-      error = read_at(position_, out + *done, left, &n);
-      *done += n;
-      position_ += n;
-      return error;
-    }
-    error = fill(position_);
-    if (error != kDosOk) return error;
-    if (!in_buffer(position_)) break;  // the end of the file
-  }
-  return kDosOk;
-}
-
-DosError WindowsFile::write(const void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  if (!can_write()) return kDosAccessDenied;
-  if (write_error_ != kDosOk) return write_error_;
-  if (count == 0) return kDosOk;
-  if (position_ + count > kLargestPosition) return kDosDiskFull;
-  const auto* data = static_cast<const uint8_t*>(buffer);
-  bool fits = position_ >= buffer_start_ && position_ <= buffer_end() &&
-              position_ + count <= buffer_start_ + kBufferSize;
-  if (!fits || count >= kBufferSize) {
-    DosError error = flush();
-    if (error != kDosOk) return error;
-    buffer_start_ = position_;
-    buffer_length_ = 0;
-  }
-  if (count >= kBufferSize) {
-    // Too big to buffer: straight to disk.
-    DosError error = write_at(position_, data, count, done);
-    position_ += *done;
-    return error;
-  }
-  buffer_write(data, count);
-  *done = count;
-  return kDosOk;
-}
-
-void WindowsFile::buffer_write(const uint8_t* data, uint32_t count) {
-  std::memcpy(buffer_.get() + (position_ - buffer_start_), data, count);
-  uint64_t end = position_ + count;
-  buffer_length_ = static_cast<uint32_t>(std::max(end, buffer_end()) - buffer_start_);
-  dirty_start_ = dirty() ? std::min(dirty_start_, position_) : position_;
-  dirty_end_ = std::max(dirty_end_, end);
-  position_ = end;
-}
-
-DosError WindowsFile::seek(uint8_t origin, int32_t offset, uint32_t* position) {
-  int64_t base;
-  switch (origin) {
-    case kSeekStart:
-      base = 0;
-      break;
-    case kSeekCurrent:
-      base = static_cast<int64_t>(position_);
-      break;
-    case kSeekEnd: {
-      uint64_t end = 0;
-      DosError error = size(&end);
-      if (error != kDosOk) return error;
-      base = static_cast<int64_t>(end);
-      break;
-    }
-    default:
-      return kDosInvalidFunction;
-  }
-  int64_t target = base + offset;
-  if (target < 0 || target > static_cast<int64_t>(kLargestPosition)) return kDosNegativeSeek;
-  position_ = static_cast<uint64_t>(target);
-  *position = static_cast<uint32_t>(target);
-  return kDosOk;
-}
-
 DosError WindowsFile::get_time(DosFileTime* time) {
-  DosError error = flush();
+  DosError error = buffer_.flush();
   if (error != kDosOk) return error;
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
@@ -148,7 +54,7 @@ DosError WindowsFile::get_time(DosFileTime* time) {
 }
 
 DosError WindowsFile::set_time(DosFileTime time) {
-  DosError error = flush();
+  DosError error = buffer_.flush();
   if (error != kDosOk) return error;
   if (!ticks_from_dos_file_time(time, &time_)) return kDosGeneralFailure;  // as the POSIX host
   time_set_ = true;
@@ -164,8 +70,8 @@ DosError WindowsFile::apply_time() {
 
 DosError WindowsFile::map_view(MappedView* view) {
   *view = MappedView{};
-  if (!can_read()) return kDosAccessDenied;
-  DosError error = flush();
+  if (!buffer_.can_read()) return kDosAccessDenied;
+  DosError error = buffer_.flush();
   if (error != kDosOk) return error;
   release_view();
   uint64_t length = 0;
@@ -218,8 +124,8 @@ void WindowsFile::release_view() {
 }
 
 DosError WindowsFile::close() {
-  DosError error = flush();
-  if (error == kDosOk) error = write_error_;
+  DosError error = buffer_.flush();
+  if (error == kDosOk) error = buffer_.write_error();
   // Writing sets the time of last write; the time the program set wins.
   if (time_set_ && written_since_time_set_) {
     DosError time_error = apply_time();
@@ -228,31 +134,6 @@ DosError WindowsFile::close() {
   release_view();
   if (!CloseHandle(host(handle_)) && error == kDosOk) error = last_dos_error();
   handle_ = nullptr;
-  return error;
-}
-
-DosError WindowsFile::flush() {
-  if (!dirty()) return kDosOk;
-  uint32_t length = static_cast<uint32_t>(dirty_end_ - dirty_start_);
-  uint32_t done = 0;
-  DosError error =
-      write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
-  dirty_start_ = dirty_end_ = 0;
-  if (error != kDosOk) {
-    // The program believes these bytes written; every later write and the
-    // close say they are not.
-    write_error_ = error;
-    buffer_length_ = 0;
-  }
-  return error;
-}
-
-DosError WindowsFile::fill(uint64_t offset) {
-  buffer_start_ = offset;
-  buffer_length_ = 0;
-  uint32_t done = 0;
-  DosError error = read_at(offset, buffer_.get(), kBufferSize, &done);
-  if (error == kDosOk) buffer_length_ = done;
   return error;
 }
 
@@ -300,14 +181,14 @@ DosError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t 
   return error;
 }
 
-DosError WindowsFile::size(uint64_t* size) {
+DosError WindowsFile::disk_size(uint64_t* size) {
   // Another process may have changed the size unless the sharing mode keeps
   // it from writing; only then is the host asked each time.
   if (!valid_size_ || others_may_write_) {
     if (DosError error = host_size(&disk_size_)) return error;
     valid_size_ = true;
   }
-  *size = dirty() ? std::max(disk_size_, dirty_end_) : disk_size_;
+  *size = disk_size_;
   return kDosOk;
 }
 
