@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "database/field_codec.h"
@@ -18,7 +17,6 @@ constexpr uint8_t kSignature[8] = {'T', 'A', 'L', 'V', 'F', 'D', 'X', '1'};
 constexpr std::size_t kNameKeyStored = 14;
 // Entries are written in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
-constexpr uint32_t kNoPosition = std::numeric_limits<uint32_t>::max();
 
 uint8_t key_type(IndexKey key) {
   return key == IndexKey::conf_num ? 'N' : 'C';
