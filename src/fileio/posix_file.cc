@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <new>
 
+#include "fileio/host_file_size.h"
 #include "fileio/posix_dos_time.h"
 #include "fileio/posix_errors.h"
 
@@ -134,15 +135,7 @@ DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, ui
     // further call is needed to hear it again.
     if (*done < count && valid_size_ && offset + *done >= disk_size_) break;
   }
-  uint64_t end = offset + *done;
-  if (*done == count) {
-    disk_size_ = std::max(disk_size_, end);
-  } else if (*done > 0) {
-    disk_size_ = end;
-    valid_size_ = true;
-  } else if (disk_size_ > offset) {
-    valid_size_ = false;  // the file has shrunk to offset or less
-  }
+  note_read(offset, count, *done, disk_size_, valid_size_);
   return kDosOk;
 }
 
@@ -166,11 +159,8 @@ DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t co
     }
     *done += static_cast<uint32_t>(n);
   }
-  if (*done > 0) {
-    written_since_time_set_ = true;
-    disk_size_ = std::max(disk_size_, offset + *done);
-  }
-  if (error != kDosOk) valid_size_ = false;
+  if (*done > 0) written_since_time_set_ = true;
+  note_write(offset, *done, error, disk_size_, valid_size_);
   return error;
 }
 

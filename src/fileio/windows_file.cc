@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "fileio/host_file_size.h"
 #include "fileio/windows_errors.h"
 #include "fileio/windows_file_time.h"
 
@@ -151,15 +152,7 @@ DosError WindowsFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, 
     if (got == 0) break;
     *done += got;
   }
-  uint64_t end = offset + *done;
-  if (*done == count) {
-    disk_size_ = std::max(disk_size_, end);
-  } else if (*done > 0) {
-    disk_size_ = end;
-    valid_size_ = true;
-  } else if (disk_size_ > offset) {
-    valid_size_ = false;  // the file has shrunk to offset or less
-  }
+  note_read(offset, count, *done, disk_size_, valid_size_);
   return kDosOk;
 }
 
@@ -173,11 +166,8 @@ DosError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t 
   *done = put;
   // A short write is the disk filling up.
   if (error == kDosOk && *done < count) error = kDosDiskFull;
-  if (*done > 0) {
-    written_since_time_set_ = true;
-    disk_size_ = std::max(disk_size_, offset + *done);
-  }
-  if (error != kDosOk) valid_size_ = false;
+  if (*done > 0) written_since_time_set_ = true;
+  note_write(offset, *done, error, disk_size_, valid_size_);
   return error;
 }
 
