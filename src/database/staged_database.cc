@@ -50,6 +50,11 @@ void StagedDatabase::commit(const Text& table, const Text& number_index, const T
   try {
     for (const Text* final_name : finals) {
       Text spare = reserve(directory_);
+      // The old file goes to the name while it is free: a host that moves
+      // a file over another first writes it out (ext4 does), and waiting
+      // for that made deleting the old table the slowest step of a rebuild.
+      // Should the removal fail, the move goes over the empty file instead.
+      dos_.remove(spare.str());
       DosError moved = dos_.replace(final_name->str(), spare.str());
       if (moved == kDosFileNotFound) continue;
       if (moved != kDosOk) raise_run_time_error(moved);
