@@ -21,7 +21,7 @@ DosError PosixDosServices::remove(std::string_view name) {
   if (error == kDosOk && calls_.unlink(host.path.c_str()) != 0) {
     error = dos_error_from_errno(errno);
   }
-  if (fd >= 0) release_descriptor(fd);
+  if (fd >= 0) release_freed(fd);
   return error;
 }
 
@@ -47,7 +47,7 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   if (error == kDosOk && calls_.rename(source.path.c_str(), target.path.c_str()) != 0) {
     error = dos_error_from_errno(errno);
   }
-  if (fd >= 0) release_descriptor(fd);
+  if (fd >= 0) release_freed(fd);
   if (source_fd >= 0) release_descriptor(source_fd);
   return error;
 }

@@ -27,6 +27,11 @@ mode_t creation_mode(uint8_t attribute) {
 
 PosixDosServices::PosixDosServices(PosixCalls calls) : calls_(std::move(calls)), names_(calls_) {}
 
+PosixDosServices::PosixDosServices(PosixCalls calls, bool close_freed_later)
+    : PosixDosServices(std::move(calls)) {
+  if (close_freed_later) freed_.emplace(calls_.close);
+}
+
 PosixDosServices::~PosixDosServices() = default;
 
 DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
@@ -214,6 +219,14 @@ DosError PosixDosServices::open_descriptor(const std::string& path, int flags, m
 
 void PosixDosServices::release_descriptor(int fd) {
   calls_.close(fd);
+}
+
+void PosixDosServices::release_freed(int fd) {
+  if (freed_) {
+    freed_->close(fd);
+  } else {
+    release_descriptor(fd);
+  }
 }
 
 DosError PosixDosServices::add_file(int fd, uint8_t access, const struct stat& info,

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fileio/dos_services.h"
+#include "fileio/posix_background_close.h"
 #include "fileio/posix_calls.h"
 #include "fileio/posix_file.h"
 #include "fileio/posix_names.h"
@@ -32,6 +34,9 @@ class PosixDosServices : public DosServices {
   static constexpr uint16_t kVersion = 500;
 
   explicit PosixDosServices(PosixCalls calls = real_posix_calls());
+  // With close_freed_later, the handle that held a removed or replaced file
+  // is closed in the background (posix_background_close.h).
+  PosixDosServices(PosixCalls calls, bool close_freed_later);
   // Closes what is still open.
   ~PosixDosServices() override;
   PosixDosServices(const PosixDosServices&) = delete;
@@ -75,8 +80,12 @@ class PosixDosServices : public DosServices {
   DosError lock_for_change(const std::string& path, int* fd);
   void release_descriptor(int fd);
 
+  // Closes the descriptor that held a file just removed or replaced over.
+  void release_freed(int fd);
+
   PosixCalls calls_;
   PosixNames names_;
+  std::optional<BackgroundClose> freed_;
   // Index: handle - kFirstHandle; null for a free handle.
   std::vector<std::unique_ptr<PosixFile>> files_;
   uint32_t unique_counter_ = 0;

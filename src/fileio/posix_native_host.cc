@@ -11,7 +11,7 @@ std::unique_ptr<DosServices> make_native_dos_services() {
   // the process with SIGXFSZ; ignored, the write fails with EFBIG, which is
   // reported as a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  return std::make_unique<PosixDosServices>();
+  return std::make_unique<PosixDosServices>(real_posix_calls(), true);
 }
 
 std::unique_ptr<Console> make_native_console() {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "fileio/posix_dos_services.h"
@@ -147,6 +148,53 @@ TEST(PosixSharingLockFailureTest, UnsupportedLocksAreNoneOtherFailuresRefuse) {
     if (handle != 0) dos.close(handle);
     EXPECT_EQ(open_descriptors, 0) << c.lock_error;
   }
+}
+
+}  // namespace
+}  // namespace talvorin
+
+namespace talvorin {
+namespace {
+
+// The handle that held a removed or replaced file may be closed in the
+// background: its lock never holds up the file that takes the name, and
+// every descriptor is closed once the services end.
+TEST(PosixBackgroundCloseTest, FreedFilesAreClosedByTheEndAndHoldUpNothing) {
+  ScopedTempDir dir;
+  std::mutex mutex;
+  int opened = 0;
+  int closed = 0;
+  PosixCalls calls = real_posix_calls();
+  calls.open = [&, real = calls.open](const char* path, int flags, mode_t mode) {
+    int fd = real(path, flags, mode);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fd >= 0) ++opened;
+    return fd;
+  };
+  calls.close = [&, real = calls.close](int fd) {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++closed;
+    return real(fd);
+  };
+  {
+    PosixDosServices dos(calls, true);
+    dos.map_drive('C', dir.path());
+    dir.write_file("cnfn", "old menu");
+    dir.write_file("new", "new menu");
+    dir.write_file("cnfn.bak", "older menu");
+    EXPECT_EQ(dos.replace("C:\\NEW", "C:\\CNFN"), kDosOk);
+    EXPECT_EQ(dos.remove("C:\\CNFN.BAK"), kDosOk);
+    DosHandle handle = 0;
+    ASSERT_EQ(dos.create("C:\\CNFN.BAK", 0, &handle), kDosOk);
+    EXPECT_EQ(dos.close(handle), kDosOk);
+    ASSERT_EQ(dos.open("C:\\CNFN", 0x12, &handle), kDosOk);
+    EXPECT_EQ(dos.close(handle), kDosOk);
+  }
+  EXPECT_EQ(dir.read_file("cnfn"), "new menu");
+  EXPECT_EQ(dir.read_file("CNFN.BAK"), "");
+  EXPECT_FALSE(dir.exists("new"));
+  EXPECT_GT(opened, 0);
+  EXPECT_EQ(closed, opened);
 }
 
 }  // namespace
