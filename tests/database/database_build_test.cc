@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "fileio/host.h"
+#include "fileio/posix_dos_services.h"
+#include "fileio/posix_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
@@ -43,6 +46,65 @@ class FailingCnamesReads : public FaultyDosServices {
   DosHandle cnames_ = 0;
   uint32_t read_ = 0;
 };
+
+// Counts the calls as FaultyDosServices does, and offers the host's buffered
+// bytes, which that wrapper does not: the build then takes whole records
+// from them.
+class ReadAheadDos : public FaultyDosServices {
+ public:
+  explicit ReadAheadDos(DosServices& target) : FaultyDosServices(target), target_(target) {}
+  DosError read_ahead(DosHandle handle, MappedView* view) override {
+    return target_.read_ahead(handle, view);
+  }
+
+ private:
+  DosServices& target_;
+};
+
+// POSIX calls whose every pread from offset on fails with EIO.
+PosixCalls preads_failing_from(off_t offset) {
+  PosixCalls calls = real_posix_calls();
+  calls.pread = [offset, real = calls.pread](int fd, void* buffer, size_t count,
+                                             off_t at) -> ssize_t {
+    if (at >= offset) {
+      errno = EIO;
+      return -1;
+    }
+    return real(fd, buffer, count, at);
+  };
+  return calls;
+}
+
+// Conference n's texts end in a NUL at a place that moves with n through
+// every byte of the field (and past its end), with bytes of every value
+// before it and more after it; its flags take every byte value; its security
+// level runs through both limits.
+FixtureConference tricky_conference(uint32_t n) {
+  FixtureConference c;
+  int salt = 0;
+  auto text = [&](std::string& out, std::size_t size) {
+    ++salt;
+    out.assign(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>(1 + (n * 31 + i * 17) % 255);
+    std::size_t nul = (n + salt * 7) % (size + 1);
+    if (nul < size) out[nul] = '\0';
+  };
+  text(c.conf_name, 14);
+  for (std::string* t : {&c.msg_file, &c.user_menu, &c.sysop_menu, &c.news_file}) text(*t, 32);
+  text(c.pubuplddir, 29);
+  text(c.pubupldloc, 26);
+  text(c.priuplddir, 29);
+  text(c.priupldloc, 26);
+  text(c.dir_menu, 29);
+  text(c.dir_lst, 33);
+  text(c.dir_path, 33);
+  uint8_t* flags[] = {&c.pub_conf,  &c.priv_upld,  &c.priv_msgs,
+                      &c.echo_mail, &c.pubupldsrt, &c.priupldsrt};
+  for (int f = 0; f < 6; ++f) *flags[f] = static_cast<uint8_t>(n * 37 + f * 101);
+  const int16_t levels[] = {-99, 999, 0, -1, 1, 998, -98, 100};
+  c.req_sec = levels[n % 8];
+  return c;
+}
 
 class DatabaseBuildTest : public TableTest {
  protected:
@@ -220,6 +282,50 @@ TEST_F(DatabaseBuildTest, AllConferenceNumbers) {
       "walk_ms",
       static_cast<int>(
           std::chrono::duration_cast<std::chrono::milliseconds>(walked - built).count()));
+}
+
+// A build from whole records the host has buffered gives the files that item
+// by item reads give: the texts, flags and levels of tricky_conference, the
+// record that crosses the end of the host's 64 KiB buffer, a record cut
+// short by the end of the file and the blank conferences after it.
+TEST_F(DatabaseBuildTest, WholeRecordsGiveWhatItemByItemReadsGive) {
+  BoardFixture board;
+  for (uint32_t n = 0; n < 130; ++n) board.conferences[n] = tricky_conference(n);
+  board.cnames_length = 2 + kCnamesRecordSize * 129 + 300;
+  write_cnames(board, 140);
+  ASSERT_TRUE(build(dos_));
+  std::vector<std::string> item_by_item;
+  for (const std::string& file : kDatabaseFiles) item_by_item.push_back(dir_.read_file(file));
+  ReadAheadDos read_ahead(*native_);
+  ASSERT_TRUE(build(read_ahead));
+  for (std::size_t i = 0; i < kDatabaseFiles.size(); ++i) {
+    EXPECT_EQ(dir_.read_file(kDatabaseFiles[i]), item_by_item[i]) << kDatabaseFiles[i];
+  }
+  // Both ways were taken: a read per item, against reads per item only for
+  // the records at the buffer's end and from the end of the file on.
+  EXPECT_GT(dos_.calls(DosService::kRead), 22 * 141);
+  EXPECT_LT(read_ahead.calls(DosService::kRead), 22 * 14);
+  EXPECT_EQ(records().size(), 141u);
+}
+
+// A read that fails where the host's buffer runs out ends a build from whole
+// records with the message item by item reads give.
+TEST_F(DatabaseBuildTest, AReadErrorPastTheFirstBufferEndsBothWaysAlike) {
+  BoardFixture board;
+  add_numbered_conferences(board, 200);
+  write_cnames(board, 199);
+  PosixDosServices failing(preads_failing_from(PosixFile::kBufferSize));
+  std::string expected =
+      building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.";
+  FaultyDosServices item_by_item(failing);
+  EXPECT_FALSE(build(item_by_item));
+  EXPECT_EQ(console_.output(), expected);
+  console_.clear();
+  ReadAheadDos read_ahead(failing);
+  EXPECT_FALSE(build(read_ahead));
+  EXPECT_EQ(console_.output(), expected);
+  EXPECT_EQ(database_files(), std::vector<std::string>{});
+  EXPECT_EQ(read_ahead.open_handles(), 0);
 }
 
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
