@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "database/cnames_layout.h"
-#include "database/field_codec.h"
 #include "database/table_errors.h"
 #include "fileio/run_time_error.h"
 
@@ -27,7 +26,7 @@ uint64_t zero_bytes(uint64_t word) {
 // record has a dozen texts, most of them ended early by a NUL.
 template <uint8_t width>
 void put_text(const uint8_t* in, uint8_t* out) {
-  if (width < 8 || std::endian::native != std::endian::little) {
+  if constexpr (width < 8 || std::endian::native != std::endian::little) {
     for (uint8_t i = 0; i < width && in[i] != 0; ++i) out[i] = in[i];
     return;
   }
@@ -50,6 +49,23 @@ void put_text(const uint8_t* in, uint8_t* out) {
   }
 }
 
+// The number right-aligned into width blanks; false, with them left, when
+// its digits and sign need more.
+template <uint8_t width>
+bool put_number(int32_t number, uint8_t* out) {
+  static_assert(width <= 9);
+  constexpr int32_t kTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  if (number >= kTen[width] || number <= -kTen[width - 1]) return false;
+  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : number;
+  int at = width;
+  do {
+    out[--at] = static_cast<uint8_t>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) out[--at] = '-';
+  return true;
+}
+
 int16_t word_at(const uint8_t* bytes) {
   return static_cast<int16_t>(bytes[0] | bytes[1] << 8);  // low byte first
 }
@@ -60,9 +76,9 @@ void write_field(const uint8_t* cnames, uint16_t conf_num, uint8_t* out) {
   constexpr uint8_t width = kFieldDefs[k].width;
   constexpr CnamesPlace place = kCnamesPlaces[k];
   if constexpr (field == Field::conf_num) {
-    encode_number(conf_num, width, out);  // five digits hold every number
+    put_number<width>(conf_num, out);  // five digits hold every number
   } else if constexpr (place.read_as == ReadAs::word) {
-    if (!encode_number(word_at(cnames + place.offset), width, out)) {
+    if (!put_number<width>(word_at(cnames + place.offset), out)) {
       raise_run_time_error(kErrorNumberTooWide);
     }
   } else {

@@ -65,8 +65,8 @@ void fill_blanks(uint8_t* out, std::size_t count) {
   }
 }
 
-}  // namespace
-
+// The number right-aligned in width bytes, blanks in front; false when its
+// digits and sign need more than width.
 bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
   uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : number;
   uint8_t digits[12];
@@ -78,12 +78,12 @@ bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
   if (number < 0) digits[--at] = '-';
   std::size_t length = sizeof digits - at;
   if (length > width) return false;
-  // Byte by byte: a number's field is a few bytes wide, too few for a call.
-  std::size_t blanks = width - length;
-  for (std::size_t i = 0; i < blanks; ++i) out[i] = ' ';
-  for (std::size_t i = 0; i < length; ++i) out[blanks + i] = digits[at + i];
+  fill_blanks(out, width - length);
+  std::memcpy(out + width - length, digits + at, length);
   return true;
 }
+
+}  // namespace
 
 Text* text_value(ConferenceRecord& record, Field field) {
   TextMember member = text_member(field);

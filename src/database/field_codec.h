@@ -17,10 +17,6 @@ const Text* text_value(const ConferenceRecord& record, Field field);
 // the field raises 297 and leaves out as it was.
 void encode_field(const ConferenceRecord& record, Field field, uint8_t* out);
 
-// The number right-aligned in width bytes at out, blanks in front; false,
-// with out as it was, when its digits and sign need more than width.
-bool encode_number(int32_t number, uint8_t width, uint8_t* out);
-
 // Sets the field's working value from its width bytes at in.
 void decode_field(const uint8_t* in, Field field, ConferenceRecord& record);
 
