@@ -374,11 +374,19 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
-  board_.conferences[3].req_sec = 1000;
-  write_cnames(board_, 7);
-  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), 297);
-  EXPECT_EQ(console_.output(), building_message());
-  expect_old_database();
+  for (int16_t level : {1000, -100}) {
+    SCOPED_TRACE(level);
+    board_.conferences[3].req_sec = level;
+    write_cnames(board_, 7);
+    for (bool whole_records : {false, true}) {
+      ReadAheadDos read_ahead(*native_);
+      FaultyDosServices& dos = whole_records ? read_ahead : dos_;
+      EXPECT_EQ(RUN_TIME_ERROR_OF(build(dos)), 297);
+      EXPECT_EQ(console_.output(), building_message());
+      expect_old_database(dos);
+      console_.clear();
+    }
+  }
 }
 
 TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
