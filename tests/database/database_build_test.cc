@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -11,8 +10,6 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "fileio/host.h"
-#include "fileio/posix_dos_services.h"
-#include "fileio/posix_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
@@ -24,7 +21,10 @@ namespace {
 // bad sector there would.
 class FailingCnamesReads : public FaultyDosServices {
  public:
-  FailingCnamesReads(DosServices& target, uint32_t from) : FaultyDosServices(target), from_(from) {}
+  // With read_ahead, the host's buffered bytes are offered, as ReadAheadDos
+  // offers them.
+  FailingCnamesReads(DosServices& target, uint32_t from, bool read_ahead = false)
+      : FaultyDosServices(target), target_(target), from_(from), read_ahead_(read_ahead) {}
 
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
     DosError error = FaultyDosServices::open(name, mode, handle);
@@ -40,9 +40,14 @@ class FailingCnamesReads : public FaultyDosServices {
     if (handle == cnames_) read_ += *done;
     return error;
   }
+  DosError read_ahead(DosHandle handle, MappedView* view) override {
+    return read_ahead_ ? target_.read_ahead(handle, view) : DosServices::read_ahead(handle, view);
+  }
 
  private:
+  DosServices& target_;
   uint32_t from_;
+  bool read_ahead_;
   DosHandle cnames_ = 0;
   uint32_t read_ = 0;
 };
@@ -60,20 +65,6 @@ class ReadAheadDos : public FaultyDosServices {
  private:
   DosServices& target_;
 };
-
-// POSIX calls whose every pread from offset on fails with EIO.
-PosixCalls preads_failing_from(off_t offset) {
-  PosixCalls calls = real_posix_calls();
-  calls.pread = [offset, real = calls.pread](int fd, void* buffer, size_t count,
-                                             off_t at) -> ssize_t {
-    if (at >= offset) {
-      errno = EIO;
-      return -1;
-    }
-    return real(fd, buffer, count, at);
-  };
-  return calls;
-}
 
 // Conference n's texts end in a NUL at a place that moves with n through
 // every byte of the field (and past its end), with bytes of every value
@@ -308,26 +299,6 @@ TEST_F(DatabaseBuildTest, WholeRecordsGiveWhatItemByItemReadsGive) {
   EXPECT_EQ(records().size(), 141u);
 }
 
-// A read that fails where the host's buffer runs out ends a build from whole
-// records with the message item by item reads give.
-TEST_F(DatabaseBuildTest, AReadErrorPastTheFirstBufferEndsBothWaysAlike) {
-  BoardFixture board;
-  add_numbered_conferences(board, 200);
-  write_cnames(board, 199);
-  PosixDosServices failing(preads_failing_from(PosixFile::kBufferSize));
-  std::string expected =
-      building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.";
-  FaultyDosServices item_by_item(failing);
-  EXPECT_FALSE(build(item_by_item));
-  EXPECT_EQ(console_.output(), expected);
-  console_.clear();
-  ReadAheadDos read_ahead(failing);
-  EXPECT_FALSE(build(read_ahead));
-  EXPECT_EQ(console_.output(), expected);
-  EXPECT_EQ(database_files(), std::vector<std::string>{});
-  EXPECT_EQ(read_ahead.open_handles(), 0);
-}
-
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
   dir_.write_file("CNAMES.DBF", "old table");
   EXPECT_FALSE(build());
@@ -371,6 +342,25 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   EXPECT_EQ(console_.output(),
             building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
   expect_old_database(failing);
+}
+
+// Built from whole records, the reads come where the host's buffer runs
+// out: a failure there, after the records before it were appended, is
+// reported as a failure of an item by item read is.
+TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
+  add_numbered_conferences(board_, 200);
+  write_cnames(board_, 199);
+  for (bool whole_records : {false, true}) {
+    SCOPED_TRACE(whole_records);
+    // Every read of the record file after its 2-byte head fails.
+    FailingCnamesReads failing(*native_, 3, whole_records);
+    EXPECT_FALSE(build(failing));
+    EXPECT_EQ(console_.output(),
+              building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+    EXPECT_EQ(failing.calls(DosService::kWrite) > 100, whole_records);
+    expect_old_database(failing);
+    console_.clear();
+  }
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
