@@ -10,6 +10,7 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "fileio/host.h"
+#include "fileio/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
@@ -116,6 +117,19 @@ class DatabaseBuildTest : public TableTest {
   }
 
   Text cnames_path() const { return Text(dir_.file("CNAMES.@@@")); }
+
+  // Whether the host offers the bytes it buffers; a host that does not is
+  // read item by item also where ReadAheadDos is in front of it.
+  bool host_offers_read_ahead() {
+    TextFile file = 0;
+    FileError error = 0;
+    EXPECT_TRUE(open_file(*native_, cnames_path(), 0, 2, &file, &error));
+    read_byte(*native_, file, CURRENT_POSITION, &error);
+    MappedView view;
+    bool offered = native_->read_ahead(file, &view) == kDosOk;
+    close_file(*native_, file);
+    return offered;
+  }
 
   bool build(DosServices& dos) {
     Host host{dos, console_};
@@ -295,7 +309,9 @@ TEST_F(DatabaseBuildTest, WholeRecordsGiveWhatItemByItemReadsGive) {
   // Both ways were taken: a read per item, against reads per item only for
   // the records at the buffer's end and from the end of the file on.
   EXPECT_GT(dos_.calls(DosService::kRead), 22 * 141);
-  EXPECT_LT(read_ahead.calls(DosService::kRead), 22 * 14);
+  if (host_offers_read_ahead()) {
+    EXPECT_LT(read_ahead.calls(DosService::kRead), 22 * 14);
+  }
   EXPECT_EQ(records().size(), 141u);
 }
 
@@ -357,7 +373,7 @@ TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
     EXPECT_FALSE(build(failing));
     EXPECT_EQ(console_.output(),
               building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-    EXPECT_EQ(failing.calls(DosService::kWrite) > 100, whole_records);
+    EXPECT_EQ(failing.calls(DosService::kWrite) > 100, whole_records && host_offers_read_ahead());
     expect_old_database(failing);
     console_.clear();
   }
