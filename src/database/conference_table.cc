@@ -309,6 +309,14 @@ void replace_field(const ConferenceRecord& record, Field field) {
   encode_field(record, field, bytes + t.offsets[static_cast<int>(field)]);
 }
 
+void append_record(const RecordWriter& writer) {
+  append_blank();
+  ConferenceTable& t = the_table();
+  t.replaced = true;
+  t.buffer_changed = true;
+  writer.write_fields(t.buffer.data(), t.offsets);
+}
+
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
   const uint8_t* bytes = read_current(t);
@@ -324,8 +332,12 @@ void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) 
 void build_index(IndexDef& index) {
   ConferenceTable& t = the_table();
   write_back(t);
-  IndexEntries entries = build_index_file(t.file.dos(), index.file_name, index.key,
-                                          t.header.record_count, key_reader(t, index.key));
+  RecordKeys keys(index.key, t.header.record_count, t.offsets);
+  for (uint32_t record = 1; record <= t.header.record_count; ++record) {
+    t.file.prefetch(record_position(t, record + kPrefetchRecords));
+    keys.add(stored_record(t, record));
+  }
+  IndexEntries entries = build_index_file(t.file.dos(), index.file_name, std::move(keys));
   std::erase_if(t.built, [&](const BuiltIndex& b) { return b.file_name == index.file_name; });
   t.built.push_back({index.key, index.file_name, std::move(entries)});
 }

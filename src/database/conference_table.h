@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "database/conference_record.h"
+#include "database/dbf_header.h"
 #include "fileio/dos_services.h"
 #include "fileio/text.h"
 
@@ -25,6 +26,16 @@ struct IndexDef {
 IndexDef& number_index();
 IndexDef& name_index();
 
+// Fills in the fields of a record being appended: its bytes, blank where a
+// field lies, and where each field lies in them.
+class RecordWriter {
+ public:
+  virtual void write_fields(uint8_t* record, const FieldOffsets& offsets) const = 0;
+
+ protected:
+  ~RecordWriter() = default;
+};
+
 // Operations on the one conference table. None reports a failure to its
 // caller: every failure raises a RunTimeError with its number.
 void set_index_file(IndexDef& index, const Text& file_name);
@@ -32,6 +43,9 @@ void create_table(DosServices& dos, const Text& file_name);
 void open_table(DosServices& dos, const Text& file_name);
 void append_blank();
 void replace_field(const ConferenceRecord& record, Field field);
+// append_blank and a replace_field of every field in one step: writer fills
+// the new record in place.
+void append_record(const RecordWriter& writer);
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
 void build_index(IndexDef& index);
 void attach_index(IndexDef& index);

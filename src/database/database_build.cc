@@ -4,6 +4,8 @@
 
 #include "config/file_error_text.h"
 #include "config/settings.h"
+#include "database/cnames_fields.h"
+#include "database/cnames_layout.h"
 #include "database/conference_record.h"
 #include "database/conference_table.h"
 #include "database/field_codec.h"
@@ -17,30 +19,6 @@
 namespace talvorin {
 
 namespace {
-
-enum class ReadAs : uint8_t { text, byte, word };
-
-// One read of a CNAMES record, in file order.
-struct CnamesItem {
-  ReadAs read_as;
-  uint8_t size;
-  bool stored;  // false: read and dropped
-  Field field;
-};
-
-constexpr CnamesItem kCnamesItems[] = {
-    {ReadAs::text, 14, true, Field::conf_name},  {ReadAs::byte, 1, true, Field::pub_conf},
-    {ReadAs::text, 2, false, Field::conf_num},   {ReadAs::byte, 1, true, Field::priv_upld},
-    {ReadAs::byte, 1, true, Field::priv_msgs},   {ReadAs::byte, 1, true, Field::echo_mail},
-    {ReadAs::word, 2, true, Field::req_sec},     {ReadAs::text, 5, false, Field::conf_num},
-    {ReadAs::text, 32, true, Field::msg_file},   {ReadAs::text, 32, true, Field::user_menu},
-    {ReadAs::text, 32, true, Field::sysop_menu}, {ReadAs::text, 32, true, Field::news_file},
-    {ReadAs::byte, 1, true, Field::pubupldsrt},  {ReadAs::text, 29, true, Field::pubuplddir},
-    {ReadAs::text, 26, true, Field::pubupldloc}, {ReadAs::byte, 1, true, Field::priupldsrt},
-    {ReadAs::text, 29, true, Field::priuplddir}, {ReadAs::text, 26, true, Field::priupldloc},
-    {ReadAs::text, 186, false, Field::conf_num}, {ReadAs::text, 29, true, Field::dir_menu},
-    {ReadAs::text, 33, true, Field::dir_lst},    {ReadAs::text, 33, true, Field::dir_path},
-};
 
 // Makes the item's read at the file's current position and stores its value.
 void read_item(ItemReader& input, const CnamesItem& item, ConferenceRecord& record,
@@ -77,6 +55,21 @@ void append_conference(const ConferenceRecord& record) {
   for (int k = 0; k < kFieldCount; ++k) replace_field(record, static_cast<Field>(k));
 }
 
+// A conference whose record bytes the reader holds whole: its fields go
+// from them straight into the table's record, with no working values in
+// between.
+class WholeRecord : public RecordWriter {
+ public:
+  WholeRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
+  void write_fields(uint8_t* record, const FieldOffsets& offsets) const override {
+    write_cnames_fields(cnames_, conf_num_, record, offsets);
+  }
+
+ private:
+  const uint8_t* cnames_;
+  uint16_t conf_num_;
+};
+
 // The open CNAMES record file; closed when it goes, a failure to close
 // ignored.
 class CnamesInput {
@@ -108,6 +101,12 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
   ConferenceRecord record;
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
+    // Item by item where the buffer runs out, so that the reads the host
+    // makes there, and any failure, come at the same item.
+    if (const uint8_t* whole = items.take_whole(kCnamesRecordSize)) {
+      append_record(WholeRecord(whole, static_cast<uint16_t>(n)));
+      continue;
+    }
     if (!read_conference(items, record, &error)) {
       input.close();
       print_message(host.console, file_error_text("Error reading ", cnames_path, error));

@@ -60,23 +60,43 @@ int compare_keys(const uint8_t* a, const uint8_t* b, std::size_t width) {
   return order != 0 ? order : compare_words(big_endian_word(a + 7), big_endian_word(b + 7));
 }
 
-// An entry to sort: the key as the two words compare_keys compares (a 2-byte
-// key in high alone), so that sorting compares numbers, not bytes.
-struct SortEntry {
-  uint64_t high;
-  uint64_t low;
-  uint32_t record;
+using SortEntry = RecordKeys::Entry;
 
-  friend bool operator<(const SortEntry& a, const SortEntry& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return a.record < b.record;
-  }
-};
+bool key_before(const SortEntry& a, const SortEntry& b) {
+  return a.high < b.high || (a.high == b.high && a.low < b.low);
+}
 
-SortEntry sort_entry(const IndexKeyBytes& key, std::size_t width, uint32_t record) {
-  if (width == 2) return {uint64_t{key[0]} << 8 | key[1], 0, record};
-  return {big_endian_word(key.data()), big_endian_word(key.data() + 7), record};
+// The bytes of a word in memory order, the first most significant.
+uint64_t big_endian(uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// a-z made A-Z in all eight bytes at once; every other byte stays.
+uint64_t upper_case(uint64_t word) {
+  constexpr uint64_t kEach = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kEach;
+  uint64_t low7 = word & ~kHigh;
+  // 80h where the low seven bits are 'a' or more, or more than 'z'.
+  uint64_t from_a = low7 + (0x80 - 'a') * kEach;
+  uint64_t past_z = low7 + (0x80 - 'z' - 1) * kEach;
+  uint64_t lower = from_a & ~past_z & ~word & kHigh;
+  return word - (lower >> 2);  // 80h >> 2 is the 20h between the cases
+}
+
+SortEntry number_entry(const uint8_t* field) {
+  return {decode_number(field, field_def(Field::conf_num).width), 0, 0};
+}
+
+// Key bytes 0 to 7 in high, 7 to 14 in low: the name's 14 bytes, then a
+// blank.
+SortEntry name_entry(const uint8_t* name) {
+  static_assert(kNameKeyStored == 14);
+  uint64_t first = 0;
+  uint64_t last = 0;
+  std::memcpy(&first, name, 8);
+  std::memcpy(&last, name + 6, 8);
+  return {big_endian(upper_case(first)), big_endian(upper_case(last)) << 8 | ' ', 0};
 }
 
 // Sorts by key, equal keys in the order they come, which is record order:
@@ -90,10 +110,17 @@ void sort_entries(std::vector<SortEntry>& entries) {
     uint64_t word = digit < 8 ? e.low : e.high;
     return static_cast<uint8_t>(word >> (8 * (digit % 8)));
   };
+  // The bits in which some entry differs from the first.
+  SortEntry differ{0, 0, 0};
+  for (const SortEntry& e : entries) {
+    differ.high |= e.high ^ entries.front().high;
+    differ.low |= e.low ^ entries.front().low;
+  }
   for (int digit = 0; digit < 16; ++digit) {
+    // Digit 7, low's first byte, is key byte 7 again, which digit 8 sorts.
+    if (digit == 7 || byte_of(differ, digit) == 0) continue;
     std::size_t count[256] = {};
     for (const SortEntry& e : entries) ++count[byte_of(e, digit)];
-    if (count[byte_of(entries.front(), digit)] == entries.size()) continue;
     std::size_t start = 0;
     for (std::size_t& c : count) start += std::exchange(c, start);
     for (const SortEntry& e : entries) other[count[byte_of(e, digit)]++] = e;
@@ -108,27 +135,10 @@ void put_key(const SortEntry& entry, std::size_t width, uint8_t* out) {
     out[1] = static_cast<uint8_t>(entry.high);
     return;
   }
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(entry.high >> (56 - 8 * i));
-  for (int i = 0; i < 8; ++i) out[7 + i] = static_cast<uint8_t>(entry.low >> (56 - 8 * i));
-}
-
-// Writes head and entries in pieces; entry(i) gives the i-th entry's bytes.
-template <typename EntryBytes>
-void write_entries(DatabaseFile& file, IndexKey key, uint32_t count, EntryBytes entry) {
-  std::size_t entry_size = key_width(key) + 4u;
-  std::vector<uint8_t> chunk;
-  chunk.reserve(kWriteChunk + entry_size);
-  auto head = index_head(key, count);
-  chunk.insert(chunk.end(), head.begin(), head.end());
-  uint64_t at = 0;
-  for (uint32_t i = 0; i <= count; ++i) {
-    if (chunk.size() >= kWriteChunk || (i == count && !chunk.empty())) {
-      file.write_at(at, chunk.data(), static_cast<uint32_t>(chunk.size()));
-      at += chunk.size();
-      chunk.clear();
-    }
-    if (i < count) entry(i, chunk);
-  }
+  uint64_t high = big_endian(entry.high);
+  uint64_t low = big_endian(entry.low);
+  std::memcpy(out, &high, 8);
+  std::memcpy(out + 7, &low, 8);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -207,15 +217,27 @@ void IndexEntries::remove(uint32_t record) {
   bytes_.erase(first, first + entry_size_);
 }
 
-IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
-                              uint32_t record_count, const KeyOfRecord& key_of) {
-  std::size_t width = key_width(key);
-  std::vector<SortEntry> sorted(record_count);
-  for (uint32_t r = 1; r <= record_count; ++r) sorted[r - 1] = sort_entry(key_of(r), width, r);
+RecordKeys::RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets)
+    : key_(key), offsets_(offsets) {
+  entries_.reserve(record_count);
+}
+
+void RecordKeys::add(const uint8_t* record) {
+  SortEntry entry = key_ == IndexKey::conf_num
+                        ? number_entry(record + offsets_[static_cast<int>(Field::conf_num)])
+                        : name_entry(record + offsets_[static_cast<int>(Field::conf_name)]);
+  entry.record = static_cast<uint32_t>(entries_.size() + 1);
+  if (!entries_.empty() && key_before(entry, entries_.back())) in_order_ = false;
+  entries_.push_back(entry);
+}
+
+IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys) {
+  std::vector<SortEntry>& sorted = keys.entries_;
   // A build appends the conferences in number order: that index is in order.
-  if (record_count > 0 && !std::is_sorted(sorted.begin(), sorted.end())) sort_entries(sorted);
-  IndexEntries built(key);
-  built.bytes_.resize(std::size_t{record_count} * built.entry_size_);
+  if (!keys.in_order_) sort_entries(sorted);
+  IndexEntries built(keys.key());
+  std::size_t width = built.key_width_;
+  built.bytes_.resize(sorted.size() * built.entry_size_);
   uint8_t* out = built.bytes_.data();
   for (const SortEntry& entry : sorted) {
     put_key(entry, width, out);
@@ -230,10 +252,27 @@ IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
 }
 
 void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
-  write_entries(file, entries.key(), entries.size(), [&](uint32_t i, std::vector<uint8_t>& out) {
-    const uint8_t* entry = entries.entry(i);
-    out.insert(out.end(), entry, entry + entries.entry_size_);
-  });
+  // In pieces of whole entries, each ended by the entry that brings it to
+  // kWriteChunk bytes; the first begins with the head, the others are
+  // written from where the entries lie.
+  const std::size_t entry_size = entries.entry_size_;
+  auto to_fill = [&](std::size_t filled) {
+    return (kWriteChunk - filled + entry_size - 1) / entry_size;
+  };
+  const uint32_t count = entries.size();
+  const uint8_t* bytes = entries.bytes_.data();
+  auto head = index_head(entries.key(), count);
+  std::size_t first = std::min<std::size_t>(count, to_fill(head.size()));
+  std::vector<uint8_t> piece(head.begin(), head.end());
+  piece.insert(piece.end(), bytes, bytes + first * entry_size);
+  file.write_at(0, piece.data(), static_cast<uint32_t>(piece.size()));
+  uint64_t at = piece.size();
+  for (std::size_t i = first; i < count;) {
+    std::size_t n = std::min<std::size_t>(count - i, to_fill(0));
+    file.write_at(at, bytes + i * entry_size, static_cast<uint32_t>(n * entry_size));
+    at += n * entry_size;
+    i += n;
+  }
 }
 
 namespace {

@@ -38,6 +38,35 @@ uint8_t key_width(IndexKey key);
 // conf_name as stored with a-z in capitals and one blank after it.
 IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets);
 
+class IndexEntries;
+
+// The keys of the open table's records, taken from their stored bytes one
+// record after another from the first, for build_index_file.
+class RecordKeys {
+ public:
+  // A key as two words that compare as its bytes do (a 2-byte key in high
+  // alone), and its record.
+  struct Entry {
+    uint64_t high;
+    uint64_t low;
+    uint32_t record;
+  };
+
+  RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets);
+
+  IndexKey key() const { return key_; }
+  // The key of the next record from its bytes, as record_key reads it.
+  void add(const uint8_t* record);
+
+ private:
+  friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
+
+  IndexKey key_;
+  FieldOffsets offsets_;
+  std::vector<Entry> entries_;
+  bool in_order_ = true;  // the keys came in key order
+};
+
 // The entries of one index in their order, kept as the file stores them.
 class IndexEntries {
  public:
@@ -61,8 +90,7 @@ class IndexEntries {
 
  private:
   friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t);
-  friend IndexEntries build_index_file(DosServices&, const Text&, IndexKey, uint32_t,
-                                       const KeyOfRecord&);
+  friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
   friend void write_index_entries(DatabaseFile&, const IndexEntries&);
 
   const uint8_t* entry(uint32_t position) const { return &bytes_[position * entry_size_]; }
@@ -74,11 +102,10 @@ class IndexEntries {
   std::vector<uint8_t> bytes_;
 };
 
-// Creates the index file name (an existing one is replaced) with the entries
-// of records 1 to record_count, sorted once, and gives them as the file holds
-// them. A DOS failure raises its number.
-IndexEntries build_index_file(DosServices& dos, const Text& name, IndexKey key,
-                              uint32_t record_count, const KeyOfRecord& key_of);
+// Creates the index file name (an existing one is replaced) with an entry
+// for each of the keys, sorted once unless they came in order, and gives
+// the entries as the file holds them. A DOS failure raises its number.
+IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys);
 
 // Reads an attached index file and checks it from its own bytes: a short or
 // foreign head, an entry count other than record_count, or entries that are

@@ -48,6 +48,14 @@ class ItemReader {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);  // low byte first
   }
 
+  // The next count bytes, taken at once, when the host's buffer holds them
+  // all: reading them item by item would make no call either. nullptr, with
+  // nothing taken, when it does not.
+  const uint8_t* take_whole(uint32_t count) {
+    if (count > left_) return nullptr;
+    return reinterpret_cast<const uint8_t*>(take(count));
+  }
+
   // Moves the file's position past the items taken; the DOS error number of
   // a failed seek, 0 else.
   FileError sync();

@@ -363,6 +363,49 @@ TEST_F(ConferenceTableTest, NameKeyOrdersBytesUnsignedAfterUpperCasingAToZOnly) 
   close_table();
 }
 
+// Names of bytes around the case boundaries and with the high bit, many
+// alike in their first bytes so that every byte of the key decides some
+// order: the index built over them walks in the order of their upper-cased
+// bytes, equal keys by record, and each entry's key is the one a walk checks
+// against its record.
+TEST_F(ConferenceTableTest, BuiltNameIndexOrdersEveryByteOfTheKey) {
+  const std::string edges = std::string("aAzZ`{@[ 0~\x7F\x01\x80\xE1\xFA\xFF", 17);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % below;
+  };
+  std::vector<std::string> names;
+  std::vector<ConferenceRecord> records;
+  for (uint16_t n = 0; n < 300; ++n) {
+    std::string given(next(15), ' ');
+    for (char& c : given) c = edges[next(4) == 0 ? next(edges.size()) : n % 3];
+    records.push_back(conference(n, given.c_str()));
+    given.resize(14, ' ');
+    for (char& c : given) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    names.push_back(given);
+  }
+  std::vector<int> expected(records.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+  std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+    return std::lexicographical_compare(
+        names[a].begin(), names[a].end(), names[b].begin(), names[b].end(),
+        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+  });
+  make_table(records);
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  close_table();
+  open_table(dos_, name("CNAMES.DBF"));
+  attach_index(name_index());
+  EXPECT_EQ(walk_numbers(), expected);
+  clear_indexes();
+  attach_index(number_index());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(walk_numbers(), expected);
+  close_table();
+}
+
 TEST_F(ConferenceTableTest, WalkPastTheEnd) {
   make_table({conference(1, "One"), conference(2, "Two")});
   open_table(dos_, name("CNAMES.DBF"));

@@ -10,6 +10,7 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "fileio/host.h"
+#include "fileio/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
@@ -21,7 +22,10 @@ namespace {
 // bad sector there would.
 class FailingCnamesReads : public FaultyDosServices {
  public:
-  FailingCnamesReads(DosServices& target, uint32_t from) : FaultyDosServices(target), from_(from) {}
+  // With read_ahead, the host's buffered bytes are offered, as ReadAheadDos
+  // offers them.
+  FailingCnamesReads(DosServices& target, uint32_t from, bool read_ahead = false)
+      : FaultyDosServices(target), target_(target), from_(from), read_ahead_(read_ahead) {}
 
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
     DosError error = FaultyDosServices::open(name, mode, handle);
@@ -37,12 +41,62 @@ class FailingCnamesReads : public FaultyDosServices {
     if (handle == cnames_) read_ += *done;
     return error;
   }
+  DosError read_ahead(DosHandle handle, MappedView* view) override {
+    return read_ahead_ ? target_.read_ahead(handle, view) : DosServices::read_ahead(handle, view);
+  }
 
  private:
+  DosServices& target_;
   uint32_t from_;
+  bool read_ahead_;
   DosHandle cnames_ = 0;
   uint32_t read_ = 0;
 };
+
+// Counts the calls as FaultyDosServices does, and offers the host's buffered
+// bytes, which that wrapper does not: the build then takes whole records
+// from them.
+class ReadAheadDos : public FaultyDosServices {
+ public:
+  explicit ReadAheadDos(DosServices& target) : FaultyDosServices(target), target_(target) {}
+  DosError read_ahead(DosHandle handle, MappedView* view) override {
+    return target_.read_ahead(handle, view);
+  }
+
+ private:
+  DosServices& target_;
+};
+
+// Conference n's texts end in a NUL at a place that moves with n through
+// every byte of the field (and past its end), with bytes of every value
+// before it and more after it; its flags take every byte value; its security
+// level runs through both limits.
+FixtureConference tricky_conference(uint32_t n) {
+  FixtureConference c;
+  int salt = 0;
+  auto text = [&](std::string& out, std::size_t size) {
+    ++salt;
+    out.assign(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>(1 + (n * 31 + i * 17) % 255);
+    std::size_t nul = (n + salt * 7) % (size + 1);
+    if (nul < size) out[nul] = '\0';
+  };
+  text(c.conf_name, 14);
+  for (std::string* t : {&c.msg_file, &c.user_menu, &c.sysop_menu, &c.news_file}) text(*t, 32);
+  text(c.pubuplddir, 29);
+  text(c.pubupldloc, 26);
+  text(c.priuplddir, 29);
+  text(c.priupldloc, 26);
+  text(c.dir_menu, 29);
+  text(c.dir_lst, 33);
+  text(c.dir_path, 33);
+  uint8_t* flags[] = {&c.pub_conf,  &c.priv_upld,  &c.priv_msgs,
+                      &c.echo_mail, &c.pubupldsrt, &c.priupldsrt};
+  for (int f = 0; f < 6; ++f) *flags[f] = static_cast<uint8_t>(n * 37 + f * 101);
+  const int16_t levels[] = {-99, 999, 0, -1, 1, 998, -98, 100};
+  c.req_sec = levels[n % 8];
+  return c;
+}
 
 class DatabaseBuildTest : public TableTest {
  protected:
@@ -63,6 +117,19 @@ class DatabaseBuildTest : public TableTest {
   }
 
   Text cnames_path() const { return Text(dir_.file("CNAMES.@@@")); }
+
+  // Whether the host offers the bytes it buffers; a host that does not is
+  // read item by item also where ReadAheadDos is in front of it.
+  bool host_offers_read_ahead() {
+    TextFile file = 0;
+    FileError error = 0;
+    EXPECT_TRUE(open_file(*native_, cnames_path(), 0, 2, &file, &error));
+    read_byte(*native_, file, CURRENT_POSITION, &error);
+    MappedView view;
+    bool offered = native_->read_ahead(file, &view) == kDosOk;
+    close_file(*native_, file);
+    return offered;
+  }
 
   bool build(DosServices& dos) {
     Host host{dos, console_};
@@ -222,6 +289,32 @@ TEST_F(DatabaseBuildTest, AllConferenceNumbers) {
           std::chrono::duration_cast<std::chrono::milliseconds>(walked - built).count()));
 }
 
+// A build from whole records the host has buffered gives the files that item
+// by item reads give: the texts, flags and levels of tricky_conference, the
+// record that crosses the end of the host's 64 KiB buffer, a record cut
+// short by the end of the file and the blank conferences after it.
+TEST_F(DatabaseBuildTest, WholeRecordsGiveWhatItemByItemReadsGive) {
+  BoardFixture board;
+  for (uint32_t n = 0; n < 130; ++n) board.conferences[n] = tricky_conference(n);
+  board.cnames_length = 2 + kCnamesRecordSize * 129 + 300;
+  write_cnames(board, 140);
+  ASSERT_TRUE(build(dos_));
+  std::vector<std::string> item_by_item;
+  for (const std::string& file : kDatabaseFiles) item_by_item.push_back(dir_.read_file(file));
+  ReadAheadDos read_ahead(*native_);
+  ASSERT_TRUE(build(read_ahead));
+  for (std::size_t i = 0; i < kDatabaseFiles.size(); ++i) {
+    EXPECT_EQ(dir_.read_file(kDatabaseFiles[i]), item_by_item[i]) << kDatabaseFiles[i];
+  }
+  // Both ways were taken: a read per item, against reads per item only for
+  // the records at the buffer's end and from the end of the file on.
+  EXPECT_GT(dos_.calls(DosService::kRead), 22 * 141);
+  if (host_offers_read_ahead()) {
+    EXPECT_LT(read_ahead.calls(DosService::kRead), 22 * 14);
+  }
+  EXPECT_EQ(records().size(), 141u);
+}
+
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
   dir_.write_file("CNAMES.DBF", "old table");
   EXPECT_FALSE(build());
@@ -267,12 +360,39 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   expect_old_database(failing);
 }
 
+// Built from whole records, the reads come where the host's buffer runs
+// out: a failure there, after the records before it were appended, is
+// reported as a failure of an item by item read is.
+TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
+  add_numbered_conferences(board_, 200);
+  write_cnames(board_, 199);
+  for (bool whole_records : {false, true}) {
+    SCOPED_TRACE(whole_records);
+    // Every read of the record file after its 2-byte head fails.
+    FailingCnamesReads failing(*native_, 3, whole_records);
+    EXPECT_FALSE(build(failing));
+    EXPECT_EQ(console_.output(),
+              building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+    EXPECT_EQ(failing.calls(DosService::kWrite) > 100, whole_records && host_offers_read_ahead());
+    expect_old_database(failing);
+    console_.clear();
+  }
+}
+
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
-  board_.conferences[3].req_sec = 1000;
-  write_cnames(board_, 7);
-  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), 297);
-  EXPECT_EQ(console_.output(), building_message());
-  expect_old_database();
+  for (int16_t level : {1000, -100}) {
+    SCOPED_TRACE(level);
+    board_.conferences[3].req_sec = level;
+    write_cnames(board_, 7);
+    for (bool whole_records : {false, true}) {
+      ReadAheadDos read_ahead(*native_);
+      FaultyDosServices& dos = whole_records ? read_ahead : dos_;
+      EXPECT_EQ(RUN_TIME_ERROR_OF(build(dos)), 297);
+      EXPECT_EQ(console_.output(), building_message());
+      expect_old_database(dos);
+      console_.clear();
+    }
+  }
 }
 
 TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {

@@ -118,6 +118,43 @@ TEST_F(ItemReaderTest, ItemsAreThoseOfTheReadOperations) {
   close_file(host_, by_items);
 }
 
+// Bytes taken whole are the bytes the read operations give; where the buffer
+// holds fewer, nothing is taken and the items read on from there.
+TEST_F(ItemReaderTest, BytesTakenWholeAreThoseOfTheReadOperations) {
+  dir_.write_file("F", varied_bytes(2 * PosixFile::kBufferSize + 1000));
+  TextFile by_calls = open(host_);
+  TextFile by_items = open(host_);
+  ItemReader reader(host_, by_items);
+  const std::vector<Item> record = {{Kind::text, 200}, {Kind::text, 200}, {Kind::text, 148}};
+  int whole = 0;
+  int by_item = 0;
+  for (uint32_t n = 0; n < 2 * PosixFile::kBufferSize / 548 + 1; ++n) {
+    if (const uint8_t* bytes = reader.take_whole(548)) {
+      ++whole;
+      std::string expected;
+      for (const Item& item : record) {
+        FileError error = 0;
+        uint16_t done = 0;
+        std::string part(item.count, '\0');
+        read_block(host_, by_calls, part.data(), item.count, &done, &error);
+        expected += part;
+      }
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(bytes), 548), expected) << n;
+      continue;
+    }
+    ++by_item;
+    for (const Item& item : record) {
+      ASSERT_EQ(read_by_reader(reader, item, false), read_by_calls(host_, by_calls, item)) << n;
+    }
+  }
+  EXPECT_GT(whole, 200);
+  EXPECT_GE(by_item, 2);
+  EXPECT_EQ(reader.sync(), kDosOk);
+  EXPECT_EQ(file_position(host_, by_items), file_position(host_, by_calls));
+  close_file(host_, by_calls);
+  close_file(host_, by_items);
+}
+
 // A host read that fails where the buffer runs out is the failure of the
 // item that needed it.
 TEST_F(ItemReaderTest, AFailedRefillIsTheFailureOfItsItem) {
