@@ -46,7 +46,6 @@ void StagedDatabase::commit(const Text& table, const Text& number_index, const T
   // The previous files, moved aside under reserved names, are put back when
   // a later move fails; they are removed with the stage once it is done.
   std::vector<std::pair<const Text*, Text>> kept;
-  std::vector<const Text*> moved_in;
   try {
     for (const Text* final_name : finals) {
       Text spare = reserve(directory_);
@@ -63,22 +62,18 @@ void StagedDatabase::commit(const Text& table, const Text& number_index, const T
     for (const auto& [from, to] : moves) {
       if (DosError error = dos_.replace(from->str(), to->str())) raise_run_time_error(error);
       created_.erase(std::remove(created_.begin(), created_.end(), *from), created_.end());
-      moved_in.push_back(to);
     }
   } catch (const RunTimeError&) {
-    put_back(kept, moved_in);
+    put_back(kept);
     throw;
   }
 }
 
-// Undoes what commit moved, as far as the host lets it.
-void StagedDatabase::put_back(const std::vector<std::pair<const Text*, Text>>& kept,
-                              const std::vector<const Text*>& moved_in) {
-  for (const Text* final_name : moved_in) {
-    bool had_one = std::any_of(kept.begin(), kept.end(),
-                               [&](const auto& entry) { return entry.first == final_name; });
-    if (!had_one) dos_.remove(final_name->str());
-  }
+// Puts the previous files back, as far as the host lets it. A new file moved
+// in where there was none stays: the name may have been empty only because
+// another run's rebuild had moved its file aside, and removing it then lost
+// that run's index. With no table the next run builds all three anyway.
+void StagedDatabase::put_back(const std::vector<std::pair<const Text*, Text>>& kept) {
   for (const auto& [final_name, spare] : kept) dos_.replace(spare.str(), final_name->str());
 }
 

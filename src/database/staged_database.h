@@ -28,13 +28,13 @@ class StagedDatabase {
   // Moves the old table aside first and the new one in last: a run stopped
   // in between leaves no CNAMES.DBF, which the next run builds, never an old
   // table beside new index files. A move that fails raises its DOS number
-  // after the previous files have been put back as they were.
+  // after the previous files have been put back as they were; an index file
+  // moved in where none stood stays.
   void commit(const Text& table, const Text& number_index, const Text& name_index);
 
  private:
   Text reserve(const Text& directory);
-  void put_back(const std::vector<std::pair<const Text*, Text>>& kept,
-                const std::vector<const Text*>& moved_in);
+  void put_back(const std::vector<std::pair<const Text*, Text>>& kept);
 
   DosServices& dos_;
   Text directory_;

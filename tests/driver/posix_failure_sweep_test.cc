@@ -240,8 +240,11 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
       }
       return "";
     }
-    if (expected.table_may_be_gone && named.count("DB/CNAMES.DBF") == 0) {
-      ++tables_gone_;
+    // With no table the next run builds all three files, so index files a
+    // failed first build moved in before its table may stay.
+    const bool no_table = named.count("DB/CNAMES.DBF") == 0;
+    if ((expected.table_may_be_gone || before.count("DB/CNAMES.DBF") == 0) && no_table) {
+      if (expected.table_may_be_gone) ++tables_gone_;
       for (const auto& [name, bytes] : named) {
         if (bytes != value_or_none(before, name) && bytes != built_database_.at(name)) {
           return name + " neither the old one nor the new one\n";
