@@ -124,7 +124,7 @@ void check_reached(ConferenceTable& t, const uint8_t* stored) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;
-  if (!entries.key_is(t.position, record_key(entries.key(), stored, t.offsets))) {
+  if (!entries.key_is_of(t.position, stored, t.offsets)) {
     raise_run_time_error(kErrorIndexBad);
   }
 }

@@ -52,6 +52,9 @@ class IndexEntries {
   }
   // True when the entry at position is under key.
   bool key_is(uint32_t position, const IndexKeyBytes& key) const;
+  // key_is(position, record_key(key(), record, offsets)), compared where the
+  // record holds the field: a walk checks every record it reaches.
+  bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const;
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;
 
