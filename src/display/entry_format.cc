@@ -11,44 +11,10 @@ namespace talvorin {
 
 namespace {
 
-constexpr int kMaxEntryLength = 55;
 // PCBoard's yes, as the database build stores it.
 constexpr int kYes = 1;
 // What join raises for a text of 255 characters or more.
 constexpr uint16_t kTextTooLong = 303;
-
-// Pieces appended one after another, as join appends them, into a buffer on
-// the stack: an entry is made for every conference, and making it from
-// texts joined, justified and cut in turn cost more than all else the
-// display run does for the conference.
-class Pieces {
- public:
-  void add(std::string_view piece) {
-    if (length_ + piece.size() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
-    std::memcpy(bytes_ + length_, piece.data(), piece.size());
-    length_ += piece.size();
-  }
-  void add(const Text& piece) { add(piece.view()); }
-  void add(const char* literal) { add(std::string_view(literal)); }
-  // right_justify(inner, width): blanks and tabs in front and blanks at the
-  // end dropped, cut to width, blanks in front up to width.
-  void add_right_justified(const Pieces& inner, std::size_t width) {
-    std::string_view s = inner.view();
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    s = s.substr(0, width);
-    std::size_t blanks = width - s.size();
-    if (length_ + blanks + s.size() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
-    std::memset(bytes_ + length_, ' ', blanks);
-    length_ += blanks;
-    add(s);
-  }
-  std::string_view view() const { return std::string_view(bytes_, length_); }
-
- private:
-  char bytes_[Text::kCapacity];
-  std::size_t length_ = 0;
-};
 
 // The conference number in decimal digits, as number_to_text writes it.
 std::string_view digits_of(uint16_t number, char (&digits)[5]) {
@@ -60,59 +26,24 @@ std::string_view digits_of(uint16_t number, char (&digits)[5]) {
   return std::string_view(digits + at, sizeof digits - at);
 }
 
-// "(" + N + ")", with colour codes inside when colours are on: the name
-// colour first (number order only), "(", the number colour, N, the name
-// colour, ")".
-Pieces parenthesised_number(uint16_t conf_num, bool name_colour_first) {
-  char digits[5];
-  std::string_view number = digits_of(conf_num, digits);
-  Pieces inner;
-  if (settings.colors_on && name_colour_first) inner.add(settings.name_color);
-  inner.add("(");
-  if (settings.colors_on) inner.add(settings.numb_color);
-  inner.add(number);
-  if (settings.colors_on) inner.add(settings.name_color);
-  inner.add(")");
-  return inner;
-}
-
-// The number and name, in the order's arrangement, before the flags. The
-// justification widths are the visible width 5 plus the colour codes inside
-// (three or two of 4 characters).
-void add_number_and_name(Pieces& entry, const ConferenceRecord& record) {
-  const bool by_number = number_order(settings.sort_mode);
-  const Pieces number = parenthesised_number(record.conf_num, by_number);
-  if (by_number) {
-    entry.add_right_justified(number, settings.colors_on ? 17 : 5);
-    entry.add(" ");
-    entry.add(record.conf_name);
-    return;
-  }
-  entry.add(" ");
-  if (settings.colors_on) entry.add(settings.name_color);
-  entry.add(record.conf_name);
-  entry.add_right_justified(number, settings.colors_on ? 13 : 5);
-}
-
-void add_bracketed_flags(Pieces& entry, const Text& flags) {
-  if (settings.colors_on) entry.add(settings.bracket_color);
-  entry.add("[");
-  if (settings.colors_on) entry.add(settings.legend_color);
-  entry.add(flags);
-  if (settings.colors_on) entry.add(settings.bracket_color);
-  entry.add("]");
-}
-
 // trimmed_length, all_trim and text_equals as the flags use them, on the
 // field's bytes where they lie instead of on texts made from them.
 std::string_view without_trailing_blanks(std::string_view s) {
+  // Eight at a time first: a file list is mostly blanks after its name.
+  constexpr char kEightBlanks[] = "        ";
+  while (s.size() >= 8 && std::memcmp(s.data() + s.size() - 8, kEightBlanks, 8) == 0) {
+    s.remove_suffix(8);
+  }
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
-std::string_view all_trimmed(std::string_view s) {
-  s = without_trailing_blanks(s);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+bool is_blank_or_tab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view without_leading_blanks_and_tabs(std::string_view s) {
+  while (!s.empty() && is_blank_or_tab(s.front())) s.remove_prefix(1);
   return s;
 }
 
@@ -131,6 +62,22 @@ bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   return all_blank(r.substr(common));
 }
 
+void put_flags(const ConferenceRecord& record, const Text& main_dir_list, char (&flags)[3]) {
+  flags[0] = code_of(record.echo_mail) == kYes ? 'E' : '-';
+  flags[1] = code_of(record.pub_conf) != kYes ? 'P' : '-';
+  // The main board's own list counts as additional files only for the main board.
+  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
+  const bool own_list =
+      !list.empty() &&
+      (record.conf_num == 0 ||
+       !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list));
+  flags[2] = own_list ? '*' : '-';
+}
+
+std::string_view colour(bool colours_on, const Text& code) {
+  return colours_on ? code.view() : std::string_view();
+}
+
 }  // namespace
 
 bool number_order(const Text& sort_mode) {
@@ -139,23 +86,97 @@ bool number_order(const Text& sort_mode) {
 }
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
-  char flags[] = "---";
-  if (code_of(record.echo_mail) == kYes) flags[0] = 'E';
-  if (code_of(record.pub_conf) != kYes) flags[1] = 'P';
-  // The main board's own list counts as additional files only for the main board.
-  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
-  if (!list.empty() &&
-      (record.conf_num == 0 || !equal_but_trailing_blanks(all_trimmed(list), main_dir_list))) {
-    flags[2] = '*';
-  }
+  char flags[3];
+  put_flags(record, main_dir_list, flags);
   return Text(std::string_view(flags, 3));
 }
 
+EntryFormat::EntryFormat(const Text& main_dir_list)
+    : main_dir_list_(main_dir_list),
+      by_number_(number_order(settings.sort_mode)),
+      colours_(settings.colors_on) {
+  const std::string_view bracket = colour(colours_, settings.bracket_color);
+  lead_ = " ";
+  lead_ += colour(colours_, settings.name_color);
+  flags_ = bracket;
+  flags_ += "[";
+  flags_ += colour(colours_, settings.legend_color);
+  flags_at_ = flags_.size();
+  flags_ += "---";
+  flags_ += bracket;
+  flags_ += "]";
+  for (std::size_t count = 1; count <= kMostDigits; ++count) {
+    numbers_[count - 1] = justified_number(count);
+  }
+}
+
+// "(" + N + ")" right-justified, with colour codes inside when colours are
+// on: the name colour first (number order only), "(", the number colour, N,
+// the name colour, ")". The widths are the visible width 5 plus the colour
+// codes inside (three or two of 4 characters).
+EntryFormat::JustifiedNumber EntryFormat::justified_number(std::size_t digit_count) const {
+  const std::size_t width = by_number_ ? (colours_ ? 17 : 5) : (colours_ ? 13 : 5);
+  const std::string_view name_colour = colour(colours_, settings.name_color);
+  const std::string_view number_colour = colour(colours_, settings.numb_color);
+  std::string_view first = by_number_ ? name_colour : std::string_view();
+  JustifiedNumber number;
+  number.too_long =
+      first.size() + 1 + number_colour.size() + digit_count + name_colour.size() + 1 >=
+      Text::kCapacity;
+  // Justifying drops blanks and tabs in front, which only the colour before
+  // "(" can hold, and blanks at the end, where ")" stands.
+  std::string inner(without_leading_blanks_and_tabs(first));
+  inner += "(";
+  inner += number_colour;
+  const std::size_t digits_from = inner.size();
+  inner.append(digit_count, '0');
+  inner += name_colour;
+  inner += ")";
+  inner.resize(std::min(inner.size(), width));
+  const std::size_t blanks = width - inner.size();
+  number.text = std::string(blanks, ' ') + inner;
+  for (std::size_t i = 0; i < digit_count; ++i) {
+    const std::size_t at = digits_from + i;
+    number.digit_at[i] = at < width ? static_cast<int>(blanks + at) : -1;
+  }
+  return number;
+}
+
+void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
+  char digit_bytes[kMostDigits];
+  const std::string_view digits = digits_of(record.conf_num, digit_bytes);
+  const JustifiedNumber& number = numbers_[digits.size() - 1];
+  const std::string_view name = record.conf_name.view();
+  // Number order: number, blank, name, flags. Name order: lead, name,
+  // number, flags.
+  const std::size_t name_at = by_number_ ? number.text.size() + 1 : lead_.size();
+  const std::size_t number_at = by_number_ ? 0 : name_at + name.size();
+  const std::size_t flags_at = name_at + name.size() + (by_number_ ? 0 : number.text.size());
+  if (number.too_long || flags_at + flags_.size() >= Text::kCapacity) {
+    raise_run_time_error(kTextTooLong);
+  }
+  entry.clear();
+  if (by_number_) {
+    entry.append(number.text);
+    entry.append(" ");
+  } else {
+    entry.append(lead_);
+  }
+  entry.append(name);
+  if (!by_number_) entry.append(number.text);
+  entry.append(flags_);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (number.digit_at[i] >= 0) entry.replace_at(number_at + number.digit_at[i], digits[i]);
+  }
+  char flags[3];
+  put_flags(record, main_dir_list_, flags);
+  for (std::size_t i = 0; i < 3; ++i) entry.replace_at(flags_at + flags_at_ + i, flags[i]);
+}
+
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list) {
-  Pieces entry;
-  add_number_and_name(entry, record);
-  add_bracketed_flags(entry, entry_flags(record, main_dir_list));
-  return Text(entry.view().substr(0, kMaxEntryLength));
+  EntryText entry;
+  EntryFormat(main_dir_list).format(record, entry);
+  return Text(entry.view());
 }
 
 }  // namespace talvorin

@@ -1,7 +1,13 @@
 #ifndef TALVORIN_DISPLAY_ENTRY_FORMAT_H_
 #define TALVORIN_DISPLAY_ENTRY_FORMAT_H_
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "database/conference_record.h"
+#include "display/entry_text.h"
 #include "fileio/text.h"
 
 namespace talvorin {
@@ -15,9 +21,49 @@ bool number_order(const Text& sort_mode);
 // the main board's file list, trimmed.
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list);
 
-// One conference's entry, as the record's fields come from load_fields
-// (conf_name with its 14 stored characters). Follows settings.sort_mode,
-// settings.colors_on and the colour fields. At most 55 characters.
+// The entries of one run, made from settings.sort_mode, settings.colors_on
+// and the colour fields as they are when this is made. Every entry is the
+// same text but for the name, the number's digits and the flags: the rest is
+// made once, and each entry is those pieces with the record's put in.
+class EntryFormat {
+ public:
+  // main_dir_list is the main board's file list, trimmed.
+  explicit EntryFormat(const Text& main_dir_list);
+
+  // One conference's entry, as the record's fields come from load_fields
+  // (conf_name with its 14 stored characters): the number and name in the
+  // order's arrangement, then the flags, cut to 55 characters. An entry
+  // whose pieces reach 255 characters before the cut raises 303, as joining
+  // them would.
+  void format(const ConferenceRecord& record, EntryText& entry) const;
+
+ private:
+  static constexpr std::size_t kMostDigits = 5;
+
+  // The number in parentheses, justified, for one count of digits: the same
+  // text for every number of that length but for its digits.
+  struct JustifiedNumber {
+    std::string text;
+    // The place of each digit in text, or -1 where justifying cut it off.
+    std::array<int, kMostDigits> digit_at{};
+    // The parenthesised number alone reaches 255 characters.
+    bool too_long = false;
+  };
+
+  JustifiedNumber justified_number(std::size_t digit_count) const;
+
+  Text main_dir_list_;
+  bool by_number_;
+  bool colours_;
+  // Before the name in name order.
+  std::string lead_;
+  // The bracketed flags, the three flags at flags_at_.
+  std::string flags_;
+  std::size_t flags_at_;
+  std::array<JustifiedNumber, kMostDigits> numbers_;
+};
+
+// One conference's entry as EntryFormat makes it, as a text.
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list);
 
 }  // namespace talvorin

@@ -1,0 +1,79 @@
+#ifndef TALVORIN_DISPLAY_ENTRY_TEXT_H_
+#define TALVORIN_DISPLAY_ENTRY_TEXT_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+#include "fileio/text.h"
+
+namespace talvorin {
+
+// One conference's entry as a screen holds it: at most kCapacity characters,
+// made in place from its pieces. Blanks follow it up to kCapacity, so that a
+// column takes the bytes of its width without measuring the entry.
+class EntryText {
+ public:
+  static constexpr std::size_t kCapacity = 55;
+
+  EntryText() { clear(); }
+  // The first kCapacity characters of text.
+  EntryText& operator=(const Text& text) {
+    clear();
+    append(text.view());
+    return *this;
+  }
+
+  std::string_view view() const { return std::string_view(bytes_, length_); }
+  bool empty() const { return length_ == 0; }
+  // The kCapacity bytes: the entry, then blanks.
+  const char* padded() const { return bytes_; }
+
+  void clear() {
+    std::memset(bytes_, ' ', kCapacity);
+    length_ = 0;
+  }
+  // Adds what still fits of piece.
+  void append(std::string_view piece) {
+    std::size_t n = std::min(piece.size(), kCapacity - length_);
+    copy_bytes(bytes_ + length_, piece.data(), n);
+    length_ = static_cast<uint8_t>(length_ + n);
+  }
+  // Replaces the character at 0-based position at, if the entry holds one.
+  void replace_at(std::size_t at, char c) {
+    if (at < length_) bytes_[at] = c;
+  }
+
+ private:
+  // The pieces are a few bytes each, an entry's for every conference: two
+  // copies that may overlap cost less than the library's call.
+  static void copy_bytes(char* to, const char* from, std::size_t n) {
+    auto two = [&](auto size) {
+      std::memcpy(to, from, size);
+      std::memcpy(to + n - size, from + n - size, size);
+    };
+    if (n >= 16) {
+      if (n > 32) {
+        std::memcpy(to, from, n);
+      } else {
+        two(std::integral_constant<std::size_t, 16>());
+      }
+    } else if (n >= 8) {
+      two(std::integral_constant<std::size_t, 8>());
+    } else if (n >= 4) {
+      two(std::integral_constant<std::size_t, 4>());
+    } else {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+  }
+
+  char bytes_[kCapacity];
+  uint8_t length_ = 0;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DISPLAY_ENTRY_TEXT_H_
