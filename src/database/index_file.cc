@@ -258,8 +258,9 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
   if (file.read_at(kIndexHeadLength, entries.bytes_.data(), length) != length) {
     raise_run_time_error(kErrorIndexBad);
   }
-  // Every record exactly once, in key order.
-  std::vector<bool> listed(record_count + std::size_t{1});
+  // Every record exactly once (a byte each: bits cost twice as much to
+  // test), in key order.
+  std::vector<uint8_t> listed(record_count + std::size_t{1});
   for (uint32_t p = 0; p < record_count; ++p) {
     uint32_t record = entries.record_at(p);
     if (record < 1 || record > record_count || listed[record]) raise_run_time_error(kErrorIndexBad);

@@ -1,6 +1,7 @@
 #include "display/entry_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -16,13 +17,30 @@ constexpr int kYes = 1;
 // What join raises for a text of 255 characters or more.
 constexpr uint16_t kTextTooLong = 303;
 
+// "00" to "99": two digits at a time halve the divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The conference number in decimal digits, as number_to_text writes it.
 std::string_view digits_of(uint16_t number, char (&digits)[5]) {
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + number % 10);
-    number = static_cast<uint16_t>(number / 10);
-  } while (number != 0);
+  std::size_t at = sizeof digits;
+  unsigned rest = number;
+  for (; rest >= 100; rest /= 100) {
+    at -= 2;
+    std::memcpy(digits + at, &kDigitPairs[2 * (rest % 100)], 2);
+  }
+  if (rest >= 10) {
+    at -= 2;
+    std::memcpy(digits + at, &kDigitPairs[2 * rest], 2);
+  } else {
+    digits[--at] = static_cast<char>('0' + rest);
+  }
   return std::string_view(digits + at, sizeof digits - at);
 }
 
@@ -30,10 +48,13 @@ std::string_view digits_of(uint16_t number, char (&digits)[5]) {
 // field's bytes where they lie instead of on texts made from them.
 std::string_view without_trailing_blanks(std::string_view s) {
   // Eight at a time first: a file list is mostly blanks after its name.
-  constexpr char kEightBlanks[] = "        ";
-  while (s.size() >= 8 && std::memcmp(s.data() + s.size() - 8, kEightBlanks, 8) == 0) {
-    s.remove_suffix(8);
-  }
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  auto last_eight = [&] {
+    uint64_t word = 0;
+    std::memcpy(&word, s.data() + s.size() - 8, 8);
+    return word;
+  };
+  while (s.size() >= 8 && last_eight() == kEightBlanks) s.remove_suffix(8);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
@@ -55,11 +76,12 @@ bool all_blank(std::string_view s) {
 // one's rest blank; an empty left equals only an empty right.
 bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   std::string_view r = right.view();
+  if (l.empty()) return r.empty();
   std::size_t common = std::min(l.size(), r.size());
-  if (l.substr(0, common) != r.substr(0, common)) return false;
-  if (common == r.size()) return all_blank(l.substr(common));
-  if (l.empty()) return false;
-  return all_blank(r.substr(common));
+  // The rest first: it is the cheaper test, and a list that differs mostly
+  // fails it at once.
+  const std::string_view rest = (l.size() > r.size() ? l : r).substr(common);
+  return all_blank(rest) && l.substr(0, common) == r.substr(0, common);
 }
 
 void put_flags(const ConferenceRecord& record, const Text& main_dir_list, char (&flags)[3]) {
@@ -92,85 +114,81 @@ Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
 }
 
 EntryFormat::EntryFormat(const Text& main_dir_list)
-    : main_dir_list_(main_dir_list),
-      by_number_(number_order(settings.sort_mode)),
-      colours_(settings.colors_on) {
-  const std::string_view bracket = colour(colours_, settings.bracket_color);
-  lead_ = " ";
-  lead_ += colour(colours_, settings.name_color);
-  flags_ = bracket;
-  flags_ += "[";
-  flags_ += colour(colours_, settings.legend_color);
-  flags_at_ = flags_.size();
-  flags_ += "---";
-  flags_ += bracket;
-  flags_ += "]";
+    : main_dir_list_(main_dir_list), by_number_(number_order(settings.sort_mode)) {
   for (std::size_t count = 1; count <= kMostDigits; ++count) {
-    numbers_[count - 1] = justified_number(count);
+    arrangements_[count - 1] = arrangement(count);
   }
 }
 
+// Number order: the number, a blank, the name, the flags. Name order: a
+// blank and the name colour, the name, the number, the flags. The number is
 // "(" + N + ")" right-justified, with colour codes inside when colours are
 // on: the name colour first (number order only), "(", the number colour, N,
-// the name colour, ")". The widths are the visible width 5 plus the colour
-// codes inside (three or two of 4 characters).
-EntryFormat::JustifiedNumber EntryFormat::justified_number(std::size_t digit_count) const {
-  const std::size_t width = by_number_ ? (colours_ ? 17 : 5) : (colours_ ? 13 : 5);
-  const std::string_view name_colour = colour(colours_, settings.name_color);
-  const std::string_view number_colour = colour(colours_, settings.numb_color);
-  std::string_view first = by_number_ ? name_colour : std::string_view();
-  JustifiedNumber number;
-  number.too_long =
-      first.size() + 1 + number_colour.size() + digit_count + name_colour.size() + 1 >=
-      Text::kCapacity;
+// the name colour, ")"; its widths are the visible width 5 plus the colour
+// codes inside (three or two of 4 characters). The flags are bracketed,
+// with the bracket colour before each bracket and the legend colour after
+// the first.
+EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const {
+  const bool on = settings.colors_on;
+  const std::string_view name_colour = colour(on, settings.name_color);
+  const std::string_view number_colour = colour(on, settings.numb_color);
+  const std::string_view bracket = colour(on, settings.bracket_color);
+  const std::string_view first = by_number_ ? name_colour : std::string_view();
+  Arrangement a;
+  a.too_long = first.size() + 1 + number_colour.size() + digit_count + name_colour.size() + 1 >=
+               Text::kCapacity;
   // Justifying drops blanks and tabs in front, which only the colour before
   // "(" can hold, and blanks at the end, where ")" stands.
-  std::string inner(without_leading_blanks_and_tabs(first));
-  inner += "(";
-  inner += number_colour;
-  const std::size_t digits_from = inner.size();
-  inner.append(digit_count, '0');
-  inner += name_colour;
-  inner += ")";
-  inner.resize(std::min(inner.size(), width));
-  const std::size_t blanks = width - inner.size();
-  number.text = std::string(blanks, ' ') + inner;
-  for (std::size_t i = 0; i < digit_count; ++i) {
-    const std::size_t at = digits_from + i;
-    number.digit_at[i] = at < width ? static_cast<int>(blanks + at) : -1;
+  std::string number(without_leading_blanks_and_tabs(first));
+  number += "(";
+  number += number_colour;
+  const std::size_t digits_from = number.size();
+  number.append(digit_count, '0');
+  number += name_colour;
+  number += ")";
+  const std::size_t width = by_number_ ? (on ? 17 : 5) : (on ? 13 : 5);
+  number.resize(std::min(number.size(), width));
+  const std::size_t blanks = width - number.size();
+  number.insert(0, blanks, ' ');
+  a.digits_kept = std::min(digit_count, number.size() - std::min(blanks + digits_from, width));
+  a.digits_at = blanks + digits_from;
+
+  std::string flags(bracket);
+  flags += "[";
+  flags += colour(on, settings.legend_color);
+  a.flags_at = flags.size();
+  flags += "---";
+  flags += bracket;
+  flags += "]";
+  if (by_number_) {
+    a.before = number + " ";
+    a.after = flags;
+  } else {
+    a.before = " ";
+    a.before += name_colour;
+    a.after = number + flags;
+    a.flags_at += number.size();
   }
-  return number;
+  return a;
 }
 
 void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
   char digit_bytes[kMostDigits];
   const std::string_view digits = digits_of(record.conf_num, digit_bytes);
-  const JustifiedNumber& number = numbers_[digits.size() - 1];
+  const Arrangement& a = arrangements_[digits.size() - 1];
   const std::string_view name = record.conf_name.view();
-  // Number order: number, blank, name, flags. Name order: lead, name,
-  // number, flags.
-  const std::size_t name_at = by_number_ ? number.text.size() + 1 : lead_.size();
-  const std::size_t number_at = by_number_ ? 0 : name_at + name.size();
-  const std::size_t flags_at = name_at + name.size() + (by_number_ ? 0 : number.text.size());
-  if (number.too_long || flags_at + flags_.size() >= Text::kCapacity) {
+  const std::size_t after_at = a.before.size() + name.size();
+  if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
     raise_run_time_error(kTextTooLong);
   }
   entry.clear();
-  if (by_number_) {
-    entry.append(number.text);
-    entry.append(" ");
-  } else {
-    entry.append(lead_);
-  }
+  entry.append(a.before);
   entry.append(name);
-  if (!by_number_) entry.append(number.text);
-  entry.append(flags_);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (number.digit_at[i] >= 0) entry.replace_at(number_at + number.digit_at[i], digits[i]);
-  }
+  entry.append(a.after);
+  entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits.substr(0, a.digits_kept));
   char flags[3];
   put_flags(record, main_dir_list_, flags);
-  for (std::size_t i = 0; i < 3; ++i) entry.replace_at(flags_at + flags_at_ + i, flags[i]);
+  entry.replace(after_at + a.flags_at, std::string_view(flags, 3));
 }
 
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list) {

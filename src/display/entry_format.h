@@ -23,8 +23,9 @@ Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list);
 
 // The entries of one run, made from settings.sort_mode, settings.colors_on
 // and the colour fields as they are when this is made. Every entry is the
-// same text but for the name, the number's digits and the flags: the rest is
-// made once, and each entry is those pieces with the record's put in.
+// same text around the name for every number of as many digits, but for the
+// digits and the flags: those texts are made once, and each entry is them
+// and the name, with the record's digits and flags put in their places.
 class EntryFormat {
  public:
   // main_dir_list is the main board's file list, trimmed.
@@ -40,27 +41,26 @@ class EntryFormat {
  private:
   static constexpr std::size_t kMostDigits = 5;
 
-  // The number in parentheses, justified, for one count of digits: the same
-  // text for every number of that length but for its digits.
-  struct JustifiedNumber {
-    std::string text;
-    // The place of each digit in text, or -1 where justifying cut it off.
-    std::array<int, kMostDigits> digit_at{};
+  // The texts before and after the name for one count of digits, and the
+  // places in them where the digits and the flags go.
+  struct Arrangement {
+    std::string before;
+    std::string after;
+    // Where the digits begin, in before (number order) or after (name
+    // order), and how many of them justifying the number kept.
+    std::size_t digits_at = 0;
+    std::size_t digits_kept = 0;
+    // Where the three flags begin in after.
+    std::size_t flags_at = 0;
     // The parenthesised number alone reaches 255 characters.
     bool too_long = false;
   };
 
-  JustifiedNumber justified_number(std::size_t digit_count) const;
+  Arrangement arrangement(std::size_t digit_count) const;
 
   Text main_dir_list_;
   bool by_number_;
-  bool colours_;
-  // Before the name in name order.
-  std::string lead_;
-  // The bracketed flags, the three flags at flags_at_.
-  std::string flags_;
-  std::size_t flags_at_;
-  std::array<JustifiedNumber, kMostDigits> numbers_;
+  std::array<Arrangement, kMostDigits> arrangements_;
 };
 
 // One conference's entry as EntryFormat makes it, as a text.

@@ -33,7 +33,7 @@ class EntryText {
   const char* padded() const { return bytes_; }
 
   void clear() {
-    std::memset(bytes_, ' ', kCapacity);
+    std::memset(bytes_, ' ', sizeof bytes_);
     length_ = 0;
   }
   // Adds what still fits of piece.
@@ -42,14 +42,19 @@ class EntryText {
     copy_bytes(bytes_ + length_, piece.data(), n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
-  // Replaces the character at 0-based position at, if the entry holds one.
-  void replace_at(std::size_t at, char c) {
-    if (at < length_) bytes_[at] = c;
+  // Replaces the characters from 0-based position at on with few, at most
+  // kMostReplaced bytes (a number's digits, the flags), as far as the entry
+  // holds characters there.
+  static constexpr std::size_t kMostReplaced = 8;
+  void replace(std::size_t at, std::string_view few) {
+    if (at >= length_) return;
+    std::size_t n = std::min({few.size(), length_ - at, kMostReplaced});
+    copy_bytes(bytes_ + at, few.data(), n);
   }
 
  private:
   // The pieces are a few bytes each, an entry's for every conference: two
-  // copies that may overlap cost less than the library's call.
+  // copies of fixed size that may overlap cost less than the library's call.
   static void copy_bytes(char* to, const char* from, std::size_t n) {
     auto two = [&](auto size) {
       std::memcpy(to, from, size);
@@ -65,12 +70,15 @@ class EntryText {
       two(std::integral_constant<std::size_t, 8>());
     } else if (n >= 4) {
       two(std::integral_constant<std::size_t, 4>());
-    } else {
-      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else if (n >= 2) {
+      two(std::integral_constant<std::size_t, 2>());
+    } else if (n == 1) {
+      to[0] = from[0];
     }
   }
 
-  char bytes_[kCapacity];
+  // Room beyond kCapacity, so that clearing is a few stores of fixed size.
+  char bytes_[64];
   uint8_t length_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "fileio/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "fileio/run_time_error.h"
@@ -17,6 +18,42 @@ bool is_blank(char c) {
 }
 bool is_blank_or_tab(char c) {
   return c == ' ' || c == '\t';
+}
+
+// The fields of a record are 14 to 33 bytes: searched and copied eight at a
+// time, they cost less than the library's search and copy would.
+constexpr std::size_t kWordwiseLongest = 40;
+
+// The first NUL of the eight bytes of word as they lay in memory, 8 for none.
+// The lowest flagged byte is the first NUL; bytes above it may be flagged
+// falsely, bytes below it never.
+std::size_t first_nul(uint64_t word, const char* bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  uint64_t flagged = (word - kOnes) & ~word & kHighBits;
+  if (flagged == 0) return 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+  }
+  return static_cast<std::size_t>(static_cast<const char*>(std::memchr(bytes, '\0', 8)) - bytes);
+}
+
+// Copies the n bytes (8 <= n) at from to out eight at a time, the last eight
+// overlapping the ones before; gives the position of the first NUL, n for
+// none. Bytes after a NUL may be copied too: they lie beyond the length.
+std::size_t copy_up_to_nul(const char* from, std::size_t n, char* out) {
+  uint64_t word = 0;
+  std::size_t at = 0;
+  for (; at + 8 < n; at += 8) {
+    std::memcpy(&word, from + at, 8);
+    std::memcpy(out + at, &word, 8);
+    std::size_t nul = first_nul(word, from + at);
+    if (nul != 8) return at + nul;
+  }
+  at = n - 8;
+  std::memcpy(&word, from + at, 8);
+  std::memcpy(out + at, &word, 8);
+  return at + first_nul(word, from + at);
 }
 
 }  // namespace
@@ -65,6 +102,10 @@ void Text::assign(std::string_view bytes) {
     // The one-character fields: no search and copy for one byte.
     bytes_[0] = bytes[0];
     length_ = bytes[0] != '\0';
+    return;
+  }
+  if (n >= sizeof(uint64_t) && n <= kWordwiseLongest) {
+    length_ = static_cast<uint8_t>(copy_up_to_nul(bytes.data(), n, bytes_));
     return;
   }
   const void* nul = n == 0 ? nullptr : std::memchr(bytes.data(), '\0', n);
