@@ -210,6 +210,15 @@ void move_by(ConferenceTable& t, int32_t count) {
 // skip_record look up at every step is looked up once.
 void walk_stored(ConferenceTable& t, ConferenceRecord& record, std::initializer_list<Field> fields,
                  const RecordVisit& visit) {
+  struct Reading {
+    uint16_t offset;
+    FieldDecoder decoder;
+  };
+  std::vector<Reading> readings;
+  readings.reserve(fields.size());
+  for (Field field : fields) {
+    readings.push_back({t.offsets[static_cast<int>(field)], FieldDecoder(field, record)});
+  }
   const uint32_t size = order_size(t);
   const IndexEntries* order = t.indexes.empty() ? nullptr : &t.indexes.back().entries;
   const bool unchecked = order != nullptr && !t.indexes.back().keys_checked;
@@ -217,7 +226,7 @@ void walk_stored(ConferenceTable& t, ConferenceRecord& record, std::initializer_
     const uint32_t number = order != nullptr ? order->record_at(t.position) : t.position + 1;
     const uint8_t* bytes = stored_record(t, number);
     check_reached(t, bytes);
-    decode_fields(t, bytes, fields, record);
+    for (const Reading& reading : readings) reading.decoder.decode(bytes + reading.offset);
     const bool more = visit(record);
     ++t.position;
     t.reached_unchecked = unchecked && t.position < size;

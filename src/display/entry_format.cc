@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -47,14 +48,17 @@ std::string_view digits_of(uint16_t number, char (&digits)[5]) {
 // trimmed_length, all_trim and text_equals as the flags use them, on the
 // field's bytes where they lie instead of on texts made from them.
 std::string_view without_trailing_blanks(std::string_view s) {
-  // Eight at a time first: a file list is mostly blanks after its name.
+  // Eight at a time: a file list is mostly blanks after its name.
   constexpr uint64_t kEightBlanks = 0x2020202020202020;
-  auto last_eight = [&] {
+  while (std::endian::native == std::endian::little && s.size() >= 8) {
     uint64_t word = 0;
     std::memcpy(&word, s.data() + s.size() - 8, 8);
-    return word;
-  };
-  while (s.size() >= 8 && last_eight() == kEightBlanks) s.remove_suffix(8);
+    // The last byte is the word's highest: the blanks at the end are its
+    // high bytes that equal a blank.
+    const uint64_t differs = word ^ kEightBlanks;
+    if (differs != 0) return s.substr(0, s.size() - std::countl_zero(differs) / 8);
+    s.remove_suffix(8);
+  }
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
@@ -169,6 +173,7 @@ EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const
     a.after = number + flags;
     a.flags_at += number.size();
   }
+  a.start.append(a.before);
   return a;
 }
 
@@ -181,8 +186,7 @@ void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const
   if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
     raise_run_time_error(kTextTooLong);
   }
-  entry.clear();
-  entry.append(a.before);
+  entry = a.start;
   entry.append(name);
   entry.append(a.after);
   entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits.substr(0, a.digits_kept));

@@ -46,6 +46,8 @@ class EntryFormat {
   struct Arrangement {
     std::string before;
     std::string after;
+    // An entry of before alone, which each entry starts from.
+    EntryText start;
     // Where the digits begin, in before (number order) or after (name
     // order), and how many of them justifying the number kept.
     std::size_t digits_at = 0;

@@ -55,12 +55,17 @@ Text footer_text(uint16_t screen_number, uint16_t screen_count) {
                right_justify(program, 15), " "});
 }
 
-// Line r of the entry lines: down the columns for "V", else across the rows.
-// Each slot is padded (or cut) to the column width, as pad_to_width does:
-// its bytes go in whole, blanks after the entry, and the next column covers
-// what lies beyond its own.
-std::string_view entry_line(const ScreenEntries& entries, int r, int row_count, bool down,
-                            char (&line)[2 * kColourColumnWidth + EntryText::kCapacity]) {
+// Room for the longest entry line made in place: a slot's bytes are copied
+// whole, and the line end follows the line.
+constexpr std::size_t kEntryLineRoom = 2 * kColourColumnWidth + EntryText::kCapacity;
+static_assert(kEntryLineRoom >= kRowSlots * kColourColumnWidth + 2);
+
+// Line r of the entry lines: down the columns for "V", else across the rows;
+// gives its length. Each slot is padded (or cut) to the column width, as
+// pad_to_width does: its bytes go in whole, blanks after the entry, and the
+// next column covers what lies beyond its own.
+std::size_t make_entry_line(const ScreenEntries& entries, int r, int row_count, bool down,
+                            char (&line)[kEntryLineRoom]) {
   static_assert(kColourColumnWidth <= EntryText::kCapacity);
   static const EntryText kNoEntry;
   const std::size_t width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
@@ -69,7 +74,7 @@ std::string_view entry_line(const ScreenEntries& entries, int r, int row_count, 
     const EntryText& slot = index < entries.entry_count ? entries.slots[index] : kNoEntry;
     std::memcpy(line + column * width, slot.padded(), EntryText::kCapacity);
   }
-  return std::string_view(line, kRowSlots * width);
+  return kRowSlots * width;
 }
 
 // Writes the lines one by one until one fails.
@@ -83,6 +88,10 @@ class ScreenWriter {
   }
   bool put(const Text& line) { return put(line.view()); }
   bool put(const char* line) { return put(std::string_view(line)); }
+  bool put_in_place(char* line, std::size_t length) {
+    ok_ = ok_ && append_line_in_place(dos_, file_, line, length, error_);
+    return ok_;
+  }
   bool ok() const { return ok_; }
 
  private:
@@ -121,13 +130,13 @@ bool write_screen(DosServices& dos, TextFile file, const ScreenFrame& frame,
   static const Text kDownTheColumns("V");
   const bool down = text_equals(settings.list_mode, kDownTheColumns);
   const int row_count = (entries.entry_count + kRowSlots - 1) / kRowSlots;
-  char line[2 * kColourColumnWidth + EntryText::kCapacity];
+  char line[kEntryLineRoom];
   ScreenWriter out(dos, file, error);
   out.put("@CLS@") && out.put(frame.top_edge()) && out.put(frame.name_line()) &&
       out.put(frame.rule()) && out.put(frame.legend_line()) && out.put(frame.bottom_edge()) &&
       out.put("");
   for (int r = 0; r < row_count && out.ok(); ++r) {
-    out.put(entry_line(entries, r, row_count, down, line));
+    out.put_in_place(line, make_entry_line(entries, r, row_count, down, line));
   }
   out.put("") && out.put(frame.top_edge()) &&
       out.put(box_text_line(footer_text(screen_number, screen_count))) &&

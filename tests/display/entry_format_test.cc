@@ -79,6 +79,39 @@ TEST_F(EntryFormatTest, Flags) {
   }
 }
 
+// The file list is trimmed where it lies, eight bytes at a time; its flag
+// must be the one that the text operations give, for lists of every length
+// and blanks or tabs in every place around and inside them.
+TEST_F(EntryFormatTest, AdditionalFilesFlagAgreesWithTheTextOperations) {
+  const Text main_list = "C:\\PCB\\DIR.LST";
+  std::vector<std::string> lists;
+  for (std::size_t length = 0; length <= 33; ++length) {
+    std::string list = std::string("C:\\PCB\\DIR.LST.AND.MORE.LETTERS.XYZ").substr(0, length);
+    lists.push_back(list);
+    for (std::size_t at : {std::size_t{0}, length / 2, length == 0 ? 0 : length - 1}) {
+      for (char c : {' ', '\t'}) {
+        std::string changed = list;
+        if (at < changed.size()) changed[at] = c;
+        lists.push_back(changed);
+      }
+    }
+  }
+  lists.push_back("  " + main_list.str() + "  ");
+  lists.push_back("\t" + main_list.str());
+  for (const std::string& list : lists) {
+    for (uint16_t number : {uint16_t{0}, uint16_t{9}}) {
+      const ConferenceRecord record = conference(number, "X", false, true, Text(list));
+      for (const Text& main : {main_list, Text(), Text(list)}) {
+        const Text dir_lst = record.dir_lst;
+        const bool own =
+            trimmed_length(dir_lst) > 0 && (number == 0 || !text_equals(all_trim(dir_lst), main));
+        EXPECT_EQ(entry_flags(record, main).str(), own ? "--*" : "---")
+            << '"' << list << "\" main \"" << main.str() << '"';
+      }
+    }
+  }
+}
+
 TEST_F(EntryFormatTest, OnlyCodeOneIsYes) {
   ConferenceRecord record = conference(1, "X", false, false);
   for (const char* value : {"Y", "1", "", "\x02"}) {
