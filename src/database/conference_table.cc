@@ -193,8 +193,9 @@ const uint8_t* read_current(ConferenceTable& t) {
 
 void decode_fields(const ConferenceTable& t, const uint8_t* bytes,
                    std::initializer_list<Field> fields, ConferenceRecord& record) {
-  for (Field field : fields)
+  for (Field field : fields) {
     decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
+  }
 }
 
 void move_by(ConferenceTable& t, int32_t count) {

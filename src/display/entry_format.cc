@@ -28,21 +28,26 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// The conference number in decimal digits, as number_to_text writes it.
-std::string_view digits_of(uint16_t number, char (&digits)[5]) {
-  std::size_t at = sizeof digits;
+// The conference number in decimal digits, as number_to_text writes it,
+// from the start of digits; gives their count.
+std::size_t put_digits(uint16_t number, EntryText::Replacement& digits) {
+  const std::size_t count = number >= 10000  ? 5
+                            : number >= 1000 ? 4
+                            : number >= 100  ? 3
+                            : number >= 10   ? 2
+                                             : 1;
+  std::size_t at = count;
   unsigned rest = number;
   for (; rest >= 100; rest /= 100) {
     at -= 2;
     std::memcpy(digits + at, &kDigitPairs[2 * (rest % 100)], 2);
   }
   if (rest >= 10) {
-    at -= 2;
-    std::memcpy(digits + at, &kDigitPairs[2 * rest], 2);
+    std::memcpy(digits, &kDigitPairs[2 * rest], 2);
   } else {
-    digits[--at] = static_cast<char>('0' + rest);
+    digits[0] = static_cast<char>('0' + rest);
   }
-  return std::string_view(digits + at, sizeof digits - at);
+  return count;
 }
 
 // trimmed_length, all_trim and text_equals as the flags use them, on the
@@ -88,7 +93,8 @@ bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   return all_blank(rest) && l.substr(0, common) == r.substr(0, common);
 }
 
-void put_flags(const ConferenceRecord& record, const Text& main_dir_list, char (&flags)[3]) {
+void put_flags(const ConferenceRecord& record, const Text& main_dir_list,
+               EntryText::Replacement& flags) {
   flags[0] = code_of(record.echo_mail) == kYes ? 'E' : '-';
   flags[1] = code_of(record.pub_conf) != kYes ? 'P' : '-';
   // The main board's own list counts as additional files only for the main board.
@@ -112,7 +118,7 @@ bool number_order(const Text& sort_mode) {
 }
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
-  char flags[3];
+  EntryText::Replacement flags{};
   put_flags(record, main_dir_list, flags);
   return Text(std::string_view(flags, 3));
 }
@@ -178,9 +184,9 @@ EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const
 }
 
 void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
-  char digit_bytes[kMostDigits];
-  const std::string_view digits = digits_of(record.conf_num, digit_bytes);
-  const Arrangement& a = arrangements_[digits.size() - 1];
+  EntryText::Replacement digits{};
+  const std::size_t digit_count = put_digits(record.conf_num, digits);
+  const Arrangement& a = arrangements_[digit_count - 1];
   const std::string_view name = record.conf_name.view();
   const std::size_t after_at = a.before.size() + name.size();
   if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
@@ -189,10 +195,10 @@ void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const
   entry = a.start;
   entry.append(name);
   entry.append(a.after);
-  entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits.substr(0, a.digits_kept));
-  char flags[3];
+  entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits, a.digits_kept);
+  EntryText::Replacement flags{};
   put_flags(record, main_dir_list_, flags);
-  entry.replace(after_at + a.flags_at, std::string_view(flags, 3));
+  entry.replace(after_at + a.flags_at, flags, 3);
 }
 
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list) {

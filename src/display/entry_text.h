@@ -2,6 +2,7 @@
 #define TALVORIN_DISPLAY_ENTRY_TEXT_H_
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,14 +43,24 @@ class EntryText {
     copy_bytes(bytes_ + length_, piece.data(), n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
-  // Replaces the characters from 0-based position at on with few, at most
-  // kMostReplaced bytes (a number's digits, the flags), as far as the entry
-  // holds characters there.
+  // Replaces the characters from 0-based position at on with the first count
+  // (at most kMostReplaced) bytes of few, as far as the entry holds
+  // characters there: a number's digits, the flags.
   static constexpr std::size_t kMostReplaced = 8;
-  void replace(std::size_t at, std::string_view few) {
+  using Replacement = char[kMostReplaced];
+  void replace(std::size_t at, const Replacement& few, std::size_t count) {
     if (at >= length_) return;
-    std::size_t n = std::min({few.size(), length_ - at, kMostReplaced});
-    copy_bytes(bytes_ + at, few.data(), n);
+    // A word of the storage, its first count bytes taken from few: stays
+    // within the storage, since at is below kCapacity.
+    static_assert(kCapacity - 1 + kMostReplaced <= sizeof bytes_);
+    const std::size_t n = std::min({count, length_ - at, kMostReplaced});
+    uint64_t word = 0;
+    uint64_t taken = 0;
+    std::memcpy(&word, bytes_ + at, sizeof word);
+    std::memcpy(&taken, few, sizeof taken);
+    const uint64_t mask = first_bytes_mask(n);
+    word = (word & ~mask) | (taken & mask);
+    std::memcpy(bytes_ + at, &word, sizeof word);
   }
 
  private:
@@ -77,7 +88,15 @@ class EntryText {
     }
   }
 
-  // Room beyond kCapacity, so that clearing is a few stores of fixed size.
+  // The bits of the first n bytes of a word as it lies in memory.
+  static uint64_t first_bytes_mask(std::size_t n) {
+    if (n >= sizeof(uint64_t)) return ~uint64_t{0};
+    if constexpr (std::endian::native == std::endian::little) return (uint64_t{1} << 8 * n) - 1;
+    return ~(~uint64_t{0} >> 8 * n);
+  }
+
+  // Room beyond kCapacity, so that clearing is a few stores of fixed size
+  // and a replacement a word.
   char bytes_[64];
   uint8_t length_ = 0;
 };
