@@ -47,12 +47,18 @@ Text box_text_line(const Text& inner) {
   return join({fc, side, settings.bbs_name_color, inner, fc, side, settings.reset_color});
 }
 
-Text footer_text(uint16_t screen_number, uint16_t screen_count) {
-  Text screen =
-      join({"Screen ", number_to_text(screen_number), " of ", number_to_text(screen_count)});
+// The footer box's text line is box_text_line of " ", "Screen p of m"
+// left-justified to 26, "Available Conferences" left-justified to 33, the
+// program's name and version right-justified to 15, and " ": all but the
+// screen numbers is made once, as the text before them and the text after.
+Text footer_front() {
+  return join({settings.frame_color, ch(kSide), settings.bbs_name_color, " "});
+}
+
+Text footer_back() {
   Text program = join({kProgramName, " v.", kProgramVersion});
-  return join({" ", left_justify(screen, 26), left_justify("Available Conferences", 33),
-               right_justify(program, 15), " "});
+  return join({left_justify("Available Conferences", 33), right_justify(program, 15), " ",
+               settings.frame_color, ch(kSide), settings.reset_color});
 }
 
 // Room for the longest entry line made in place: a slot's bytes are copied
@@ -122,7 +128,15 @@ ScreenFrame::ScreenFrame()
       name_line_([] { return box_text_line(center_text(settings.bbs_name, kInnerWidth)); }),
       rule_([] { return edge_line(kRuleLeft, kRule, kRuleRight); }),
       legend_line_([] { return box_text_line(center_text(kLegend, kInnerWidth)); }),
-      bottom_edge_([] { return edge_line(kBottomLeft, kDoubleEdge, kBottomRight); }) {}
+      bottom_edge_([] { return edge_line(kBottomLeft, kDoubleEdge, kBottomRight); }),
+      footer_front_(footer_front),
+      footer_back_(footer_back) {}
+
+Text ScreenFrame::footer_line(uint16_t screen_number, uint16_t screen_count) const {
+  Text screen =
+      join({"Screen ", number_to_text(screen_number), " of ", number_to_text(screen_count)});
+  return join({footer_front_.text(), left_justify(screen, 26), footer_back_.text()});
+}
 
 bool write_screen(DosServices& dos, TextFile file, const ScreenFrame& frame,
                   const ScreenEntries& entries, uint16_t screen_number, uint16_t screen_count,
@@ -139,8 +153,7 @@ bool write_screen(DosServices& dos, TextFile file, const ScreenFrame& frame,
     out.put_in_place(line, make_entry_line(entries, r, row_count, down, line));
   }
   out.put("") && out.put(frame.top_edge()) &&
-      out.put(box_text_line(footer_text(screen_number, screen_count))) &&
-      out.put(frame.bottom_edge());
+      out.put(frame.footer_line(screen_number, screen_count)) && out.put(frame.bottom_edge());
   return out.ok();
 }
 

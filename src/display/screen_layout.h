@@ -33,6 +33,8 @@ class ScreenFrame {
   const Text& rule() const { return rule_.text(); }
   const Text& legend_line() const { return legend_line_.text(); }
   const Text& bottom_edge() const { return bottom_edge_.text(); }
+  // The footer box's text line, "Screen p of m" and the rest.
+  Text footer_line(uint16_t screen_number, uint16_t screen_count) const;
 
  private:
   class Line {
@@ -51,6 +53,8 @@ class ScreenFrame {
   Line rule_;
   Line legend_line_;
   Line bottom_edge_;
+  Line footer_front_;
+  Line footer_back_;
 };
 
 // Writes one screen to file: the header box with the board's name and the
