@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
 #include "database/conference_table.h"
+#include "database/field_codec.h"
 #include "display/display_file.h"
 #include "fileio/host.h"
 #include "fileio/run_time_error.h"
@@ -102,6 +104,50 @@ void walk_both_orders(DosServices& dos) {
   fuzz_check(!table_is_open(), "the table is still open after the walks");
 }
 
+// Every field of a record, for comparing walks.
+std::string fields_of(const ConferenceRecord& record) {
+  std::string fields = std::to_string(record.conf_num) + "|" + std::to_string(record.req_sec);
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (const Text* text = text_value(record, static_cast<Field>(k))) fields += "|" + text->str();
+  }
+  return fields;
+}
+
+// What a walk in the order of index saw, and its run-time error (0 for none).
+std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef& index,
+                                                     bool in_one_call) {
+  std::vector<std::string> records;
+  unsigned error = 0;
+  auto keep = [&](const ConferenceRecord& record) { records.push_back(fields_of(record)); };
+  try {
+    open_scratch_table(dos);
+    if (in_one_call) {
+      walk_in_one_call(index, kStepLimit, keep);
+    } else {
+      walk_in_order(index, kStepLimit, keep);
+    }
+    close_table();
+  } catch (const RunTimeError& e) {
+    error = e.number();
+  }
+  close_table_on_exit();
+  return {records, error};
+}
+
+// walk_records takes shortcuts; it must see what single steps see, and end
+// as they end, in both orders, each walk on the files as given.
+void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& files) {
+  for (IndexDef* index : {&number_index(), &name_index()}) {
+    std::pair<std::vector<std::string>, unsigned> seen[2];
+    for (bool in_one_call : {false, true}) {
+      put_database(drive, files);
+      if (files.size() == 1) build_missing_indexes(drive, files[0]);
+      seen[in_one_call] = walked(drive, *index, in_one_call);
+    }
+    fuzz_check(seen[0] == seen[1], "walk_records and single steps see different records");
+  }
+}
+
 void run_display(ScratchDrive& drive, std::size_t size) {
   CapturedConsole console;
   Host host{drive, console};
@@ -137,6 +183,7 @@ void fuzz_table_walk(const uint8_t* data, std::size_t size) {
   settings = Settings();
   if (files.size() == 1) build_missing_indexes(drive, files[0]);
   walk_both_orders(drive);
+  compare_walks(drive, files);
 
   // Closing rewrote the header; the display run reads the files as given
   // (and the index files built, which the walks leave as they are).

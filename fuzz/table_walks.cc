@@ -10,6 +10,16 @@ void open_scratch_table(DosServices& dos) {
   open_table(dos, "C:\\CNAMES.DBF");
 }
 
+namespace {
+
+constexpr std::initializer_list<Field> kAllFields = {
+    Field::conf_num,   Field::conf_name,  Field::pub_conf,   Field::priv_upld,  Field::priv_msgs,
+    Field::echo_mail,  Field::req_sec,    Field::msg_file,   Field::user_menu,  Field::sysop_menu,
+    Field::news_file,  Field::pubupldsrt, Field::pubuplddir, Field::pubupldloc, Field::priupldsrt,
+    Field::priuplddir, Field::priupldloc, Field::dir_menu,   Field::dir_lst,    Field::dir_path};
+
+}  // namespace
+
 std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
                           const std::function<void(const ConferenceRecord&)>& visit) {
   clear_indexes();
@@ -18,13 +28,24 @@ std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
   for (go_top(); !at_end(); skip_record(1)) {
     fuzz_check(++steps <= step_limit, "a walk of the table does not end");
     ConferenceRecord record;
-    load_fields(record, {Field::conf_num,   Field::conf_name,  Field::pub_conf,   Field::priv_upld,
-                         Field::priv_msgs,  Field::echo_mail,  Field::req_sec,    Field::msg_file,
-                         Field::user_menu,  Field::sysop_menu, Field::news_file,  Field::pubupldsrt,
-                         Field::pubuplddir, Field::pubupldloc, Field::priupldsrt, Field::priuplddir,
-                         Field::priupldloc, Field::dir_menu,   Field::dir_lst,    Field::dir_path});
+    load_fields(record, kAllFields);
     visit(record);
   }
+  return steps;
+}
+
+std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
+                             const std::function<void(const ConferenceRecord&)>& visit) {
+  clear_indexes();
+  attach_index(index);
+  go_top();
+  std::size_t steps = 0;
+  ConferenceRecord record;
+  walk_records(record, kAllFields, [&](const ConferenceRecord& r) {
+    fuzz_check(++steps <= step_limit, "a walk of the table does not end");
+    visit(r);
+    return true;
+  });
   return steps;
 }
 

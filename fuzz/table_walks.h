@@ -20,6 +20,10 @@ void open_scratch_table(DosServices& dos);
 std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
                           const std::function<void(const ConferenceRecord&)>& visit);
 
+// The same walk made by walk_records in one call.
+std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
+                             const std::function<void(const ConferenceRecord&)>& visit);
+
 }  // namespace talvorin::fuzz
 
 #endif  // TALVORIN_FUZZ_TABLE_WALKS_H_

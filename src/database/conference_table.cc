@@ -124,7 +124,7 @@ void check_reached(ConferenceTable& t, const uint8_t* stored) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;
-  if (!entries.key_is(t.position, record_key(entries.key(), stored, t.offsets))) {
+  if (!entries.key_is_of(t.position, stored, t.offsets)) {
     raise_run_time_error(kErrorIndexBad);
   }
 }
@@ -189,6 +189,51 @@ const uint8_t* read_current(ConferenceTable& t) {
   const uint8_t* stored = stored_record(t, record);
   check_reached(t, stored);
   return stored;
+}
+
+void decode_fields(const ConferenceTable& t, const uint8_t* bytes,
+                   std::initializer_list<Field> fields, ConferenceRecord& record) {
+  for (Field field : fields) {
+    decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
+  }
+}
+
+void move_by(ConferenceTable& t, int32_t count) {
+  write_back(t);
+  int64_t moved = int64_t{t.position} + count;
+  t.position = static_cast<uint32_t>(std::clamp<int64_t>(moved, 0, order_size(t)));
+  mark_reached(t);
+  prefetch_ahead(t);
+}
+
+// walk_records while the buffer holds no change, so that every record reads
+// as the file holds it and no step changes the order: what read_current and
+// skip_record look up at every step is looked up once.
+void walk_stored(ConferenceTable& t, ConferenceRecord& record, std::initializer_list<Field> fields,
+                 const RecordVisit& visit) {
+  struct Reading {
+    uint16_t offset;
+    FieldDecoder decoder;
+  };
+  std::vector<Reading> readings;
+  readings.reserve(fields.size());
+  for (Field field : fields) {
+    readings.push_back({t.offsets[static_cast<int>(field)], FieldDecoder(field, record)});
+  }
+  const uint32_t size = order_size(t);
+  const IndexEntries* order = t.indexes.empty() ? nullptr : &t.indexes.back().entries;
+  const bool unchecked = order != nullptr && !t.indexes.back().keys_checked;
+  while (t.position < size) {
+    const uint32_t number = order != nullptr ? order->record_at(t.position) : t.position + 1;
+    const uint8_t* bytes = stored_record(t, number);
+    check_reached(t, bytes);
+    for (const Reading& reading : readings) reading.decoder.decode(bytes + reading.offset);
+    const bool more = visit(record);
+    ++t.position;
+    t.reached_unchecked = unchecked && t.position < size;
+    prefetch_ahead(t);
+    if (!more) return;
+  }
 }
 
 // Writes out changed entries and releases the handle; gives the first
@@ -320,12 +365,25 @@ void append_record(const RecordWriter& writer) {
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
   const uint8_t* bytes = read_current(t);
-  for (Field field : fields) {
-    if (bytes == nullptr) {
-      clear_field(field, record);
-    } else {
-      decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
-    }
+  if (bytes == nullptr) {
+    for (Field field : fields) clear_field(field, record);
+  } else {
+    decode_fields(t, bytes, fields, record);
+  }
+}
+
+void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
+                  const RecordVisit& visit) {
+  ConferenceTable& t = the_table();
+  if (!t.buffer_changed) {
+    walk_stored(t, record, fields, visit);
+    return;
+  }
+  for (const uint8_t* bytes = read_current(t); bytes != nullptr; bytes = read_current(t)) {
+    decode_fields(t, bytes, fields, record);
+    const bool more = visit(record);
+    move_by(t, 1);
+    if (!more) return;
   }
 }
 
@@ -400,12 +458,7 @@ void go_top() {
 }
 
 void skip_record(int32_t count) {
-  ConferenceTable& t = the_table();
-  write_back(t);
-  int64_t moved = int64_t{t.position} + count;
-  t.position = static_cast<uint32_t>(std::clamp<int64_t>(moved, 0, order_size(t)));
-  mark_reached(t);
-  prefetch_ahead(t);
+  move_by(the_table(), count);
 }
 
 bool at_end() {

@@ -2,6 +2,7 @@
 #define TALVORIN_DATABASE_CONFERENCE_TABLE_H_
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "database/conference_record.h"
@@ -47,6 +48,15 @@ void replace_field(const ConferenceRecord& record, Field field);
 // the new record in place.
 void append_record(const RecordWriter& writer);
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
+// A walk's look at one record; false ends the walk after this record.
+using RecordVisit = std::function<bool(const ConferenceRecord& record)>;
+// What a walk with at_end, load_fields and skip_record(1) does, in one call
+// instead of three a record: from the current record to the end of the
+// controlling order, loads the fields of each record into record, hands it
+// to visit and moves on, until the end or until visit gives false. visit
+// must not use the table; if it raises, the table stays at its record.
+void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
+                  const RecordVisit& visit);
 void build_index(IndexDef& index);
 void attach_index(IndexDef& index);
 void clear_indexes();

@@ -83,6 +83,42 @@ bool encode_number(int32_t number, uint8_t width, uint8_t* out) {
   return true;
 }
 
+// A number as the table stores it: blanks, an optional minus and digits to
+// the end, the first digit not 0 unless alone (a leading 0 could begin 0x).
+// Gives false for anything else, which text_to_number reads.
+[[gnu::always_inline]] inline bool parse_stored_number(const uint8_t* in, std::size_t width,
+                                                       uint16_t* value) {
+  std::size_t at = 0;
+  while (at < width && in[at] == ' ') ++at;
+  const bool negative = at < width && in[at] == '-';
+  at += negative;
+  if (at == width || (in[at] == '0' && at + 1 != width)) return false;
+  uint32_t number = 0;
+  for (; at < width; ++at) {
+    uint32_t digit = in[at] - uint32_t{'0'};
+    if (digit > 9) return false;
+    number = number * 10 + digit;
+  }
+  *value = static_cast<uint16_t>(negative ? 0u - number : number);
+  return true;
+}
+
+constexpr std::size_t kNumberWidth = kFieldDefs[static_cast<int>(Field::conf_num)].width;
+constexpr std::size_t kLevelWidth = kFieldDefs[static_cast<int>(Field::req_sec)].width;
+
+// The two number fields' widths as constants: the walks read two or three
+// numbers a record, and the loops unrolled for them cost a third.
+bool read_stored_number(const uint8_t* in, uint8_t width, uint16_t* value) {
+  switch (width) {
+    case kNumberWidth:
+      return parse_stored_number(in, kNumberWidth, value);
+    case kLevelWidth:
+      return parse_stored_number(in, kLevelWidth, value);
+    default:
+      return parse_stored_number(in, width, value);
+  }
+}
+
 }  // namespace
 
 Text* text_value(ConferenceRecord& record, Field field) {
@@ -109,22 +145,8 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out) {
 }
 
 uint16_t decode_number(const uint8_t* in, uint8_t width) {
-  // A number as the table stores it, blanks then an optional minus and
-  // digits, is read here; anything else as text_to_number reads it.
-  const uint8_t* end = in + width;
-  const uint8_t* p = in;
-  while (p < end && *p == ' ') ++p;
-  bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  // A leading 0 could begin 0x; a lone 0 cannot.
-  bool plain = p < end && (*p != '0' || p + 1 == end);
-  uint32_t value = 0;
-  for (; plain && p < end; ++p) {
-    uint32_t digit = *p - uint32_t{'0'};
-    plain = digit <= 9;
-    value = value * 10 + digit;
-  }
-  if (plain) return static_cast<uint16_t>(negative ? 0u - value : value);
+  uint16_t value = 0;
+  if (read_stored_number(in, width, &value)) return value;
   std::string_view bytes(reinterpret_cast<const char*>(in), width);
   return static_cast<uint16_t>(text_to_number(Text(bytes)));
 }
@@ -138,6 +160,12 @@ void decode_field(const uint8_t* in, Field field, ConferenceRecord& record) {
   } else {
     record.req_sec = static_cast<int16_t>(decode_number(in, width));
   }
+}
+
+FieldDecoder::FieldDecoder(Field field, ConferenceRecord& record)
+    : text_(text_value(record, field)), width_(field_def(field).width) {
+  if (field == Field::conf_num) number_ = &record.conf_num;
+  if (field == Field::req_sec) number_ = reinterpret_cast<uint16_t*>(&record.req_sec);
 }
 
 void clear_field(Field field, ConferenceRecord& record) {

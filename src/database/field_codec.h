@@ -2,6 +2,7 @@
 #define TALVORIN_DATABASE_FIELD_CODEC_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "database/conference_record.h"
 #include "fileio/text.h"
@@ -20,12 +21,31 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out);
 // Sets the field's working value from its width bytes at in.
 void decode_field(const uint8_t* in, Field field, ConferenceRecord& record);
 
-// The working value with no current record: empty text, 0.
-void clear_field(Field field, ConferenceRecord& record);
-
 // A number field's bytes read as a number (blanks skipped, sign, digits),
 // kept in 16 bits.
 uint16_t decode_number(const uint8_t* in, uint8_t width);
+
+// decode_field for one field of the records of a walk into one record: what
+// decode_field looks up for every record, looked up once.
+class FieldDecoder {
+ public:
+  FieldDecoder(Field field, ConferenceRecord& record);
+  void decode(const uint8_t* in) const {
+    if (text_ != nullptr) {
+      text_->assign(std::string_view(reinterpret_cast<const char*>(in), width_));
+    } else {
+      *number_ = decode_number(in, width_);
+    }
+  }
+
+ private:
+  Text* text_ = nullptr;
+  uint16_t* number_ = nullptr;  // conf_num, or req_sec's bits
+  uint8_t width_;
+};
+
+// The working value with no current record: empty text, 0.
+void clear_field(Field field, ConferenceRecord& record);
 
 }  // namespace talvorin
 

@@ -73,7 +73,15 @@ class IndexEntries {
   explicit IndexEntries(IndexKey key);
 
   IndexKey key() const { return key_; }
-  uint32_t size() const { return static_cast<uint32_t>(bytes_.size() / entry_size_); }
+  // Divided by the two sizes as constants: a walk asks at every step, and a
+  // division by a variable costs tens of cycles.
+  uint32_t size() const {
+    constexpr std::size_t kNumberEntry = 2 + 4;
+    constexpr std::size_t kNameEntry = kMaxKeyWidth + 4;
+    std::size_t bytes = bytes_.size();
+    return static_cast<uint32_t>(key_ == IndexKey::conf_num ? bytes / kNumberEntry
+                                                            : bytes / kNameEntry);
+  }
   // Inline: every step of a walk in index order asks for it.
   uint32_t record_at(uint32_t position) const {
     const uint8_t* p = entry(position) + key_width_;
@@ -81,6 +89,9 @@ class IndexEntries {
   }
   // True when the entry at position is under key.
   bool key_is(uint32_t position, const IndexKeyBytes& key) const;
+  // key_is(position, record_key(key(), record, offsets)), compared where the
+  // record holds the field: a walk checks every record it reaches.
+  bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const;
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;
 

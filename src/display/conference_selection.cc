@@ -14,11 +14,10 @@ uint32_t count_listed() {
   uint32_t count = 0;
   ConferenceRecord record;
   go_top();
-  while (!at_end()) {
-    load_fields(record, {Field::req_sec});
-    if (is_listed(record.req_sec)) ++count;
-    skip_record(1);
-  }
+  walk_records(record, {Field::req_sec}, [&](const ConferenceRecord& r) {
+    if (is_listed(r.req_sec)) ++count;
+    return true;
+  });
   return count;
 }
 
@@ -27,19 +26,19 @@ void attach_order(const Text& sort_mode) {
   attach_index(number_order(sort_mode) ? number_index() : name_index());
 }
 
-void fill_screen(ScreenEntries& entries, const Text& main_dir_list) {
-  entries.slots.fill(Text());
+void fill_screen(ScreenEntries& entries, const EntryFormat& format) {
   entries.entry_count = 0;
+  // The fields of an entry with the level, in one reading of the record:
+  // all but a few conferences are listed.
   ConferenceRecord record;
-  while (entries.entry_count < kScreenSlots && !at_end()) {
-    load_fields(record, {Field::req_sec});
-    if (is_listed(record.req_sec)) {
-      load_fields(record, {Field::conf_num, Field::conf_name, Field::echo_mail, Field::pub_conf,
-                           Field::dir_lst});
-      entries.slots[entries.entry_count++] = format_entry(record, main_dir_list);
-    }
-    skip_record(1);
-  }
+  walk_records(record,
+               {Field::req_sec, Field::conf_num, Field::conf_name, Field::echo_mail,
+                Field::pub_conf, Field::dir_lst},
+               [&](const ConferenceRecord& r) {
+                 if (is_listed(r.req_sec)) format.format(r, entries.slots[entries.entry_count++]);
+                 return entries.entry_count < kScreenSlots;
+               });
+  for (int i = entries.entry_count; i < kScreenSlots; ++i) entries.slots[i].clear();
 }
 
 uint16_t screen_count_for(uint32_t listed_count) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "display/entry_format.h"
 #include "display/screen_layout.h"
 #include "fileio/text.h"
 
@@ -22,9 +23,9 @@ uint32_t count_listed();
 void attach_order(const Text& sort_mode);
 
 // Fills entries with the entries of the next listed conferences, at most
-// kScreenSlots, from the table's current record on. The table is left after
-// the last record looked at.
-void fill_screen(ScreenEntries& entries, const Text& main_dir_list);
+// kScreenSlots, from the table's current record on, as format makes them.
+// The table is left after the last record looked at.
+void fill_screen(ScreenEntries& entries, const EntryFormat& format);
 
 // The number of screens for listed_count conferences: the last one holds the
 // remainder, none when listed_count is a multiple of 36.

@@ -79,10 +79,14 @@ bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileE
   const Text main_dir_list = all_trim(first.dir_lst);
   attach_order(settings.sort_mode);
   go_top();
+  const EntryFormat format(main_dir_list);
+  const ScreenFrame frame;
   ScreenEntries entries;
   for (uint16_t screen_number = 1; screen_number <= screen_count; ++screen_number) {
-    fill_screen(entries, main_dir_list);
-    if (!write_screen(dos, file, entries, screen_number, screen_count, error)) return false;
+    fill_screen(entries, format);
+    if (!write_screen(dos, file, frame, entries, screen_number, screen_count, error)) {
+      return false;
+    }
     if (screen_number != screen_count &&
         !write_line(dos, file, "@MORE@", CURRENT_POSITION, error)) {
       return false;

@@ -1,6 +1,8 @@
 #include "display/entry_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -11,108 +13,67 @@ namespace talvorin {
 
 namespace {
 
-constexpr int kMaxEntryLength = 55;
 // PCBoard's yes, as the database build stores it.
 constexpr int kYes = 1;
 // What join raises for a text of 255 characters or more.
 constexpr uint16_t kTextTooLong = 303;
 
-// Pieces appended one after another, as join appends them, into a buffer on
-// the stack: an entry is made for every conference, and making it from
-// texts joined, justified and cut in turn cost more than all else the
-// display run does for the conference.
-class Pieces {
- public:
-  void add(std::string_view piece) {
-    if (length_ + piece.size() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
-    std::memcpy(bytes_ + length_, piece.data(), piece.size());
-    length_ += piece.size();
+// "00" to "99": two digits at a time halve the divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  void add(const Text& piece) { add(piece.view()); }
-  void add(const char* literal) { add(std::string_view(literal)); }
-  // right_justify(inner, width): blanks and tabs in front and blanks at the
-  // end dropped, cut to width, blanks in front up to width.
-  void add_right_justified(const Pieces& inner, std::size_t width) {
-    std::string_view s = inner.view();
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    s = s.substr(0, width);
-    std::size_t blanks = width - s.size();
-    if (length_ + blanks + s.size() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
-    std::memset(bytes_ + length_, ' ', blanks);
-    length_ += blanks;
-    add(s);
+  return pairs;
+}();
+
+// The conference number in decimal digits, as number_to_text writes it,
+// from the start of digits; gives their count.
+std::size_t put_digits(uint16_t number, EntryText::Replacement& digits) {
+  const std::size_t count = number >= 10000  ? 5
+                            : number >= 1000 ? 4
+                            : number >= 100  ? 3
+                            : number >= 10   ? 2
+                                             : 1;
+  std::size_t at = count;
+  unsigned rest = number;
+  for (; rest >= 100; rest /= 100) {
+    at -= 2;
+    std::memcpy(digits + at, &kDigitPairs[2 * (rest % 100)], 2);
   }
-  std::string_view view() const { return std::string_view(bytes_, length_); }
-
- private:
-  char bytes_[Text::kCapacity];
-  std::size_t length_ = 0;
-};
-
-// The conference number in decimal digits, as number_to_text writes it.
-std::string_view digits_of(uint16_t number, char (&digits)[5]) {
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + number % 10);
-    number = static_cast<uint16_t>(number / 10);
-  } while (number != 0);
-  return std::string_view(digits + at, sizeof digits - at);
-}
-
-// "(" + N + ")", with colour codes inside when colours are on: the name
-// colour first (number order only), "(", the number colour, N, the name
-// colour, ")".
-Pieces parenthesised_number(uint16_t conf_num, bool name_colour_first) {
-  char digits[5];
-  std::string_view number = digits_of(conf_num, digits);
-  Pieces inner;
-  if (settings.colors_on && name_colour_first) inner.add(settings.name_color);
-  inner.add("(");
-  if (settings.colors_on) inner.add(settings.numb_color);
-  inner.add(number);
-  if (settings.colors_on) inner.add(settings.name_color);
-  inner.add(")");
-  return inner;
-}
-
-// The number and name, in the order's arrangement, before the flags. The
-// justification widths are the visible width 5 plus the colour codes inside
-// (three or two of 4 characters).
-void add_number_and_name(Pieces& entry, const ConferenceRecord& record) {
-  const bool by_number = number_order(settings.sort_mode);
-  const Pieces number = parenthesised_number(record.conf_num, by_number);
-  if (by_number) {
-    entry.add_right_justified(number, settings.colors_on ? 17 : 5);
-    entry.add(" ");
-    entry.add(record.conf_name);
-    return;
+  if (rest >= 10) {
+    std::memcpy(digits, &kDigitPairs[2 * rest], 2);
+  } else {
+    digits[0] = static_cast<char>('0' + rest);
   }
-  entry.add(" ");
-  if (settings.colors_on) entry.add(settings.name_color);
-  entry.add(record.conf_name);
-  entry.add_right_justified(number, settings.colors_on ? 13 : 5);
-}
-
-void add_bracketed_flags(Pieces& entry, const Text& flags) {
-  if (settings.colors_on) entry.add(settings.bracket_color);
-  entry.add("[");
-  if (settings.colors_on) entry.add(settings.legend_color);
-  entry.add(flags);
-  if (settings.colors_on) entry.add(settings.bracket_color);
-  entry.add("]");
+  return count;
 }
 
 // trimmed_length, all_trim and text_equals as the flags use them, on the
 // field's bytes where they lie instead of on texts made from them.
 std::string_view without_trailing_blanks(std::string_view s) {
+  // Eight at a time: a file list is mostly blanks after its name.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  while (std::endian::native == std::endian::little && s.size() >= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, s.data() + s.size() - 8, 8);
+    // The last byte is the word's highest: the blanks at the end are its
+    // high bytes that equal a blank.
+    const uint64_t differs = word ^ kEightBlanks;
+    if (differs != 0) return s.substr(0, s.size() - std::countl_zero(differs) / 8);
+    s.remove_suffix(8);
+  }
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
-std::string_view all_trimmed(std::string_view s) {
-  s = without_trailing_blanks(s);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+bool is_blank_or_tab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view without_leading_blanks_and_tabs(std::string_view s) {
+  while (!s.empty() && is_blank_or_tab(s.front())) s.remove_prefix(1);
   return s;
 }
 
@@ -124,11 +85,29 @@ bool all_blank(std::string_view s) {
 // one's rest blank; an empty left equals only an empty right.
 bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   std::string_view r = right.view();
+  if (l.empty()) return r.empty();
   std::size_t common = std::min(l.size(), r.size());
-  if (l.substr(0, common) != r.substr(0, common)) return false;
-  if (common == r.size()) return all_blank(l.substr(common));
-  if (l.empty()) return false;
-  return all_blank(r.substr(common));
+  // The rest first: it is the cheaper test, and a list that differs mostly
+  // fails it at once.
+  const std::string_view rest = (l.size() > r.size() ? l : r).substr(common);
+  return all_blank(rest) && l.substr(0, common) == r.substr(0, common);
+}
+
+void put_flags(const ConferenceRecord& record, const Text& main_dir_list,
+               EntryText::Replacement& flags) {
+  flags[0] = code_of(record.echo_mail) == kYes ? 'E' : '-';
+  flags[1] = code_of(record.pub_conf) != kYes ? 'P' : '-';
+  // The main board's own list counts as additional files only for the main board.
+  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
+  const bool own_list =
+      !list.empty() &&
+      (record.conf_num == 0 ||
+       !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list));
+  flags[2] = own_list ? '*' : '-';
+}
+
+std::string_view colour(bool colours_on, const Text& code) {
+  return colours_on ? code.view() : std::string_view();
 }
 
 }  // namespace
@@ -139,23 +118,93 @@ bool number_order(const Text& sort_mode) {
 }
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
-  char flags[] = "---";
-  if (code_of(record.echo_mail) == kYes) flags[0] = 'E';
-  if (code_of(record.pub_conf) != kYes) flags[1] = 'P';
-  // The main board's own list counts as additional files only for the main board.
-  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
-  if (!list.empty() &&
-      (record.conf_num == 0 || !equal_but_trailing_blanks(all_trimmed(list), main_dir_list))) {
-    flags[2] = '*';
-  }
+  EntryText::Replacement flags{};
+  put_flags(record, main_dir_list, flags);
   return Text(std::string_view(flags, 3));
 }
 
+EntryFormat::EntryFormat(const Text& main_dir_list)
+    : main_dir_list_(main_dir_list), by_number_(number_order(settings.sort_mode)) {
+  for (std::size_t count = 1; count <= kMostDigits; ++count) {
+    arrangements_[count - 1] = arrangement(count);
+  }
+}
+
+// Number order: the number, a blank, the name, the flags. Name order: a
+// blank and the name colour, the name, the number, the flags. The number is
+// "(" + N + ")" right-justified, with colour codes inside when colours are
+// on: the name colour first (number order only), "(", the number colour, N,
+// the name colour, ")"; its widths are the visible width 5 plus the colour
+// codes inside (three or two of 4 characters). The flags are bracketed,
+// with the bracket colour before each bracket and the legend colour after
+// the first.
+EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const {
+  const bool on = settings.colors_on;
+  const std::string_view name_colour = colour(on, settings.name_color);
+  const std::string_view number_colour = colour(on, settings.numb_color);
+  const std::string_view bracket = colour(on, settings.bracket_color);
+  const std::string_view first = by_number_ ? name_colour : std::string_view();
+  Arrangement a;
+  a.too_long = first.size() + 1 + number_colour.size() + digit_count + name_colour.size() + 1 >=
+               Text::kCapacity;
+  // Justifying drops blanks and tabs in front, which only the colour before
+  // "(" can hold, and blanks at the end, where ")" stands.
+  std::string number(without_leading_blanks_and_tabs(first));
+  number += "(";
+  number += number_colour;
+  const std::size_t digits_from = number.size();
+  number.append(digit_count, '0');
+  number += name_colour;
+  number += ")";
+  const std::size_t width = by_number_ ? (on ? 17 : 5) : (on ? 13 : 5);
+  number.resize(std::min(number.size(), width));
+  const std::size_t blanks = width - number.size();
+  number.insert(0, blanks, ' ');
+  a.digits_kept = std::min(digit_count, number.size() - std::min(blanks + digits_from, width));
+  a.digits_at = blanks + digits_from;
+
+  std::string flags(bracket);
+  flags += "[";
+  flags += colour(on, settings.legend_color);
+  a.flags_at = flags.size();
+  flags += "---";
+  flags += bracket;
+  flags += "]";
+  if (by_number_) {
+    a.before = number + " ";
+    a.after = flags;
+  } else {
+    a.before = " ";
+    a.before += name_colour;
+    a.after = number + flags;
+    a.flags_at += number.size();
+  }
+  a.start.append(a.before);
+  return a;
+}
+
+void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
+  EntryText::Replacement digits{};
+  const std::size_t digit_count = put_digits(record.conf_num, digits);
+  const Arrangement& a = arrangements_[digit_count - 1];
+  const std::string_view name = record.conf_name.view();
+  const std::size_t after_at = a.before.size() + name.size();
+  if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
+    raise_run_time_error(kTextTooLong);
+  }
+  entry = a.start;
+  entry.append(name);
+  entry.append(a.after);
+  entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits, a.digits_kept);
+  EntryText::Replacement flags{};
+  put_flags(record, main_dir_list_, flags);
+  entry.replace(after_at + a.flags_at, flags, 3);
+}
+
 Text format_entry(const ConferenceRecord& record, const Text& main_dir_list) {
-  Pieces entry;
-  add_number_and_name(entry, record);
-  add_bracketed_flags(entry, entry_flags(record, main_dir_list));
-  return Text(entry.view().substr(0, kMaxEntryLength));
+  EntryText entry;
+  EntryFormat(main_dir_list).format(record, entry);
+  return Text(entry.view());
 }
 
 }  // namespace talvorin

@@ -5,6 +5,7 @@
 
 #include "config/program_identity.h"
 #include "config/settings.h"
+#include "fileio/run_time_error.h"
 
 namespace talvorin {
 
@@ -46,34 +47,40 @@ Text box_text_line(const Text& inner) {
   return join({fc, side, settings.bbs_name_color, inner, fc, side, settings.reset_color});
 }
 
-Text footer_text(uint16_t screen_number, uint16_t screen_count) {
-  Text screen =
-      join({"Screen ", number_to_text(screen_number), " of ", number_to_text(screen_count)});
+// The footer box's text line is box_text_line of " ", "Screen p of m"
+// left-justified to 26, "Available Conferences" left-justified to 33, the
+// program's name and version right-justified to 15, and " ": all but the
+// screen numbers is made once, as the text before them and the text after.
+Text footer_front() {
+  return join({settings.frame_color, ch(kSide), settings.bbs_name_color, " "});
+}
+
+Text footer_back() {
   Text program = join({kProgramName, " v.", kProgramVersion});
-  return join({" ", left_justify(screen, 26), left_justify("Available Conferences", 33),
-               right_justify(program, 15), " "});
+  return join({left_justify("Available Conferences", 33), right_justify(program, 15), " ",
+               settings.frame_color, ch(kSide), settings.reset_color});
 }
 
-std::string_view slot(const ScreenEntries& entries, int index) {
-  return index < entries.entry_count ? entries.slots[index].view() : std::string_view();
-}
+// Room for the longest entry line made in place: a slot's bytes are copied
+// whole, and the line end follows the line.
+constexpr std::size_t kEntryLineRoom = 2 * kColourColumnWidth + EntryText::kCapacity;
+static_assert(kEntryLineRoom >= kRowSlots * kColourColumnWidth + 2);
 
-// Line r of the entry lines: down the columns for "V", else across the rows.
-// Each slot is padded (or cut) to the column width, as pad_to_width does,
-// straight into the line: the three columns always fit a text.
-Text entry_line(const ScreenEntries& entries, int r, int row_count) {
-  static const Text kDownTheColumns("V");
-  const bool down = text_equals(settings.list_mode, kDownTheColumns);
+// Line r of the entry lines: down the columns for "V", else across the rows;
+// gives its length. Each slot is padded (or cut) to the column width, as
+// pad_to_width does: its bytes go in whole, blanks after the entry, and the
+// next column covers what lies beyond its own.
+std::size_t make_entry_line(const ScreenEntries& entries, int r, int row_count, bool down,
+                            char (&line)[kEntryLineRoom]) {
+  static_assert(kColourColumnWidth <= EntryText::kCapacity);
+  static const EntryText kNoEntry;
   const std::size_t width = settings.colors_on ? kColourColumnWidth : kPlainColumnWidth;
-  static_assert(kRowSlots * kColourColumnWidth < Text::kCapacity);
-  char line[kRowSlots * kColourColumnWidth];
-  std::memset(line, ' ', kRowSlots * width);
   for (int column = 0; column < kRowSlots; ++column) {
     int index = down ? r + column * row_count : kRowSlots * r + column;
-    std::string_view text = slot(entries, index).substr(0, width);
-    if (!text.empty()) std::memcpy(line + column * width, text.data(), text.size());
+    const EntryText& slot = index < entries.entry_count ? entries.slots[index] : kNoEntry;
+    std::memcpy(line + column * width, slot.padded(), EntryText::kCapacity);
   }
-  return Text(std::string_view(line, kRowSlots * width));
+  return kRowSlots * width;
 }
 
 // Writes the lines one by one until one fails.
@@ -81,8 +88,14 @@ class ScreenWriter {
  public:
   ScreenWriter(DosServices& dos, TextFile file, FileError* error)
       : dos_(dos), file_(file), error_(error) {}
-  bool put(const Text& line) {
-    ok_ = ok_ && write_line(dos_, file_, line, CURRENT_POSITION, error_);
+  bool put(std::string_view line) {
+    ok_ = ok_ && append_line(dos_, file_, line, error_);
+    return ok_;
+  }
+  bool put(const Text& line) { return put(line.view()); }
+  bool put(const char* line) { return put(std::string_view(line)); }
+  bool put_in_place(char* line, std::size_t length) {
+    ok_ = ok_ && append_line_in_place(dos_, file_, line, length, error_);
     return ok_;
   }
   bool ok() const { return ok_; }
@@ -96,20 +109,57 @@ class ScreenWriter {
 
 }  // namespace
 
+template <typename Make>
+ScreenFrame::Line::Line(Make make) {
+  try {
+    text_ = make();
+  } catch (const RunTimeError& error) {
+    error_ = error.number();
+  }
+}
+
+const Text& ScreenFrame::Line::text() const {
+  if (error_ != 0) raise_run_time_error(error_);
+  return text_;
+}
+
+ScreenFrame::ScreenFrame()
+    : top_edge_([] { return edge_line(kTopLeft, kDoubleEdge, kTopRight); }),
+      name_line_([] { return box_text_line(center_text(settings.bbs_name, kInnerWidth)); }),
+      rule_([] { return edge_line(kRuleLeft, kRule, kRuleRight); }),
+      legend_line_([] { return box_text_line(center_text(kLegend, kInnerWidth)); }),
+      bottom_edge_([] { return edge_line(kBottomLeft, kDoubleEdge, kBottomRight); }),
+      footer_front_(footer_front),
+      footer_back_(footer_back) {}
+
+Text ScreenFrame::footer_line(uint16_t screen_number, uint16_t screen_count) const {
+  Text screen =
+      join({"Screen ", number_to_text(screen_number), " of ", number_to_text(screen_count)});
+  return join({footer_front_.text(), left_justify(screen, 26), footer_back_.text()});
+}
+
+bool write_screen(DosServices& dos, TextFile file, const ScreenFrame& frame,
+                  const ScreenEntries& entries, uint16_t screen_number, uint16_t screen_count,
+                  FileError* error) {
+  static const Text kDownTheColumns("V");
+  const bool down = text_equals(settings.list_mode, kDownTheColumns);
+  const int row_count = (entries.entry_count + kRowSlots - 1) / kRowSlots;
+  char line[kEntryLineRoom];
+  ScreenWriter out(dos, file, error);
+  out.put("@CLS@") && out.put(frame.top_edge()) && out.put(frame.name_line()) &&
+      out.put(frame.rule()) && out.put(frame.legend_line()) && out.put(frame.bottom_edge()) &&
+      out.put("");
+  for (int r = 0; r < row_count && out.ok(); ++r) {
+    out.put_in_place(line, make_entry_line(entries, r, row_count, down, line));
+  }
+  out.put("") && out.put(frame.top_edge()) &&
+      out.put(frame.footer_line(screen_number, screen_count)) && out.put(frame.bottom_edge());
+  return out.ok();
+}
+
 bool write_screen(DosServices& dos, TextFile file, const ScreenEntries& entries,
                   uint16_t screen_number, uint16_t screen_count, FileError* error) {
-  const int row_count = (entries.entry_count + kRowSlots - 1) / kRowSlots;
-  ScreenWriter out(dos, file, error);
-  out.put("@CLS@") && out.put(edge_line(kTopLeft, kDoubleEdge, kTopRight)) &&
-      out.put(box_text_line(center_text(settings.bbs_name, kInnerWidth))) &&
-      out.put(edge_line(kRuleLeft, kRule, kRuleRight)) &&
-      out.put(box_text_line(center_text(kLegend, kInnerWidth))) &&
-      out.put(edge_line(kBottomLeft, kDoubleEdge, kBottomRight)) && out.put("");
-  for (int r = 0; r < row_count && out.ok(); ++r) out.put(entry_line(entries, r, row_count));
-  out.put("") && out.put(edge_line(kTopLeft, kDoubleEdge, kTopRight)) &&
-      out.put(box_text_line(footer_text(screen_number, screen_count))) &&
-      out.put(edge_line(kBottomLeft, kDoubleEdge, kBottomRight));
-  return out.ok();
+  return write_screen(dos, file, ScreenFrame(), entries, screen_number, screen_count, error);
 }
 
 }  // namespace talvorin

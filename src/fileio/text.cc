@@ -1,7 +1,12 @@
 #include "fileio/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fileio/run_time_error.h"
 
@@ -17,6 +22,61 @@ bool is_blank(char c) {
 }
 bool is_blank_or_tab(char c) {
   return c == ' ' || c == '\t';
+}
+
+// The fields of a record are 14 to 33 bytes: searched and copied a word or
+// a vector at a time, they cost less than the library's search and copy.
+constexpr std::size_t kPiecewiseLongest = 40;
+
+// Eight bytes copied; gives the position of their first NUL, 8 for none. The
+// lowest byte the test flags is the first NUL; bytes above it may be flagged
+// falsely, bytes below it never.
+struct WordPiece {
+  static constexpr std::size_t kSize = 8;
+  static std::size_t copy(const char* from, char* out) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    uint64_t word = 0;
+    std::memcpy(&word, from, kSize);
+    std::memcpy(out, &word, kSize);
+    uint64_t flagged = (word - kOnes) & ~word & kHighBits;
+    if (flagged == 0) return kSize;
+    if constexpr (std::endian::native == std::endian::little) {
+      return static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+    }
+    return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, '\0', kSize)) -
+                                    from);
+  }
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes copied; gives the position of their first NUL, 16 for none.
+struct VectorPiece {
+  static constexpr std::size_t kSize = 16;
+  static std::size_t copy(const char* from, char* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    return nuls == 0 ? kSize : static_cast<std::size_t>(std::countr_zero(unsigned(nuls)));
+  }
+};
+#else
+using VectorPiece = WordPiece;
+#endif
+
+// Copies the n bytes (n >= Piece::kSize) at from to out a piece at a time,
+// the last piece overlapping the ones before; gives the position of the
+// first NUL, n for none. Bytes after a NUL may be copied too: they lie
+// beyond the length.
+template <typename Piece>
+std::size_t copy_up_to_nul(const char* from, std::size_t n, char* out) {
+  std::size_t at = 0;
+  for (; at + Piece::kSize < n; at += Piece::kSize) {
+    std::size_t nul = Piece::copy(from + at, out + at);
+    if (nul != Piece::kSize) return at + nul;
+  }
+  at = n - Piece::kSize;
+  return at + Piece::copy(from + at, out + at);
 }
 
 }  // namespace
@@ -59,12 +119,14 @@ Text::Text(std::string_view bytes) {
   assign(bytes);
 }
 
-void Text::assign(std::string_view bytes) {
+void Text::assign_more(std::string_view bytes) {
   std::size_t n = std::min(bytes.size(), kCapacity);
-  if (n == 1) {
-    // The one-character fields: no search and copy for one byte.
-    bytes_[0] = bytes[0];
-    length_ = bytes[0] != '\0';
+  if (n >= VectorPiece::kSize && n <= kPiecewiseLongest) {
+    length_ = static_cast<uint8_t>(copy_up_to_nul<VectorPiece>(bytes.data(), n, bytes_));
+    return;
+  }
+  if (n >= WordPiece::kSize && n <= kPiecewiseLongest) {
+    length_ = static_cast<uint8_t>(copy_up_to_nul<WordPiece>(bytes.data(), n, bytes_));
     return;
   }
   const void* nul = n == 0 ? nullptr : std::memchr(bytes.data(), '\0', n);

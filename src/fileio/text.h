@@ -32,7 +32,15 @@ class Text {
   Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
   // The same as *this = Text(bytes), without a text in between: fields are
   // read into their working values millions of times a run.
-  void assign(std::string_view bytes);
+  void assign(std::string_view bytes) {
+    if (bytes.size() != 1) {
+      assign_more(bytes);
+      return;
+    }
+    // The one-character fields: no search and copy for one byte.
+    bytes_[0] = bytes[0];
+    length_ = bytes[0] != '\0';
+  }
 
   std::size_t length() const { return length_; }
   bool empty() const { return length_ == 0; }
@@ -48,6 +56,7 @@ class Text {
  private:
   friend struct TextBuilder;
 
+  void assign_more(std::string_view bytes);
   void copy_bytes(const Text& other) {
     if (this != &other) std::memcpy(bytes_, other.bytes_, length_);
   }

@@ -1,5 +1,6 @@
 #include "fileio/text_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -169,16 +170,6 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
 
 bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t position,
                 FileError* error) {
-  // At most 253 characters and CR LF: 255 bytes, built directly because
-  // joining texts stops short of 255. What trim_right(left_part(text, 253))
-  // keeps, taken where it lies.
-  std::string_view kept = text.view().substr(0, kLongestWrittenLine);
-  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-  char line[kLongestWrittenLine + 2];
-  std::memcpy(line, kept.data(), kept.size());
-  line[kept.size()] = kCr;
-  line[kept.size() + 1] = kLf;
-  const uint32_t line_length = static_cast<uint32_t>(kept.size() + 2);
   if (position != CURRENT_POSITION) {
     uint32_t at = 0;
     // Writing at an unknown place would overwrite the wrong line.
@@ -187,8 +178,27 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
       return false;
     }
   }
+  return append_line(dos, file, text.view(), error);
+}
+
+bool append_line(DosServices& dos, TextFile file, std::string_view line, FileError* error) {
+  char bytes[kLongestWrittenLine + 2];
+  const std::size_t length = std::min(line.size(), kLongestWrittenLine);
+  std::memcpy(bytes, line.data(), length);
+  return append_line_in_place(dos, file, bytes, length, error);
+}
+
+bool append_line_in_place(DosServices& dos, TextFile file, char* line, std::size_t length,
+                          FileError* error) {
+  // At most 253 characters and CR LF: 255 bytes, built directly because
+  // joining texts stops short of 255. What trim_right(left_part(text, 253))
+  // keeps, taken where it lies.
+  std::size_t kept = std::min(length, kLongestWrittenLine);
+  while (kept > 0 && line[kept - 1] == ' ') --kept;
+  line[kept] = kCr;
+  line[kept + 1] = kLf;
   uint32_t done = 0;
-  if (DosError e = write_all(dos, file, line, line_length, &done)) {
+  if (DosError e = write_all(dos, file, line, static_cast<uint32_t>(kept + 2), &done)) {
     *error = e;
     return false;
   }

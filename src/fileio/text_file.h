@@ -2,6 +2,7 @@
 #define TALVORIN_FILEIO_TEXT_FILE_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "fileio/dos_services.h"
 #include "fileio/text.h"
@@ -36,6 +37,13 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
                FileError* error);
 bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t position,
                 FileError* error);
+// write_line at the current position of a line that the caller holds as
+// bytes, none of them NUL, instead of as a text.
+bool append_line(DosServices& dos, TextFile file, std::string_view line, FileError* error);
+// append_line of the length bytes at line, which has room for two bytes
+// more: the line end is put there, and a line made in place needs no copy.
+bool append_line_in_place(DosServices& dos, TextFile file, char* line, std::size_t length,
+                          FileError* error);
 // end_of_file may be null when the caller does not use it.
 Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count, bool* end_of_file,
                FileError* error);

@@ -617,6 +617,145 @@ TEST_F(ConferenceTableTest, AKeyTheRecordLacksRaises282WhereItIsUsed) {
   }
 }
 
+// What a walk saw: each record's fields, how it ended (the run-time error
+// number, 0 for none), and where it left the table (its record's conf_num,
+// -1 at the end).
+struct WalkSeen {
+  std::vector<std::string> records;
+  int error = 0;
+  int left_at = -1;
+  friend bool operator==(const WalkSeen&, const WalkSeen&) = default;
+};
+
+std::string fields_of(const ConferenceRecord& r) {
+  return std::to_string(r.conf_num) + "|" + r.conf_name.str() + "|" + std::to_string(r.req_sec) +
+         "|" + r.dir_lst.str();
+}
+
+constexpr std::initializer_list<Field> kWalkFields = {Field::req_sec, Field::conf_num,
+                                                      Field::conf_name, Field::dir_lst};
+
+// A walk that stops after stop_after records and raises 303 at the record
+// raise_at (both counted from 0; -1 for never).
+struct WalkPlan {
+  int stop_after = -1;
+  int raise_at = -1;
+};
+
+bool look(WalkSeen& seen, const ConferenceRecord& record, const WalkPlan& plan) {
+  if (static_cast<int>(seen.records.size()) == plan.raise_at) raise_run_time_error(303);
+  seen.records.push_back(fields_of(record));
+  return static_cast<int>(seen.records.size()) != plan.stop_after + 1;
+}
+
+void note_where_left(WalkSeen& seen) {
+  ConferenceRecord record;
+  seen.left_at = at_end() ? -1 : (load_fields(record, {Field::conf_num}), record.conf_num);
+}
+
+WalkSeen step_by_step(const WalkPlan& plan) {
+  WalkSeen seen;
+  seen.error = RUN_TIME_ERROR_OF({
+    ConferenceRecord record;
+    while (!at_end()) {
+      load_fields(record, kWalkFields);
+      const bool more = look(seen, record, plan);
+      skip_record(1);
+      if (!more) break;
+    }
+  });
+  if (seen.error != 282) note_where_left(seen);
+  return seen;
+}
+
+WalkSeen in_one_call(const WalkPlan& plan) {
+  WalkSeen seen;
+  seen.error = RUN_TIME_ERROR_OF({
+    ConferenceRecord record;
+    walk_records(record, kWalkFields,
+                 [&](const ConferenceRecord& r) { return look(seen, r, plan); });
+  });
+  if (seen.error != 282) note_where_left(seen);
+  return seen;
+}
+
+// walk_records takes shortcuts while the buffer holds no change; in every
+// state of the table it must see and leave what the walk of single steps
+// does: record order and both indexes, indexes built here or read and
+// checked entry by entry, a damaged key, records the file no longer holds,
+// no mapped view, a changed record in the buffer, a start in the middle, a
+// visit that stops early or raises.
+TEST_F(ConferenceTableTest, WalkRecordsSeesAndLeavesWhatSingleStepsDo) {
+  std::vector<ConferenceRecord> board = {conference(5, "beta", 10), conference(1, "Alpha", -3),
+                                         conference(3, "ALPHA", 99), conference(2, "zulu", 0),
+                                         conference(4, "al\x01ha", 7)};
+  board[2].dir_lst = "C:\\DIR.LST";
+  make_table(board);
+  open_table(dos_, name("CNAMES.DBF"));
+  build_both_indexes();
+  close_table();
+  const std::string good_names = dir_.read_file("CN_NAME.FDX");
+  std::string damaged_names = good_names;
+  damaged_names[16 + 19 * 3] = 'Q';  // the fourth entry's key (BETA)
+  const std::string table = dir_.read_file("CNAMES.DBF");
+
+  struct Case {
+    const char* label;
+    IndexDef* order;  // nullptr: record order
+    bool built_here = false;
+    bool damaged = false;
+    bool cut_short = false;
+    bool no_view = false;
+    bool changed = false;
+    int skip_first = 0;
+    WalkPlan plan{};
+  };
+  const Case cases[] = {
+      {.label = "record order", .order = nullptr},
+      {.label = "number index read", .order = &number_index()},
+      {.label = "name index read", .order = &name_index()},
+      {.label = "name index built here", .order = &name_index(), .built_here = true},
+      {.label = "damaged name key", .order = &name_index(), .damaged = true},
+      {.label = "records beyond the file", .order = &number_index(), .cut_short = true},
+      {.label = "no mapped view", .order = &name_index(), .no_view = true},
+      {.label = "a changed record", .order = &number_index(), .changed = true},
+      {.label = "a change written back",
+       .order = &number_index(),
+       .changed = true,
+       .skip_first = 1},
+      {.label = "from the third record", .order = &name_index(), .skip_first = 2},
+      {.label = "stops after two", .order = &name_index(), .plan = {.stop_after = 1}},
+      {.label = "raises at the second", .order = &name_index(), .plan = {.raise_at = 1}},
+      {.label = "changed, raises",
+       .order = &number_index(),
+       .changed = true,
+       .plan = {.raise_at = 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto set_up = [&] {
+      dir_.write_file("CN_NAME.FDX", c.damaged ? damaged_names : good_names);
+      dir_.write_file("CNAMES.DBF", c.cut_short ? table.substr(0, table.size() - 400) : table);
+      if (c.no_view) dos_.fail_from(DosService::kMapView, 1, kDosGeneralFailure);
+      open_table(dos_, name("CNAMES.DBF"));
+      if (c.built_here) build_both_indexes();
+      if (c.order != nullptr) attach_index(*c.order);
+      go_top();
+      if (c.changed) replace_field(conference(7, "Seven", 1), Field::conf_name);
+      if (c.skip_first > 0) skip_record(c.skip_first);  // 0 would write the change back
+    };
+    set_up();
+    const WalkSeen expected = step_by_step(c.plan);
+    close_table_on_exit();
+    dos_.clear_faults();
+    set_up();
+    EXPECT_EQ(in_one_call(c.plan), expected);
+    close_table_on_exit();
+    dos_.clear_faults();
+    EXPECT_FALSE(expected.records.empty() && expected.error == 0);
+  }
+}
+
 TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   make_table({conference(1, "One")});
   open_table(dos_, name("CNAMES.DBF"));

@@ -22,5 +22,35 @@ TEST(DecodeNumberTest, AgreesWithTextToNumber) {
   EXPECT_EQ(decode_number(reinterpret_cast<const uint8_t*>("65535"), 5), 65535);
 }
 
+// Every field of the number widths over the bytes that matter to the reading
+// (blank, tab, signs, digits, the x of 0x, a letter, NUL), through both number
+// fields: the widths the table uses take a path of their own, 4 the general
+// one.
+TEST(DecodeNumberTest, EveryFieldOfTrickyBytesAgreesWithTextToNumber) {
+  const std::string alphabet(" \t-+0179xA\0", 11);
+  for (uint8_t width : {uint8_t{3}, uint8_t{4}, uint8_t{5}}) {
+    std::string bytes(width, ' ');
+    std::size_t combinations = 1;
+    for (int i = 0; i < width; ++i) combinations *= alphabet.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      for (std::size_t i = 0, rest = n; i < width; ++i, rest /= alphabet.size()) {
+        bytes[i] = alphabet[rest % alphabet.size()];
+      }
+      auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+      const auto expected = static_cast<uint16_t>(text_to_number(Text(bytes)));
+      ASSERT_EQ(decode_number(in, width), expected) << '"' << bytes << '"';
+      ConferenceRecord record;
+      if (width == field_def(Field::conf_num).width) {
+        decode_field(in, Field::conf_num, record);
+        ASSERT_EQ(record.conf_num, expected) << '"' << bytes << '"';
+      }
+      if (width == field_def(Field::req_sec).width) {
+        decode_field(in, Field::req_sec, record);
+        ASSERT_EQ(static_cast<uint16_t>(record.req_sec), expected) << '"' << bytes << '"';
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvorin

@@ -49,9 +49,10 @@ class ConferenceSelectionTest : public ::testing::Test {
     attach_order(settings.sort_mode);
     go_top();
     std::vector<std::vector<int>> result;
+    const EntryFormat format{Text()};
     ScreenEntries entries;
     for (int s = 0; s < screen_count; ++s) {
-      fill_screen(entries, Text());
+      fill_screen(entries, format);
       std::vector<int> numbers;
       for (int i = 0; i < entries.entry_count; ++i) {
         const std::string text(entries.slots[i].view());

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
+#include "fileio/run_time_error.h"
 
 namespace talvorin {
 namespace {
@@ -73,6 +76,39 @@ TEST_F(EntryFormatTest, Flags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record.conf_num);
     EXPECT_EQ(entry_flags(c.record, c.main_dir_list).str(), c.flags);
+  }
+}
+
+// The file list is trimmed where it lies, eight bytes at a time; its flag
+// must be the one that the text operations give, for lists of every length
+// and blanks or tabs in every place around and inside them.
+TEST_F(EntryFormatTest, AdditionalFilesFlagAgreesWithTheTextOperations) {
+  const Text main_list = "C:\\PCB\\DIR.LST";
+  std::vector<std::string> lists;
+  for (std::size_t length = 0; length <= 33; ++length) {
+    std::string list = std::string("C:\\PCB\\DIR.LST.AND.MORE.LETTERS.XYZ").substr(0, length);
+    lists.push_back(list);
+    for (std::size_t at : {std::size_t{0}, length / 2, length == 0 ? 0 : length - 1}) {
+      for (char c : {' ', '\t'}) {
+        std::string changed = list;
+        if (at < changed.size()) changed[at] = c;
+        lists.push_back(changed);
+      }
+    }
+  }
+  lists.push_back("  " + main_list.str() + "  ");
+  lists.push_back("\t" + main_list.str());
+  for (const std::string& list : lists) {
+    for (uint16_t number : {uint16_t{0}, uint16_t{9}}) {
+      const ConferenceRecord record = conference(number, "X", false, true, Text(list));
+      for (const Text& main : {main_list, Text(), Text(list)}) {
+        const Text dir_lst = record.dir_lst;
+        const bool own =
+            trimmed_length(dir_lst) > 0 && (number == 0 || !text_equals(all_trim(dir_lst), main));
+        EXPECT_EQ(entry_flags(record, main).str(), own ? "--*" : "---")
+            << '"' << list << "\" main \"" << main.str() << '"';
+      }
+    }
   }
 }
 
@@ -155,6 +191,108 @@ TEST_F(EntryFormatTest, ShortColourCodesLeaveMoreBlanks) {
   settings.sort_mode = "1";
   EXPECT_EQ(format_entry(conference(1, "A", false, true), "").str(),
             std::string(8, ' ') + "@X1(1@X1) A             @X09[@X0C---@X09]");
+}
+
+// The entry joined, justified and cut as the text operations do it, piece by
+// piece; nullopt where joining raises 303.
+std::optional<std::string> joined_entry(const ConferenceRecord& record, const Text& main_list) {
+  const bool by_number = number_order(settings.sort_mode);
+  const bool c = settings.colors_on;
+  const Text none{};
+  const Text& name_colour = c ? settings.name_color : none;
+  const Text& number_colour = c ? settings.numb_color : none;
+  const Text& bracket = c ? settings.bracket_color : none;
+  const Text& legend = c ? settings.legend_color : none;
+  try {
+    const Text inner = join({by_number ? name_colour : none, "(", number_colour,
+                             number_to_text(record.conf_num), name_colour, ")"});
+    const Text number = right_justify(inner, by_number ? (c ? 17 : 5) : (c ? 13 : 5));
+    const Text flags = join({bracket, "[", legend, entry_flags(record, main_list), bracket, "]"});
+    const Text entry = by_number ? join({number, " ", record.conf_name, flags})
+                                 : join({" ", name_colour, record.conf_name, number, flags});
+    return left_part(entry, 55).str();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 303);
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> formatted_entry(const ConferenceRecord& record, const Text& main_list) {
+  try {
+    return format_entry(record, main_list).str();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 303);
+    return std::nullopt;
+  }
+}
+
+// The entry is made from pieces prepared once per run; it must be the text
+// that joining the pieces for each conference gives, also for colour codes
+// the configuration file cannot hold: empty, blank, led by blanks or tabs,
+// and long enough that some entries reach 255 characters and others not.
+TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
+  const Text main_list = "C:\\PCB\\DIR.LST";
+  const std::vector<ConferenceRecord> records = {
+      conference(0, "Main Board", false, true, main_list),
+      conference(7, "", true, false),
+      conference(42, "FourteenLetter", true, true, Text("  " + main_list.str())),
+      conference(999, "a", false, false, "OWN.LST"),
+      conference(1000, "  Blanks first", false, true),
+      conference(9999, "x", true, true, main_list),
+      conference(10000, "Name", false, false),
+      conference(65535, "Last", true, false, "\tOWN.LST"),
+      [] {
+        ConferenceRecord record = conference(12345, "", false, true);
+        record.conf_name = Text(std::string(60, 'L'));  // longer than any entry
+        return record;
+      }(),
+  };
+  const std::string long_code(75, '#');
+  struct Colours {
+    const char* name;
+    std::string number;
+    std::string bracket;
+    std::string legend;
+  };
+  const std::vector<std::optional<Colours>> colour_sets = {
+      std::nullopt,
+      Colours{"@X0B", "@X0E", "@X09", "@X0C"},
+      Colours{"", "", "", ""},
+      Colours{"  ", "\t", " ", "\t "},
+      Colours{" \t@X1", "@X0", "@X09 ", " @X0C"},
+      Colours{"@X0B", long_code, long_code, "@X0C"},
+      // 303 from the number for two digits or more, in number order only.
+      Colours{"@X0B", std::string(243, '#'), "", ""},
+      // 303 from the long name only.
+      Colours{"", "", std::string(100, '#'), ""},
+      // 255 characters exactly in number order (303), 251 in name order.
+      Colours{"", "", std::string(109, '#'), ""},
+  };
+  int raised = 0;
+  for (const char* order : {"1", ""}) {
+    for (const std::optional<Colours>& colours : colour_sets) {
+      settings = Settings{};
+      settings.sort_mode = order;
+      if (colours) {
+        settings.colors_on = true;
+        settings.name_color = colours->name;
+        settings.numb_color = Text(colours->number);
+        settings.bracket_color = Text(colours->bracket);
+        settings.legend_color = Text(colours->legend);
+      }
+      for (const ConferenceRecord& record : records) {
+        SCOPED_TRACE(testing::Message()
+                     << "order \"" << order << "\", colours " << (colours ? colours->name : "off")
+                     << ", conference " << record.conf_num);
+        const std::optional<std::string> expected = joined_entry(record, main_list);
+        EXPECT_EQ(formatted_entry(record, main_list), expected);
+        raised += !expected.has_value();
+      }
+    }
+  }
+  // The long codes make some entries too long, by their number or name.
+  EXPECT_GT(raised, 0);
+  EXPECT_LT(raised, 2 * 9 * 9 / 2);
 }
 
 TEST_F(EntryFormatTest, NumberOrderOnlyForOne) {

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "display/display_test_util.h"
 #include "display/entry_format.h"
+#include "fileio/run_time_error.h"
 
 namespace talvorin {
 namespace {
@@ -217,6 +218,22 @@ TEST_F(ScreenLayoutTest, LongBoardNameAndScreenNumbers) {
   std::vector<std::string> lines = split_crlf(written(ScreenEntries{}, 1821, 1821));
   EXPECT_EQ(lines[2], kSide + times(75, 'B') + blanks(1) + kSide);
   EXPECT_EQ(lines[9], footer("Screen 1821 of 1821", 7));
+}
+
+TEST_F(ScreenLayoutTest, AFrameLineTooLongRaises303WhereTheScreenFirstUsesIt) {
+  settings.colors_on = true;
+  settings.frame_color = Text(std::string(100, '#'));
+  settings.reset_color = Text(std::string(100, '#'));
+  const ScreenFrame frame;  // made without raising
+  try {
+    file_.write([&](DosServices& dos, TextFile file, FileError* error) {
+      return write_screen(dos, file, frame, entries_of(harbour_light()), 1, 1, error);
+    });
+    ADD_FAILURE() << "no run-time error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 303);
+  }
+  EXPECT_EQ(file_.bytes(), "@CLS@\r\n");
 }
 
 TEST_F(ScreenLayoutTest, StopsAtTheFirstFailedLine) {

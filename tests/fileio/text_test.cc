@@ -25,6 +25,27 @@ TEST(TextTest, StopsAtNulAndAtCapacity) {
   EXPECT_EQ(bytes("\xC4\xB3\xFF").length(), 3u);
 }
 
+// Short texts are searched for their NUL eight bytes at a time, the last
+// eight overlapping: every length up to past that path's end, with a NUL at
+// every place, high bytes and bytes just above NUL around it (which a word's
+// test for a zero byte may take for one), and a text reused with a longer one
+// before it.
+TEST(TextTest, TakesTheBytesUpToTheFirstNulAtEveryLengthAndPlace) {
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (std::size_t nul = 0; nul <= length; ++nul) {
+      std::string source(length, '\x01');
+      for (std::size_t i = 0; i < length; ++i) {
+        if (i % 3 == 1) source[i] = static_cast<char>(0x80 + i);
+      }
+      if (nul < length) source[nul] = '\0';
+      if (nul + 1 < length) source[nul + 1] = '\0';
+      Text text(std::string(90, 'z'));
+      text.assign(source);
+      ASSERT_EQ(text.str(), source.substr(0, nul)) << length << " " << nul;
+    }
+  }
+}
+
 TEST(ConcatTest, JoinsUpTo254) {
   EXPECT_EQ(concat(repeated('a', 200), repeated('b', 54)).length(), 254u);
   EXPECT_EQ(concat(Text(), repeated('b', 254)).length(), 254u);
