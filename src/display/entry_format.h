@@ -58,11 +58,33 @@ class EntryFormat {
     bool too_long = false;
   };
 
+  // The stored width of a name: a record from the table has one of at most
+  // as many characters.
+  static constexpr std::size_t kStoredName = kFieldDefs[static_cast<int>(Field::conf_name)].width;
+
+  // A whole entry for one count of digits and one length of name, made
+  // once: each entry of that shape is it with the name, the digits and the
+  // flags put in their places.
+  struct Shape {
+    EntryText entry;
+    std::size_t name_at = 0;
+    std::size_t name_kept = 0;  // of the name's characters, those the entry holds
+    std::size_t digits_at = 0;
+    std::size_t digits_kept = 0;
+    std::size_t flags_at = 0;
+    bool too_long = false;  // the pieces reach 255 characters
+  };
+
   Arrangement arrangement(std::size_t digit_count) const;
+  Shape shape(std::size_t digit_count, std::size_t name_length) const;
+  // format for any name, from the arrangement's pieces.
+  void format_from_pieces(const ConferenceRecord& record, const EntryText::Replacement& digits,
+                          std::size_t digit_count, EntryText& entry) const;
 
   Text main_dir_list_;
   bool by_number_;
   std::array<Arrangement, kMostDigits> arrangements_;
+  std::array<std::array<Shape, kStoredName + 1>, kMostDigits> shapes_;
 };
 
 // One conference's entry as EntryFormat makes it, as a text.

@@ -246,6 +246,22 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
         record.conf_name = Text(std::string(60, 'L'));  // longer than any entry
         return record;
       }(),
+      // Names that a NUL in the stored field cut short, or left empty.
+      [] {
+        ConferenceRecord record = conference(31, "", true, true);
+        record.conf_name = Text("Cut");
+        return record;
+      }(),
+      [] {
+        ConferenceRecord record = conference(100, "", false, false, "OWN.LST");
+        record.conf_name = Text();
+        return record;
+      }(),
+      [] {
+        ConferenceRecord record = conference(5, "", false, true);
+        record.conf_name = Text(std::string(15, 'F'));  // one more than the table stores
+        return record;
+      }(),
   };
   const std::string long_code(75, '#');
   struct Colours {
@@ -265,6 +281,8 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
       Colours{"@X0B", std::string(243, '#'), "", ""},
       // 303 from the long name only.
       Colours{"", "", std::string(100, '#'), ""},
+      // A name colour that leaves room for only part of the name.
+      Colours{"@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B", "", "", ""},
       // 255 characters exactly in number order (303), 251 in name order.
       Colours{"", "", std::string(109, '#'), ""},
   };
@@ -292,7 +310,7 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
   }
   // The long codes make some entries too long, by their number or name.
   EXPECT_GT(raised, 0);
-  EXPECT_LT(raised, 2 * 9 * 9 / 2);
+  EXPECT_LT(raised, 2 * 10 * 12 / 2);
 }
 
 TEST_F(EntryFormatTest, NumberOrderOnlyForOne) {
