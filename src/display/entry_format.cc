@@ -94,17 +94,27 @@ bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   return all_blank(rest) && std::memcmp(l.data(), r.data(), common) == 0;
 }
 
-void put_flags(const ConferenceRecord& record, const Text& main_dir_list,
+void put_flags(const EntryFormat::Fields& fields, const Text& main_dir_list,
                EntryText::Replacement& flags) {
-  flags[0] = code_of(record.echo_mail) == kYes ? 'E' : '-';
-  flags[1] = code_of(record.pub_conf) != kYes ? 'P' : '-';
+  flags[0] = fields.echo_mail == kYes ? 'E' : '-';
+  flags[1] = fields.pub_conf != kYes ? 'P' : '-';
   // The main board's own list counts as additional files only for the main board.
-  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
+  const std::string_view list = without_trailing_blanks(fields.dir_lst);
   const bool own_list =
       !list.empty() &&
-      (record.conf_num == 0 ||
+      (fields.conf_num == 0 ||
        !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list));
   flags[2] = own_list ? '*' : '-';
+}
+
+EntryFormat::Fields fields_of(const ConferenceRecord& record) {
+  return {record.conf_num, record.conf_name.view(), code_of(record.echo_mail),
+          code_of(record.pub_conf), record.dir_lst.view()};
+}
+
+// code_of of a text made from the field's bytes up to its first NUL.
+int code_of_field(std::string_view text) {
+  return text.empty() ? 0 : static_cast<unsigned char>(text.front());
 }
 
 std::string_view colour(bool colours_on, const Text& code) {
@@ -120,7 +130,7 @@ bool number_order(const Text& sort_mode) {
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
   EntryText::Replacement flags{};
-  put_flags(record, main_dir_list, flags);
+  put_flags(fields_of(record), main_dir_list, flags);
   return Text(std::string_view(flags, 3));
 }
 
@@ -206,11 +216,22 @@ EntryFormat::Shape EntryFormat::shape(std::size_t digit_count, std::size_t name_
 }
 
 void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
+  format_fields(fields_of(record), entry);
+}
+
+void EntryFormat::format(const StoredRecord& record, EntryText& entry) const {
+  format_fields({record.number(Field::conf_num), record.text(Field::conf_name),
+                 code_of_field(record.text(Field::echo_mail)),
+                 code_of_field(record.text(Field::pub_conf)), record.text(Field::dir_lst)},
+                entry);
+}
+
+void EntryFormat::format_fields(const Fields& fields, EntryText& entry) const {
   EntryText::Replacement digits{};
-  const std::size_t digit_count = put_digits(record.conf_num, digits);
-  const std::string_view name = record.conf_name.view();
+  const std::size_t digit_count = put_digits(fields.conf_num, digits);
+  const std::string_view name = fields.conf_name;
   if (name.size() > kStoredName) {
-    format_from_pieces(record, digits, digit_count, entry);
+    format_from_pieces(fields, digits, digit_count, entry);
     return;
   }
   const Shape& s = shapes_[digit_count - 1][name.size()];
@@ -219,15 +240,14 @@ void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const
   entry.overwrite(s.name_at, name.data(), s.name_kept);
   entry.replace(s.digits_at, digits, s.digits_kept);
   EntryText::Replacement flags{};
-  put_flags(record, main_dir_list_, flags);
+  put_flags(fields, main_dir_list_, flags);
   entry.replace(s.flags_at, flags, 3);
 }
 
-void EntryFormat::format_from_pieces(const ConferenceRecord& record,
-                                     const EntryText::Replacement& digits, std::size_t digit_count,
-                                     EntryText& entry) const {
+void EntryFormat::format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
+                                     std::size_t digit_count, EntryText& entry) const {
   const Arrangement& a = arrangements_[digit_count - 1];
-  const std::string_view name = record.conf_name.view();
+  const std::string_view name = fields.conf_name;
   const std::size_t after_at = a.before.size() + name.size();
   if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
     raise_run_time_error(kTextTooLong);
@@ -237,7 +257,7 @@ void EntryFormat::format_from_pieces(const ConferenceRecord& record,
   entry.append(a.after);
   entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits, a.digits_kept);
   EntryText::Replacement flags{};
-  put_flags(record, main_dir_list_, flags);
+  put_flags(fields, main_dir_list_, flags);
   entry.replace(after_at + a.flags_at, flags, 3);
 }
 

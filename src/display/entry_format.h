@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "database/conference_record.h"
+#include "database/stored_record.h"
 #include "display/entry_text.h"
 #include "fileio/text.h"
 
@@ -37,6 +39,18 @@ class EntryFormat {
   // whose pieces reach 255 characters before the cut raises 303, as joining
   // them would.
   void format(const ConferenceRecord& record, EntryText& entry) const;
+  // The same from the record's fields where the table holds them.
+  void format(const StoredRecord& record, EntryText& entry) const;
+
+  // The fields an entry is made of, as load_fields gives them, seen where
+  // they lie; the two flag fields as code_of gives them.
+  struct Fields {
+    uint16_t conf_num = 0;
+    std::string_view conf_name;
+    int echo_mail = 0;
+    int pub_conf = 0;
+    std::string_view dir_lst;
+  };
 
  private:
   static constexpr std::size_t kMostDigits = 5;
@@ -77,8 +91,9 @@ class EntryFormat {
 
   Arrangement arrangement(std::size_t digit_count) const;
   Shape shape(std::size_t digit_count, std::size_t name_length) const;
-  // format for any name, from the arrangement's pieces.
-  void format_from_pieces(const ConferenceRecord& record, const EntryText::Replacement& digits,
+  void format_fields(const Fields& fields, EntryText& entry) const;
+  // format_fields for any name, from the arrangement's pieces.
+  void format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
                           std::size_t digit_count, EntryText& entry) const;
 
   Text main_dir_list_;
