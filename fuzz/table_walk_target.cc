@@ -113,18 +113,27 @@ std::string fields_of(const ConferenceRecord& record) {
   return fields;
 }
 
+// How a walk is made: single steps, walk_records, walk_stored_records.
+enum class WalkKind { steps, records, stored };
+
 // What a walk in the order of index saw, and its run-time error (0 for none).
 std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef& index,
-                                                     bool in_one_call) {
+                                                     WalkKind kind) {
   std::vector<std::string> records;
   unsigned error = 0;
   auto keep = [&](const ConferenceRecord& record) { records.push_back(fields_of(record)); };
   try {
     open_scratch_table(dos);
-    if (in_one_call) {
-      walk_in_one_call(index, kStepLimit, keep);
-    } else {
-      walk_in_order(index, kStepLimit, keep);
+    switch (kind) {
+      case WalkKind::steps:
+        walk_in_order(index, kStepLimit, keep);
+        break;
+      case WalkKind::records:
+        walk_in_one_call(index, kStepLimit, keep);
+        break;
+      case WalkKind::stored:
+        walk_stored_in_one_call(index, kStepLimit, keep);
+        break;
     }
     close_table();
   } catch (const RunTimeError& e) {
@@ -134,17 +143,19 @@ std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef&
   return {records, error};
 }
 
-// walk_records takes shortcuts; it must see what single steps see, and end
-// as they end, in both orders, each walk on the files as given.
+// walk_records and walk_stored_records take shortcuts; they must see what
+// single steps see, and end as they end, in both orders, each walk on the
+// files as given.
 void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& files) {
   for (IndexDef* index : {&number_index(), &name_index()}) {
-    std::pair<std::vector<std::string>, unsigned> seen[2];
-    for (bool in_one_call : {false, true}) {
+    std::pair<std::vector<std::string>, unsigned> seen[3];
+    for (WalkKind kind : {WalkKind::steps, WalkKind::records, WalkKind::stored}) {
       put_database(drive, files);
       if (files.size() == 1) build_missing_indexes(drive, files[0]);
-      seen[in_one_call] = walked(drive, *index, in_one_call);
+      seen[static_cast<int>(kind)] = walked(drive, *index, kind);
     }
     fuzz_check(seen[0] == seen[1], "walk_records and single steps see different records");
+    fuzz_check(seen[0] == seen[2], "walk_stored_records and single steps see different records");
   }
 }
 

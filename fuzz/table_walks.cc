@@ -1,5 +1,6 @@
 #include "fuzz/table_walks.h"
 
+#include "database/field_codec.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace talvorin::fuzz {
@@ -44,6 +45,30 @@ std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
   walk_records(record, kAllFields, [&](const ConferenceRecord& r) {
     fuzz_check(++steps <= step_limit, "a walk of the table does not end");
     visit(r);
+    return true;
+  });
+  return steps;
+}
+
+std::size_t walk_stored_in_one_call(IndexDef& index, std::size_t step_limit,
+                                    const std::function<void(const ConferenceRecord&)>& visit) {
+  clear_indexes();
+  attach_index(index);
+  go_top();
+  std::size_t steps = 0;
+  walk_stored_records([&](const StoredRecord& stored) {
+    fuzz_check(++steps <= step_limit, "a walk of the table does not end");
+    ConferenceRecord record;
+    for (Field field : kAllFields) {
+      if (Text* text = text_value(record, field)) {
+        *text = Text(stored.text(field));
+      } else if (field == Field::conf_num) {
+        record.conf_num = stored.number(field);
+      } else {
+        record.req_sec = static_cast<int16_t>(stored.number(field));
+      }
+    }
+    visit(record);
     return true;
   });
   return steps;

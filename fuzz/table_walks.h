@@ -24,6 +24,11 @@ std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
 std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
                              const std::function<void(const ConferenceRecord&)>& visit);
 
+// The same walk made by walk_stored_records, every field read where the
+// table holds it.
+std::size_t walk_stored_in_one_call(IndexDef& index, std::size_t step_limit,
+                                    const std::function<void(const ConferenceRecord&)>& visit);
+
 }  // namespace talvorin::fuzz
 
 #endif  // TALVORIN_FUZZ_TABLE_WALKS_H_

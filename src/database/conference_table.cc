@@ -120,7 +120,7 @@ void mark_reached(ConferenceTable& t) {
 // The stored bytes of the current record, read now anyway, against the key
 // of the entry that reached it: an index file with a key its record lacks
 // raises 282 before the record is used.
-void check_reached(ConferenceTable& t, const uint8_t* stored) {
+[[gnu::always_inline]] inline void check_reached(ConferenceTable& t, const uint8_t* stored) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;
@@ -206,20 +206,21 @@ void move_by(ConferenceTable& t, int32_t count) {
   prefetch_ahead(t);
 }
 
-// walk_records while the buffer holds no change, so that every record reads
-// as the file holds it and no step changes the order: what read_current and
-// skip_record look up at every step is looked up once.
-void walk_stored(ConferenceTable& t, ConferenceRecord& record, std::initializer_list<Field> fields,
-                 const RecordVisit& visit) {
-  struct Reading {
-    uint16_t offset;
-    FieldDecoder decoder;
-  };
-  std::vector<Reading> readings;
-  readings.reserve(fields.size());
-  for (Field field : fields) {
-    readings.push_back({t.offsets[static_cast<int>(field)], FieldDecoder(field, record)});
+// The walk of walk_records and walk_stored_records: step looks at each
+// record's bytes as they read now and gives whether to go on.
+template <typename Step>
+void walk_table(ConferenceTable& t, const Step& step) {
+  if (t.buffer_changed) {
+    for (const uint8_t* bytes = read_current(t); bytes != nullptr; bytes = read_current(t)) {
+      const bool more = step(bytes);
+      move_by(t, 1);
+      if (!more) return;
+    }
+    return;
   }
+  // No change in the buffer: every record reads as the file holds it and no
+  // step changes the order, so what read_current and skip_record look up at
+  // every step is looked up once.
   const uint32_t size = order_size(t);
   const IndexEntries* order = t.indexes.empty() ? nullptr : &t.indexes.back().entries;
   const bool unchecked = order != nullptr && !t.indexes.back().keys_checked;
@@ -227,8 +228,7 @@ void walk_stored(ConferenceTable& t, ConferenceRecord& record, std::initializer_
     const uint32_t number = order != nullptr ? order->record_at(t.position) : t.position + 1;
     const uint8_t* bytes = stored_record(t, number);
     check_reached(t, bytes);
-    for (const Reading& reading : readings) reading.decoder.decode(bytes + reading.offset);
-    const bool more = visit(record);
+    const bool more = step(bytes);
     ++t.position;
     t.reached_unchecked = unchecked && t.position < size;
     prefetch_ahead(t);
@@ -375,16 +375,25 @@ void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) 
 void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
                   const RecordVisit& visit) {
   ConferenceTable& t = the_table();
-  if (!t.buffer_changed) {
-    walk_stored(t, record, fields, visit);
-    return;
+  // What decode_field looks up for every field, looked up once a walk.
+  struct Reading {
+    uint16_t offset;
+    FieldDecoder decoder;
+  };
+  std::vector<Reading> readings;
+  readings.reserve(fields.size());
+  for (Field field : fields) {
+    readings.push_back({t.offsets[static_cast<int>(field)], FieldDecoder(field, record)});
   }
-  for (const uint8_t* bytes = read_current(t); bytes != nullptr; bytes = read_current(t)) {
-    decode_fields(t, bytes, fields, record);
-    const bool more = visit(record);
-    move_by(t, 1);
-    if (!more) return;
-  }
+  walk_table(t, [&](const uint8_t* bytes) {
+    for (const Reading& reading : readings) reading.decoder.decode(bytes + reading.offset);
+    return visit(record);
+  });
+}
+
+void walk_stored_records(const StoredVisit& visit) {
+  ConferenceTable& t = the_table();
+  walk_table(t, [&](const uint8_t* bytes) { return visit(StoredRecord(bytes, t.offsets)); });
 }
 
 void build_index(IndexDef& index) {

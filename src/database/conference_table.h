@@ -7,6 +7,7 @@
 
 #include "database/conference_record.h"
 #include "database/dbf_header.h"
+#include "database/stored_record.h"
 #include "fileio/dos_services.h"
 #include "fileio/text.h"
 
@@ -57,6 +58,10 @@ using RecordVisit = std::function<bool(const ConferenceRecord& record)>;
 // must not use the table; if it raises, the table stays at its record.
 void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
                   const RecordVisit& visit);
+// walk_records handing visit each record as the table holds it, so that
+// only the fields visit asks for are read.
+using StoredVisit = std::function<bool(const StoredRecord& record)>;
+void walk_stored_records(const StoredVisit& visit);
 void build_index(IndexDef& index);
 void attach_index(IndexDef& index);
 void clear_indexes();

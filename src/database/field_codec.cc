@@ -144,7 +144,7 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out) {
   }
 }
 
-uint16_t decode_number(const uint8_t* in, uint8_t width) {
+uint16_t decode_other_number(const uint8_t* in, uint8_t width) {
   uint16_t value = 0;
   if (read_stored_number(in, width, &value)) return value;
   std::string_view bytes(reinterpret_cast<const char*>(in), width);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "database/conference_record.h"
+#include "database/plain_number.h"
 #include "fileio/text.h"
 
 namespace talvorin {
@@ -22,8 +23,13 @@ void encode_field(const ConferenceRecord& record, Field field, uint8_t* out);
 void decode_field(const uint8_t* in, Field field, ConferenceRecord& record);
 
 // A number field's bytes read as a number (blanks skipped, sign, digits),
-// kept in 16 bits.
-uint16_t decode_number(const uint8_t* in, uint8_t width);
+// kept in 16 bits. Inline for the walks; what the plain reading does not
+// take goes to decode_other_number.
+uint16_t decode_other_number(const uint8_t* in, uint8_t width);
+inline uint16_t decode_number(const uint8_t* in, uint8_t width) {
+  uint16_t value = 0;
+  return read_plain_number(in, width, &value) ? value : decode_other_number(in, width);
+}
 
 // decode_field for one field of the records of a walk into one record: what
 // decode_field looks up for every record, looked up once.

@@ -298,63 +298,27 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
     raise_run_time_error(kErrorIndexBad);
   }
   // Every record exactly once (a byte each: bits cost twice as much to
-  // test), in key order.
+  // test), in key order: one pass over the entries.
   std::vector<uint8_t> listed(record_count + std::size_t{1});
+  const std::size_t width = key_width(key);
+  uint32_t previous = 0;
   for (uint32_t p = 0; p < record_count; ++p) {
-    uint32_t record = entries.record_at(p);
+    const uint32_t record = entries.record_at(p);
     if (record < 1 || record > record_count || listed[record]) raise_run_time_error(kErrorIndexBad);
     listed[record] = true;
-  }
-  std::size_t width = key_width(key);
-  for (uint32_t p = 1; p < record_count; ++p) {
-    int order = compare_keys(entries.entry(p - 1), entries.entry(p), width);
-    if (order > 0 || (order == 0 && entries.record_at(p - 1) > entries.record_at(p))) {
-      raise_run_time_error(kErrorIndexBad);
+    if (p == 0) {
+      previous = record;
+      continue;
     }
+    int order = compare_keys(entries.entry(p - 1), entries.entry(p), width);
+    if (order > 0 || (order == 0 && previous > record)) raise_run_time_error(kErrorIndexBad);
+    previous = record;
   }
   return entries;
 }
 
 bool IndexEntries::key_is(uint32_t position, const IndexKeyBytes& key) const {
   return compare_keys(entry(position), key.data(), key_width_) == 0;
-}
-
-namespace {
-
-// Eight bytes with a-z upper-cased, as record_key makes the name key: a
-// byte is a lower-case letter when its low seven bits lie in 'a'..'z' and
-// its high bit is clear. No sum below carries into the next byte.
-uint64_t upper_cased(uint64_t bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHighBits = 0x8080808080808080;
-  const uint64_t low7 = bytes & ~kHighBits;
-  const uint64_t from_a = low7 + kOnes * (0x80 - 'a');
-  const uint64_t beyond_z = low7 + kOnes * (0x80 - 'z' - 1);
-  const uint64_t lower = from_a & ~beyond_z & ~bytes & kHighBits;
-  return bytes ^ (lower >> 2);  // 0x80 >> 2 is the case bit 0x20
-}
-
-uint64_t word_at(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-}  // namespace
-
-bool IndexEntries::key_is_of(uint32_t position, const uint8_t* record,
-                             const FieldOffsets& offsets) const {
-  const uint8_t* key = entry(position);
-  if (key_ == IndexKey::conf_num) {
-    const uint8_t* field = record + offsets[static_cast<int>(Field::conf_num)];
-    uint16_t number = decode_number(field, field_def(Field::conf_num).width);
-    return key[0] == number >> 8 && key[1] == (number & 0xFF);
-  }
-  // The 14 stored bytes as two words that overlap, then the blank.
-  static_assert(kNameKeyStored == 14 && kNameKeyStored + 1 == kMaxKeyWidth);
-  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
-  return upper_cased(word_at(name)) == word_at(key) &&
-         upper_cased(word_at(name + 6)) == word_at(key + 6) && key[kNameKeyStored] == ' ';
 }
 
 void check_keys(const IndexEntries& entries, const KeyOfRecord& key_of) {

@@ -10,6 +10,8 @@
 #include "database/conference_table.h"
 #include "database/database_file.h"
 #include "database/dbf_header.h"
+#include "database/stored_key.h"
+#include "database/unfilled_allocator.h"
 #include "fileio/dos_services.h"
 #include "fileio/text.h"
 
@@ -91,7 +93,12 @@ class IndexEntries {
   bool key_is(uint32_t position, const IndexKeyBytes& key) const;
   // key_is(position, record_key(key(), record, offsets)), compared where the
   // record holds the field: a walk checks every record it reaches.
-  bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const;
+  bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
+    const uint8_t* key = entry(position);
+    return key_ == IndexKey::conf_num
+               ? is_number_key_of(key, record + offsets[static_cast<int>(Field::conf_num)])
+               : is_name_key_of(key, record + offsets[static_cast<int>(Field::conf_name)]);
+  }
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;
 
@@ -110,7 +117,7 @@ class IndexEntries {
   IndexKey key_;
   std::size_t key_width_;
   std::size_t entry_size_;
-  std::vector<uint8_t> bytes_;
+  std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;
 };
 
 // Creates the index file name (an existing one is replaced) with an entry

@@ -10,12 +10,20 @@ bool is_listed(int16_t req_sec) {
   return req_sec <= settings.max_sec;
 }
 
+namespace {
+
+// req_sec as load_fields reads it.
+int16_t level_of(const StoredRecord& record) {
+  return static_cast<int16_t>(record.number(Field::req_sec));
+}
+
+}  // namespace
+
 uint32_t count_listed() {
   uint32_t count = 0;
-  ConferenceRecord record;
   go_top();
-  walk_records(record, {Field::req_sec}, [&](const ConferenceRecord& r) {
-    if (is_listed(r.req_sec)) ++count;
+  walk_stored_records([&](const StoredRecord& r) {
+    if (is_listed(level_of(r))) ++count;
     return true;
   });
   return count;
@@ -28,16 +36,11 @@ void attach_order(const Text& sort_mode) {
 
 void fill_screen(ScreenEntries& entries, const EntryFormat& format) {
   entries.entry_count = 0;
-  // The fields of an entry with the level, in one reading of the record:
-  // all but a few conferences are listed.
-  ConferenceRecord record;
-  walk_records(record,
-               {Field::req_sec, Field::conf_num, Field::conf_name, Field::echo_mail,
-                Field::pub_conf, Field::dir_lst},
-               [&](const ConferenceRecord& r) {
-                 if (is_listed(r.req_sec)) format.format(r, entries.slots[entries.entry_count++]);
-                 return entries.entry_count < kScreenSlots;
-               });
+  // The entry's fields are read only for a listed conference.
+  walk_stored_records([&](const StoredRecord& r) {
+    if (is_listed(level_of(r))) format.format(r, entries.slots[entries.entry_count++]);
+    return entries.entry_count < kScreenSlots;
+  });
   for (int i = entries.entry_count; i < kScreenSlots; ++i) entries.slots[i].clear();
 }
 

@@ -61,7 +61,7 @@ std::string_view without_trailing_blanks(std::string_view s) {
     // The last byte is the word's highest: the blanks at the end are its
     // high bytes that equal a blank.
     const uint64_t differs = word ^ kEightBlanks;
-    if (differs != 0) return s.substr(0, s.size() - std::countl_zero(differs) / 8);
+    if (differs != 0) return std::string_view(s.data(), s.size() - std::countl_zero(differs) / 8);
     s.remove_suffix(8);
   }
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -86,24 +86,35 @@ bool all_blank(std::string_view s) {
 bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
   std::string_view r = right.view();
   if (l.empty()) return r.empty();
-  std::size_t common = std::min(l.size(), r.size());
+  const std::size_t common = std::min(l.size(), r.size());
   // The rest first: it is the cheaper test, and a list that differs mostly
-  // fails it at once.
-  const std::string_view rest = (l.size() > r.size() ? l : r).substr(common);
-  return all_blank(rest) && l.substr(0, common) == r.substr(0, common);
+  // fails it at once. Views made directly: common lies within both.
+  const std::string_view longer = l.size() > r.size() ? l : r;
+  const std::string_view rest(longer.data() + common, longer.size() - common);
+  return all_blank(rest) && std::memcmp(l.data(), r.data(), common) == 0;
 }
 
-void put_flags(const ConferenceRecord& record, const Text& main_dir_list,
+void put_flags(const EntryFormat::Fields& fields, const Text& main_dir_list,
                EntryText::Replacement& flags) {
-  flags[0] = code_of(record.echo_mail) == kYes ? 'E' : '-';
-  flags[1] = code_of(record.pub_conf) != kYes ? 'P' : '-';
+  flags[0] = fields.echo_mail == kYes ? 'E' : '-';
+  flags[1] = fields.pub_conf != kYes ? 'P' : '-';
   // The main board's own list counts as additional files only for the main board.
-  const std::string_view list = without_trailing_blanks(record.dir_lst.view());
+  const std::string_view list = without_trailing_blanks(fields.dir_lst);
   const bool own_list =
       !list.empty() &&
-      (record.conf_num == 0 ||
+      (fields.conf_num == 0 ||
        !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list));
   flags[2] = own_list ? '*' : '-';
+}
+
+EntryFormat::Fields fields_of(const ConferenceRecord& record) {
+  return {record.conf_num, record.conf_name.view(), code_of(record.echo_mail),
+          code_of(record.pub_conf), record.dir_lst.view()};
+}
+
+// code_of of a text made from the field's bytes up to its first NUL.
+int code_of_field(std::string_view text) {
+  return text.empty() ? 0 : static_cast<unsigned char>(text.front());
 }
 
 std::string_view colour(bool colours_on, const Text& code) {
@@ -119,7 +130,7 @@ bool number_order(const Text& sort_mode) {
 
 Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list) {
   EntryText::Replacement flags{};
-  put_flags(record, main_dir_list, flags);
+  put_flags(fields_of(record), main_dir_list, flags);
   return Text(std::string_view(flags, 3));
 }
 
@@ -127,6 +138,9 @@ EntryFormat::EntryFormat(const Text& main_dir_list)
     : main_dir_list_(main_dir_list), by_number_(number_order(settings.sort_mode)) {
   for (std::size_t count = 1; count <= kMostDigits; ++count) {
     arrangements_[count - 1] = arrangement(count);
+    for (std::size_t length = 0; length <= kStoredName; ++length) {
+      shapes_[count - 1][length] = shape(count, length);
+    }
   }
 }
 
@@ -183,11 +197,57 @@ EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const
   return a;
 }
 
-void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
-  EntryText::Replacement digits{};
-  const std::size_t digit_count = put_digits(record.conf_num, digits);
+// The entry format_from_pieces makes for a name of name_length characters,
+// blanks in the name's place, and where the name, digits and flags go.
+EntryFormat::Shape EntryFormat::shape(std::size_t digit_count, std::size_t name_length) const {
   const Arrangement& a = arrangements_[digit_count - 1];
-  const std::string_view name = record.conf_name.view();
+  Shape s;
+  s.too_long = a.too_long || a.before.size() + name_length + a.after.size() >= Text::kCapacity;
+  s.entry = a.start;
+  s.entry.append(std::string(name_length, ' '));
+  s.entry.append(a.after);
+  s.name_at = std::min(a.before.size(), EntryText::kCapacity);
+  s.name_kept = std::min(name_length, EntryText::kCapacity - s.name_at);
+  const std::size_t after_at = a.before.size() + name_length;
+  s.digits_at = (by_number_ ? 0 : after_at) + a.digits_at;
+  s.digits_kept = a.digits_kept;
+  s.flags_at = after_at + a.flags_at;
+  return s;
+}
+
+void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
+  format_fields(fields_of(record), entry);
+}
+
+void EntryFormat::format(const StoredRecord& record, EntryText& entry) const {
+  format_fields({record.number(Field::conf_num), record.text(Field::conf_name),
+                 code_of_field(record.text(Field::echo_mail)),
+                 code_of_field(record.text(Field::pub_conf)), record.text(Field::dir_lst)},
+                entry);
+}
+
+void EntryFormat::format_fields(const Fields& fields, EntryText& entry) const {
+  EntryText::Replacement digits{};
+  const std::size_t digit_count = put_digits(fields.conf_num, digits);
+  const std::string_view name = fields.conf_name;
+  if (name.size() > kStoredName) {
+    format_from_pieces(fields, digits, digit_count, entry);
+    return;
+  }
+  const Shape& s = shapes_[digit_count - 1][name.size()];
+  if (s.too_long) raise_run_time_error(kTextTooLong);
+  entry = s.entry;
+  entry.overwrite(s.name_at, name.data(), s.name_kept);
+  entry.replace(s.digits_at, digits, s.digits_kept);
+  EntryText::Replacement flags{};
+  put_flags(fields, main_dir_list_, flags);
+  entry.replace(s.flags_at, flags, 3);
+}
+
+void EntryFormat::format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
+                                     std::size_t digit_count, EntryText& entry) const {
+  const Arrangement& a = arrangements_[digit_count - 1];
+  const std::string_view name = fields.conf_name;
   const std::size_t after_at = a.before.size() + name.size();
   if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
     raise_run_time_error(kTextTooLong);
@@ -197,7 +257,7 @@ void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const
   entry.append(a.after);
   entry.replace((by_number_ ? 0 : after_at) + a.digits_at, digits, a.digits_kept);
   EntryText::Replacement flags{};
-  put_flags(record, main_dir_list_, flags);
+  put_flags(fields, main_dir_list_, flags);
   entry.replace(after_at + a.flags_at, flags, 3);
 }
 

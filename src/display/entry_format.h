@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "database/conference_record.h"
+#include "database/stored_record.h"
 #include "display/entry_text.h"
 #include "fileio/text.h"
 
@@ -37,6 +39,18 @@ class EntryFormat {
   // whose pieces reach 255 characters before the cut raises 303, as joining
   // them would.
   void format(const ConferenceRecord& record, EntryText& entry) const;
+  // The same from the record's fields where the table holds them.
+  void format(const StoredRecord& record, EntryText& entry) const;
+
+  // The fields an entry is made of, as load_fields gives them, seen where
+  // they lie; the two flag fields as code_of gives them.
+  struct Fields {
+    uint16_t conf_num = 0;
+    std::string_view conf_name;
+    int echo_mail = 0;
+    int pub_conf = 0;
+    std::string_view dir_lst;
+  };
 
  private:
   static constexpr std::size_t kMostDigits = 5;
@@ -58,11 +72,34 @@ class EntryFormat {
     bool too_long = false;
   };
 
+  // The stored width of a name: a record from the table has one of at most
+  // as many characters.
+  static constexpr std::size_t kStoredName = kFieldDefs[static_cast<int>(Field::conf_name)].width;
+
+  // A whole entry for one count of digits and one length of name, made
+  // once: each entry of that shape is it with the name, the digits and the
+  // flags put in their places.
+  struct Shape {
+    EntryText entry;
+    std::size_t name_at = 0;
+    std::size_t name_kept = 0;  // of the name's characters, those the entry holds
+    std::size_t digits_at = 0;
+    std::size_t digits_kept = 0;
+    std::size_t flags_at = 0;
+    bool too_long = false;  // the pieces reach 255 characters
+  };
+
   Arrangement arrangement(std::size_t digit_count) const;
+  Shape shape(std::size_t digit_count, std::size_t name_length) const;
+  void format_fields(const Fields& fields, EntryText& entry) const;
+  // format_fields for any name, from the arrangement's pieces.
+  void format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
+                          std::size_t digit_count, EntryText& entry) const;
 
   Text main_dir_list_;
   bool by_number_;
   std::array<Arrangement, kMostDigits> arrangements_;
+  std::array<std::array<Shape, kStoredName + 1>, kMostDigits> shapes_;
 };
 
 // One conference's entry as EntryFormat makes it, as a text.

@@ -43,6 +43,11 @@ class EntryText {
     copy_bytes(bytes_ + length_, piece.data(), n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
+  // Puts the count bytes at from in place of the characters from 0-based
+  // position at on; the entry holds characters up to at + count.
+  void overwrite(std::size_t at, const char* from, std::size_t count) {
+    copy_bytes(bytes_ + at, from, count);
+  }
   // Replaces the characters from 0-based position at on with the first count
   // (at most kMostReplaced) bytes of few, as far as the entry holds
   // characters there: a number's digits, the flags.

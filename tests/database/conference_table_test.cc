@@ -642,7 +642,15 @@ struct WalkPlan {
   int raise_at = -1;
 };
 
-bool look(WalkSeen& seen, const ConferenceRecord& record, const WalkPlan& plan) {
+// The same fields read where the table holds them.
+std::string fields_of(const StoredRecord& r) {
+  return std::to_string(r.number(Field::conf_num)) + "|" + std::string(r.text(Field::conf_name)) +
+         "|" + std::to_string(static_cast<int16_t>(r.number(Field::req_sec))) + "|" +
+         std::string(r.text(Field::dir_lst));
+}
+
+template <typename Record>
+bool look(WalkSeen& seen, const Record& record, const WalkPlan& plan) {
   if (static_cast<int>(seen.records.size()) == plan.raise_at) raise_run_time_error(303);
   seen.records.push_back(fields_of(record));
   return static_cast<int>(seen.records.size()) != plan.stop_after + 1;
@@ -679,9 +687,17 @@ WalkSeen in_one_call(const WalkPlan& plan) {
   return seen;
 }
 
-// walk_records takes shortcuts while the buffer holds no change; in every
-// state of the table it must see and leave what the walk of single steps
-// does: record order and both indexes, indexes built here or read and
+WalkSeen stored_in_one_call(const WalkPlan& plan) {
+  WalkSeen seen;
+  seen.error = RUN_TIME_ERROR_OF(
+      { walk_stored_records([&](const StoredRecord& r) { return look(seen, r, plan); }); });
+  if (seen.error != 282) note_where_left(seen);
+  return seen;
+}
+
+// walk_records and walk_stored_records take shortcuts while the buffer holds
+// no change; in every state of the table they must see and leave what the
+// walk of single steps does: record order and both indexes, indexes built here or read and
 // checked entry by entry, a damaged key, records the file no longer holds,
 // no mapped view, a changed record in the buffer, a start in the middle, a
 // visit that stops early or raises.
@@ -750,6 +766,10 @@ TEST_F(ConferenceTableTest, WalkRecordsSeesAndLeavesWhatSingleStepsDo) {
     dos_.clear_faults();
     set_up();
     EXPECT_EQ(in_one_call(c.plan), expected);
+    close_table_on_exit();
+    dos_.clear_faults();
+    set_up();
+    EXPECT_EQ(stored_in_one_call(c.plan), expected);
     close_table_on_exit();
     dos_.clear_faults();
     EXPECT_FALSE(expected.records.empty() && expected.error == 0);

@@ -52,5 +52,28 @@ TEST(DecodeNumberTest, EveryFieldOfTrickyBytesAgreesWithTextToNumber) {
   }
 }
 
+// The inline reading of the plain form against the general one, over bytes
+// next to the digits and the blank (with and without the high bit), for the
+// widths that take it.
+TEST(DecodeNumberTest, PlainReadingAgreesWithTheGeneralOne) {
+  const std::string alphabet(" /0:19\xB0\xA0-\0", 10);
+  for (uint8_t width : {uint8_t{3}, uint8_t{5}}) {
+    std::string bytes(width, ' ');
+    std::size_t combinations = 1;
+    for (int i = 0; i < width; ++i) combinations *= alphabet.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      for (std::size_t i = 0, rest = n; i < width; ++i, rest /= alphabet.size()) {
+        bytes[i] = alphabet[rest % alphabet.size()];
+      }
+      auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+      ASSERT_EQ(decode_number(in, width), decode_other_number(in, width)) << '"' << bytes << '"';
+    }
+  }
+  uint16_t value = 0;
+  EXPECT_TRUE(read_plain_number(reinterpret_cast<const uint8_t*>("99999"), 5, &value));
+  EXPECT_EQ(value, static_cast<uint16_t>(99999));
+  EXPECT_FALSE(read_plain_number(reinterpret_cast<const uint8_t*>("  -5"), 4, &value));
+}
+
 }  // namespace
 }  // namespace talvorin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "database/field_codec.h"
 #include "fileio/run_time_error.h"
 
 namespace talvorin {
@@ -246,6 +247,22 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
         record.conf_name = Text(std::string(60, 'L'));  // longer than any entry
         return record;
       }(),
+      // Names that a NUL in the stored field cut short, or left empty.
+      [] {
+        ConferenceRecord record = conference(31, "", true, true);
+        record.conf_name = Text("Cut");
+        return record;
+      }(),
+      [] {
+        ConferenceRecord record = conference(100, "", false, false, "OWN.LST");
+        record.conf_name = Text();
+        return record;
+      }(),
+      [] {
+        ConferenceRecord record = conference(5, "", false, true);
+        record.conf_name = Text(std::string(15, 'F'));  // one more than the table stores
+        return record;
+      }(),
   };
   const std::string long_code(75, '#');
   struct Colours {
@@ -265,6 +282,8 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
       Colours{"@X0B", std::string(243, '#'), "", ""},
       // 303 from the long name only.
       Colours{"", "", std::string(100, '#'), ""},
+      // A name colour that leaves room for only part of the name.
+      Colours{"@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B@X0B", "", "", ""},
       // 255 characters exactly in number order (303), 251 in name order.
       Colours{"", "", std::string(109, '#'), ""},
   };
@@ -292,7 +311,69 @@ TEST_F(EntryFormatTest, AgreesWithTheEntryJoinedPieceByPiece) {
   }
   // The long codes make some entries too long, by their number or name.
   EXPECT_GT(raised, 0);
-  EXPECT_LT(raised, 2 * 9 * 9 / 2);
+  EXPECT_LT(raised, 2 * 10 * 12 / 2);
+}
+
+// An entry made from the fields where the table holds them is the entry made
+// from the record load_fields reads from the same bytes, and the one joined
+// piece by piece: NULs in the name and the file list, flag bytes NUL or other
+// than 1, numbers in forms the table does not write, at the limits.
+TEST_F(EntryFormatTest, FromStoredFieldsAgreesWithTheLoadedRecord) {
+  const Text main_list = "C:\\PCB\\DIR.LST";
+  FieldOffsets offsets{};
+  uint16_t length = 1;
+  for (int k = 0; k < kFieldCount; ++k) {
+    offsets[k] = length;
+    length = static_cast<uint16_t>(length + kFieldDefs[k].width);
+  }
+  struct Stored {
+    std::string conf_num, conf_name, echo_mail, pub_conf, dir_lst;
+  };
+  const std::string nul(1, '\0');
+  const Stored cases[] = {
+      {"    0", "Main Board", "\x01", "\x01", "C:\\PCB\\DIR.LST"},
+      {"    1", "Conf 1", "\x01", " ", "C:\\PCB\\DIR.LST" + nul + "X"},
+      {"65535", "FourteenLetter", nul, nul, "\t C:\\PCB\\DIR.LST   "},
+      {"99999", "Na" + nul + "me", "\x02", "\x01", nul + "OWN.LST"},
+      {"00012", nul + "Name", " ", "\xFF", "OWN.LST"},
+      {"  -5 ", "x", "\x01", "\x01", "C:\\PCB\\DIR.LSTX"},
+      {"     ", "", "", "", ""},
+      {" 1000", "LAST          ", "\x01", "\x01", std::string(33, 'L')},
+  };
+  for (const char* order : {"1", ""}) {
+    for (bool colours : {false, true}) {
+      settings = Settings{};
+      if (colours) colours_on();
+      settings.sort_mode = order;
+      const EntryFormat format(main_list);
+      for (const Stored& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order \"" << order << "\", colours " << colours
+                                        << ", conf_num \"" << c.conf_num << '"');
+        std::string bytes(length, ' ');
+        auto put = [&](Field field, const std::string& value) {
+          bytes.replace(offsets[static_cast<int>(field)], value.size(), value);
+        };
+        put(Field::conf_num, c.conf_num);
+        put(Field::conf_name, c.conf_name);
+        put(Field::echo_mail, c.echo_mail);
+        put(Field::pub_conf, c.pub_conf);
+        put(Field::dir_lst, c.dir_lst);
+        const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+        ConferenceRecord record;
+        for (Field field : {Field::conf_num, Field::conf_name, Field::echo_mail, Field::pub_conf,
+                            Field::dir_lst}) {
+          decode_field(in + offsets[static_cast<int>(field)], field, record);
+        }
+        EntryText from_record;
+        EntryText from_stored;
+        format.format(record, from_record);
+        format.format(StoredRecord(in, offsets), from_stored);
+        EXPECT_EQ(std::string(from_stored.padded(), EntryText::kCapacity),
+                  std::string(from_record.padded(), EntryText::kCapacity));
+        EXPECT_EQ(std::string(from_stored.view()), joined_entry(record, main_list));
+      }
+    }
+  }
 }
 
 TEST_F(EntryFormatTest, NumberOrderOnlyForOne) {
