@@ -113,8 +113,8 @@ std::string fields_of(const ConferenceRecord& record) {
   return fields;
 }
 
-// How a walk is made: single steps, walk_records, walk_stored_records.
-enum class WalkKind { steps, records, stored };
+// How a walk is made: single steps, walk_stored_records.
+enum class WalkKind { steps, stored };
 
 // What a walk in the order of index saw, and its run-time error (0 for none).
 std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef& index,
@@ -128,9 +128,6 @@ std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef&
       case WalkKind::steps:
         walk_in_order(index, kStepLimit, keep);
         break;
-      case WalkKind::records:
-        walk_in_one_call(index, kStepLimit, keep);
-        break;
       case WalkKind::stored:
         walk_stored_in_one_call(index, kStepLimit, keep);
         break;
@@ -143,19 +140,17 @@ std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef&
   return {records, error};
 }
 
-// walk_records and walk_stored_records take shortcuts; they must see what
-// single steps see, and end as they end, in both orders, each walk on the
-// files as given.
+// walk_stored_records takes shortcuts; it must see what single steps see,
+// and end as they end, in both orders, each walk on the files as given.
 void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& files) {
   for (IndexDef* index : {&number_index(), &name_index()}) {
-    std::pair<std::vector<std::string>, unsigned> seen[3];
-    for (WalkKind kind : {WalkKind::steps, WalkKind::records, WalkKind::stored}) {
+    std::pair<std::vector<std::string>, unsigned> seen[2];
+    for (WalkKind kind : {WalkKind::steps, WalkKind::stored}) {
       put_database(drive, files);
       if (files.size() == 1) build_missing_indexes(drive, files[0]);
       seen[static_cast<int>(kind)] = walked(drive, *index, kind);
     }
-    fuzz_check(seen[0] == seen[1], "walk_records and single steps see different records");
-    fuzz_check(seen[0] == seen[2], "walk_stored_records and single steps see different records");
+    fuzz_check(seen[0] == seen[1], "walk_stored_records and single steps see different records");
   }
 }
 

@@ -35,21 +35,6 @@ std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
   return steps;
 }
 
-std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
-                             const std::function<void(const ConferenceRecord&)>& visit) {
-  clear_indexes();
-  attach_index(index);
-  go_top();
-  std::size_t steps = 0;
-  ConferenceRecord record;
-  walk_records(record, kAllFields, [&](const ConferenceRecord& r) {
-    fuzz_check(++steps <= step_limit, "a walk of the table does not end");
-    visit(r);
-    return true;
-  });
-  return steps;
-}
-
 std::size_t walk_stored_in_one_call(IndexDef& index, std::size_t step_limit,
                                     const std::function<void(const ConferenceRecord&)>& visit) {
   clear_indexes();

@@ -20,10 +20,6 @@ void open_scratch_table(DosServices& dos);
 std::size_t walk_in_order(IndexDef& index, std::size_t step_limit,
                           const std::function<void(const ConferenceRecord&)>& visit);
 
-// The same walk made by walk_records in one call.
-std::size_t walk_in_one_call(IndexDef& index, std::size_t step_limit,
-                             const std::function<void(const ConferenceRecord&)>& visit);
-
 // The same walk made by walk_stored_records, every field read where the
 // table holds it.
 std::size_t walk_stored_in_one_call(IndexDef& index, std::size_t step_limit,

@@ -206,8 +206,8 @@ void move_by(ConferenceTable& t, int32_t count) {
   prefetch_ahead(t);
 }
 
-// The walk of walk_records and walk_stored_records: step looks at each
-// record's bytes as they read now and gives whether to go on.
+// The walk of walk_stored_records: step looks at each record's bytes as
+// they read now and gives whether to go on.
 template <typename Step>
 void walk_table(ConferenceTable& t, const Step& step) {
   if (t.buffer_changed) {
@@ -370,25 +370,6 @@ void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) 
   } else {
     decode_fields(t, bytes, fields, record);
   }
-}
-
-void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
-                  const RecordVisit& visit) {
-  ConferenceTable& t = the_table();
-  // What decode_field looks up for every field, looked up once a walk.
-  struct Reading {
-    uint16_t offset;
-    FieldDecoder decoder;
-  };
-  std::vector<Reading> readings;
-  readings.reserve(fields.size());
-  for (Field field : fields) {
-    readings.push_back({t.offsets[static_cast<int>(field)], FieldDecoder(field, record)});
-  }
-  walk_table(t, [&](const uint8_t* bytes) {
-    for (const Reading& reading : readings) reading.decoder.decode(bytes + reading.offset);
-    return visit(record);
-  });
 }
 
 void walk_stored_records(const StoredVisit& visit) {

@@ -50,17 +50,13 @@ void replace_field(const ConferenceRecord& record, Field field);
 void append_record(const RecordWriter& writer);
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
 // A walk's look at one record; false ends the walk after this record.
-using RecordVisit = std::function<bool(const ConferenceRecord& record)>;
+using StoredVisit = std::function<bool(const StoredRecord& record)>;
 // What a walk with at_end, load_fields and skip_record(1) does, in one call
 // instead of three a record: from the current record to the end of the
-// controlling order, loads the fields of each record into record, hands it
-// to visit and moves on, until the end or until visit gives false. visit
-// must not use the table; if it raises, the table stays at its record.
-void walk_records(ConferenceRecord& record, std::initializer_list<Field> fields,
-                  const RecordVisit& visit);
-// walk_records handing visit each record as the table holds it, so that
-// only the fields visit asks for are read.
-using StoredVisit = std::function<bool(const StoredRecord& record)>;
+// controlling order, hands visit each record as the table holds it, so that
+// only the fields visit asks for are read, and moves on, until the end or
+// until visit gives false. visit must not use the table; if it raises, the
+// table stays at its record.
 void walk_stored_records(const StoredVisit& visit);
 void build_index(IndexDef& index);
 void attach_index(IndexDef& index);

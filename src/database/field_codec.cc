@@ -162,12 +162,6 @@ void decode_field(const uint8_t* in, Field field, ConferenceRecord& record) {
   }
 }
 
-FieldDecoder::FieldDecoder(Field field, ConferenceRecord& record)
-    : text_(text_value(record, field)), width_(field_def(field).width) {
-  if (field == Field::conf_num) number_ = &record.conf_num;
-  if (field == Field::req_sec) number_ = reinterpret_cast<uint16_t*>(&record.req_sec);
-}
-
 void clear_field(Field field, ConferenceRecord& record) {
   if (Text* text = text_value(record, field)) {
     *text = Text();

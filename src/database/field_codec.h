@@ -31,25 +31,6 @@ inline uint16_t decode_number(const uint8_t* in, uint8_t width) {
   return read_plain_number(in, width, &value) ? value : decode_other_number(in, width);
 }
 
-// decode_field for one field of the records of a walk into one record: what
-// decode_field looks up for every record, looked up once.
-class FieldDecoder {
- public:
-  FieldDecoder(Field field, ConferenceRecord& record);
-  void decode(const uint8_t* in) const {
-    if (text_ != nullptr) {
-      text_->assign(std::string_view(reinterpret_cast<const char*>(in), width_));
-    } else {
-      *number_ = decode_number(in, width_);
-    }
-  }
-
- private:
-  Text* text_ = nullptr;
-  uint16_t* number_ = nullptr;  // conf_num, or req_sec's bits
-  uint8_t width_;
-};
-
 // The working value with no current record: empty text, 0.
 void clear_field(Field field, ConferenceRecord& record);
 

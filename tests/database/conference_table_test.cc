@@ -676,17 +676,6 @@ WalkSeen step_by_step(const WalkPlan& plan) {
   return seen;
 }
 
-WalkSeen in_one_call(const WalkPlan& plan) {
-  WalkSeen seen;
-  seen.error = RUN_TIME_ERROR_OF({
-    ConferenceRecord record;
-    walk_records(record, kWalkFields,
-                 [&](const ConferenceRecord& r) { return look(seen, r, plan); });
-  });
-  if (seen.error != 282) note_where_left(seen);
-  return seen;
-}
-
 WalkSeen stored_in_one_call(const WalkPlan& plan) {
   WalkSeen seen;
   seen.error = RUN_TIME_ERROR_OF(
@@ -695,12 +684,11 @@ WalkSeen stored_in_one_call(const WalkPlan& plan) {
   return seen;
 }
 
-// walk_records and walk_stored_records take shortcuts while the buffer holds
-// no change; in every state of the table they must see and leave what the
-// walk of single steps does: record order and both indexes, indexes built here or read and
-// checked entry by entry, a damaged key, records the file no longer holds,
-// no mapped view, a changed record in the buffer, a start in the middle, a
-// visit that stops early or raises.
+// walk_stored_records takes shortcuts while the buffer holds no change; in every state of the table
+// they must see and leave what the walk of single steps does: record order and both indexes,
+// indexes built here or read and checked entry by entry, a damaged key, records the file no longer
+// holds, no mapped view, a changed record in the buffer, a start in the middle, a visit that stops
+// early or raises.
 TEST_F(ConferenceTableTest, WalkRecordsSeesAndLeavesWhatSingleStepsDo) {
   std::vector<ConferenceRecord> board = {conference(5, "beta", 10), conference(1, "Alpha", -3),
                                          conference(3, "ALPHA", 99), conference(2, "zulu", 0),
@@ -762,10 +750,6 @@ TEST_F(ConferenceTableTest, WalkRecordsSeesAndLeavesWhatSingleStepsDo) {
     };
     set_up();
     const WalkSeen expected = step_by_step(c.plan);
-    close_table_on_exit();
-    dos_.clear_faults();
-    set_up();
-    EXPECT_EQ(in_one_call(c.plan), expected);
     close_table_on_exit();
     dos_.clear_faults();
     set_up();
