@@ -3,7 +3,7 @@
 
 #include "config/settings.h"
 #include "config/settings_reader.h"
-#include "fileio/host.h"
+#include "dos/host.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 
 namespace talvorin::fuzz {
 

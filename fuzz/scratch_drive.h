@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin::fuzz {
 

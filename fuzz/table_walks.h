@@ -6,7 +6,7 @@
 
 #include "database/conference_record.h"
 #include "database/conference_table.h"
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin::fuzz {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "config/file_error_text.h"
+#include "dos/file_error_text.h"
 #include "config/settings.h"
-#include "fileio/console.h"
-#include "fileio/text_file.h"
+#include "dos/console.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 

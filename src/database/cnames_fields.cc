@@ -7,7 +7,7 @@
 
 #include "database/cnames_layout.h"
 #include "database/table_errors.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

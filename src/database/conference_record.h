@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -12,7 +12,7 @@
 #include "database/field_codec.h"
 #include "database/index_file.h"
 #include "database/table_errors.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

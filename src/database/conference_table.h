@@ -8,8 +8,8 @@
 #include "database/conference_record.h"
 #include "database/dbf_header.h"
 #include "database/stored_record.h"
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
 
 namespace talvorin {
 

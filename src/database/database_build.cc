@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "config/file_error_text.h"
+#include "dos/file_error_text.h"
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
@@ -10,10 +10,10 @@
 #include "database/conference_table.h"
 #include "database/field_codec.h"
 #include "database/staged_database.h"
-#include "fileio/console.h"
-#include "fileio/item_reader.h"
-#include "fileio/run_time_error.h"
-#include "fileio/text_file.h"
+#include "dos/console.h"
+#include "dos/item_reader.h"
+#include "text/run_time_error.h"
+#include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 
 namespace talvorin {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/conference_record.h"
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "database/table_errors.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -6,7 +6,7 @@
 
 #include "database/conference_record.h"
 #include "database/plain_number.h"
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -12,8 +12,8 @@
 #include "database/dbf_header.h"
 #include "database/stored_key.h"
 #include "database/unfilled_allocator.h"
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

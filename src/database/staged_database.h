@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
 
 namespace talvorin {
 

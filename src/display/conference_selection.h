@@ -5,7 +5,7 @@
 
 #include "display/entry_format.h"
 #include "display/screen_layout.h"
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-#include "config/file_error_text.h"
+#include "dos/file_error_text.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
 #include "display/replacement_file.h"
 #include "display/screen_layout.h"
-#include "fileio/file_copy.h"
-#include "fileio/text_file.h"
+#include "dos/file_copy.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -10,7 +10,7 @@
 #include "database/conference_record.h"
 #include "database/stored_record.h"
 #include "display/entry_text.h"
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

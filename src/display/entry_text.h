@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

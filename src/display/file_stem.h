@@ -1,7 +1,7 @@
 #ifndef TALVORIN_DISPLAY_FILE_STEM_H_
 #define TALVORIN_DISPLAY_FILE_STEM_H_
 
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
-#include "fileio/text_file.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 

@@ -5,7 +5,7 @@
 
 #include "config/program_identity.h"
 #include "config/settings.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

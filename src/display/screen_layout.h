@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "display/entry_text.h"
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
-#include "fileio/text_file.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 

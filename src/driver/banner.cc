@@ -1,7 +1,7 @@
 #include "driver/banner.h"
 
 #include "config/program_identity.h"
-#include "fileio/text.h"
+#include "text/text.h"
 
 namespace talvorin {
 

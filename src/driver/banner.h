@@ -1,7 +1,7 @@
 #ifndef TALVORIN_DRIVER_BANNER_H_
 #define TALVORIN_DRIVER_BANNER_H_
 
-#include "fileio/console.h"
+#include "dos/console.h"
 
 namespace talvorin {
 

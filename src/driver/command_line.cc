@@ -1,7 +1,7 @@
 #include "driver/command_line.h"
 
 #include "config/settings.h"
-#include "fileio/text_file.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 

@@ -1,8 +1,8 @@
 #ifndef TALVORIN_DRIVER_COMMAND_LINE_H_
 #define TALVORIN_DRIVER_COMMAND_LINE_H_
 
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
 
 namespace talvorin {
 

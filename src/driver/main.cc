@@ -2,8 +2,8 @@
 #include <string>
 
 #include "driver/program.h"
-#include "fileio/native_host.h"
-#include "fileio/text.h"
+#include "host/native_host.h"
+#include "text/text.h"
 
 // DOS hands a program one command tail; the host hands it separate
 // arguments, which joined by single blanks give the same tail.

@@ -8,8 +8,8 @@
 #include "driver/banner.h"
 #include "driver/command_line.h"
 #include "driver/program_end.h"
-#include "fileio/host.h"
-#include "fileio/text_file.h"
+#include "dos/host.h"
+#include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
 

@@ -1,9 +1,9 @@
 #ifndef TALVORIN_DRIVER_PROGRAM_H_
 #define TALVORIN_DRIVER_PROGRAM_H_
 
-#include "fileio/console.h"
-#include "fileio/dos_services.h"
-#include "fileio/text.h"
+#include "dos/console.h"
+#include "dos/dos_services.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -1,6 +1,6 @@
 #include "driver/program_end.h"
 
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "fileio/console.h"
+#include "dos/console.h"
 
 namespace talvorin {
 

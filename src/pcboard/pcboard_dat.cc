@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "config/file_error_text.h"
-#include "fileio/console.h"
-#include "fileio/text_file.h"
+#include "dos/file_error_text.h"
+#include "dos/console.h"
+#include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 
 namespace talvorin {

@@ -1,8 +1,8 @@
 #ifndef TALVORIN_PCBOARD_PCBOARD_DAT_H_
 #define TALVORIN_PCBOARD_PCBOARD_DAT_H_
 
-#include "fileio/host.h"
-#include "fileio/text.h"
+#include "dos/host.h"
+#include "text/text.h"
 
 namespace talvorin {
 

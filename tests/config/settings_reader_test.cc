@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/settings.h"
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
 #include "support/temp_dir.h"

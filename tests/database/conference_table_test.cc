@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/table_fixture.h"
-#include "fileio/text_file.h"
+#include "dos/text_file.h"
 
 namespace talvorin {
 namespace {

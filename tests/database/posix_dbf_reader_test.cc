@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "database/database_build.h"
 #include "database/table_fixture.h"
-#include "fileio/host.h"
+#include "dos/host.h"
 #include "pcboard/pcb_options.h"
 #include "support/string_console.h"
 

@@ -6,7 +6,7 @@
 
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
-#include "fileio/posix_dos_services.h"
+#include "host/posix/posix_dos_services.h"
 
 namespace talvorin {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include "database/conference_table.h"
 
-#include "fileio/native_host.h"
-#include "fileio/run_time_error.h"
+#include "host/native_host.h"
+#include "text/run_time_error.h"
 #include "support/faulty_dos_services.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
-#include "fileio/windows_dos_services.h"
+#include "host/windows/windows_dos_services.h"
 
 namespace talvorin {
 namespace {

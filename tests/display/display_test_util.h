@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/conference_table.h"
-#include "fileio/text_file.h"
+#include "dos/text_file.h"
 #include "support/memory_dos.h"
 
 namespace talvorin {

@@ -8,7 +8,7 @@
 
 #include "config/settings.h"
 #include "database/field_codec.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 namespace {

@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "display/display_file.h"
 #include "display/display_test_util.h"
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 #include "support/faulty_dos_services.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"

@@ -8,7 +8,7 @@
 #include "config/settings.h"
 #include "display/display_test_util.h"
 #include "display/entry_format.h"
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 namespace {

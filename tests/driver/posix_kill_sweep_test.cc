@@ -14,7 +14,7 @@
 #include <string>
 
 #include "driver/program.h"
-#include "fileio/posix_dos_services.h"
+#include "host/posix/posix_dos_services.h"
 #include "support/board_snapshot.h"
 #include "support/faulty_dos_services.h"
 #include "support/posix_sweep_run.h"

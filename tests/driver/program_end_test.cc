@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileio/run_time_error.h"
+#include "text/run_time_error.h"
 #include "support/string_console.h"
 
 namespace talvorin {

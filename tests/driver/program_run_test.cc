@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 #include "support/board_fixture.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "config/settings.h"
 #include "database/conference_table.h"
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 #include "support/board_fixture.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"

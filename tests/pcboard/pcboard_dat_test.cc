@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fileio/native_host.h"
+#include "host/native_host.h"
 #include "pcboard/pcb_options.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"

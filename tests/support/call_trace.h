@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
 

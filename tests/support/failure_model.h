@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 #include "support/call_trace.h"
 
 namespace talvorin {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin {
 

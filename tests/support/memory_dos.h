@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "fileio/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace talvorin {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "database/conference_table.h"
-#include "fileio/native_host.h"
-#include "fileio/run_time_error.h"
+#include "host/native_host.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "fileio/posix_calls.h"
+#include "host/posix/posix_calls.h"
 
 namespace talvorin {
 

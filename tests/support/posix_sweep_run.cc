@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "driver/program.h"
-#include "fileio/posix_dos_services.h"
+#include "host/posix/posix_dos_services.h"
 #include "support/failure_model.h"
 #include "support/string_console.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "fileio/posix_calls.h"
+#include "host/posix/posix_calls.h"
 #include "support/board_snapshot.h"
 #include "support/call_trace.h"
 #include "support/faulty_dos_services.h"

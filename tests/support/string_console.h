@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileio/console.h"
+#include "dos/console.h"
 
 namespace talvorin {
 

@@ -1,0 +1,131 @@
+#ifndef TALVORIN_DOS_DOS_SERVICES_H_
+#define TALVORIN_DOS_DOS_SERVICES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvorin {
+
+// A DOS error number; 0 means none. What the user sees after "#".
+using DosError = uint16_t;
+// A DOS file handle; 0 is never a valid one.
+using DosHandle = uint16_t;
+
+inline constexpr DosError kDosOk = 0;
+inline constexpr DosError kDosFileNotFound = 2;
+inline constexpr DosError kDosPathNotFound = 3;
+inline constexpr DosError kDosTooManyOpenFiles = 4;
+inline constexpr DosError kDosAccessDenied = 5;
+inline constexpr DosError kDosInvalidHandle = 6;
+inline constexpr DosError kDosWriteProtected = 19;
+inline constexpr DosError kDosGeneralFailure = 31;
+inline constexpr DosError kDosSharingViolation = 32;
+inline constexpr DosError kDosDiskFull = 39;
+inline constexpr DosError kDosFileExists = 80;
+
+// Seek origins of DOS 42h.
+inline constexpr uint8_t kSeekStart = 0;
+inline constexpr uint8_t kSeekCurrent = 1;
+inline constexpr uint8_t kSeekEnd = 2;
+
+// File attribute bits.
+inline constexpr uint8_t kAttributeReadOnly = 0x01;
+inline constexpr uint8_t kAttributeHidden = 0x02;
+inline constexpr uint8_t kAttributeSystem = 0x04;
+inline constexpr uint8_t kAttributeDirectory = 0x10;
+inline constexpr uint8_t kAttributeArchive = 0x20;
+
+// The two words of DOS 57h: time and date of the last write, as DOS packs them.
+struct DosFileTime {
+  uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
+  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+  friend bool operator==(const DosFileTime&, const DosFileTime&) = default;
+};
+
+// Today's date as DOS 2Ah gives it.
+struct DosDate {
+  uint16_t year = 1980;
+  uint8_t month = 1;
+  uint8_t day = 1;
+};
+
+// A read-only view of all bytes of an open file, mapped by the host.
+struct MappedView {
+  const uint8_t* data = nullptr;
+  uint64_t size = 0;
+};
+
+// The primitive DOS services, one implementation per host, chosen at build
+// time. Names are DOS names ("C:\PCB\CNAMES.@@@"); the host resolves them.
+// Every service gives the DOS error number of a failure and prints nothing.
+// Tests put a wrapper in front of it to make a chosen call fail.
+class DosServices {
+ public:
+  virtual ~DosServices() = default;
+
+  // 3Dh. mode is the access mode (0 read, 1 write, 2 read and write) plus the
+  // sharing mode times 16 (0 compatibility, 1 deny all, 2 deny write,
+  // 3 deny read, 4 deny none).
+  virtual DosError open(std::string_view name, uint8_t mode, DosHandle* handle) = 0;
+  // 3Ch: creates the file, or cuts an existing one to length 0; opened for
+  // reading and writing.
+  virtual DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
+  // 5Bh: creates the file; 80 when a file of that name exists already.
+  virtual DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
+  // 5Ah: creates a file of a new, unique name in directory (a DOS directory
+  // name, empty for the current one, ending in a separator or not) and gives
+  // its full DOS name.
+  virtual DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                                 std::string* name) = 0;
+  // 3Eh. Writes out what the handle still buffers; a failure to do so is the
+  // close's error, and the handle is released all the same.
+  virtual DosError close(DosHandle handle) = 0;
+  // 3Fh. *done is below count only at the end of the file.
+  virtual DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) = 0;
+  // 40h. A write that stores fewer bytes than asked is a failure (39).
+  virtual DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) = 0;
+  // 42h. Gives the new position from the start of the file.
+  virtual DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) = 0;
+  // 41h.
+  virtual DosError remove(std::string_view name) = 0;
+  // 56h, in the form the host can do in one step: moves the file from over
+  // the file to, replacing it when it exists.
+  virtual DosError replace(std::string_view from, std::string_view to) = 0;
+  // 4Eh: 0 when a file matching name with the search attribute exists (an
+  // attribute of 0 finds normal, read-only and archive files only), else 2,
+  // 3 or 18.
+  virtual DosError find_first(std::string_view name, uint8_t attribute) = 0;
+  // 4300h.
+  virtual DosError get_attributes(std::string_view name, uint8_t* attributes) = 0;
+  // 5700h and 5701h. The time set is the one the closed file keeps.
+  virtual DosError get_time(DosHandle handle, DosFileTime* time) = 0;
+  virtual DosError set_time(DosHandle handle, DosFileTime time) = 0;
+  // Maps all bytes of an open file for reading. A failure means: read it
+  // instead. The view is valid until the next map_view or the close of the
+  // handle, and shows the file as it was when mapped.
+  virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
+  // The bytes an open handle holds buffered for reading from its position
+  // on, without moving it: what read would give for them. Lets a caller take
+  // many small items without a call each, the position then moved on by one
+  // seek. The view is valid until the next call on the handle. A host or a
+  // wrapper that offers none gives 1 (invalid function): the caller then
+  // reads item by item, every item a read call.
+  virtual DosError read_ahead(DosHandle handle, MappedView* view) {
+    (void)handle;
+    *view = MappedView{};
+    return 1;
+  }
+  // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
+  virtual uint16_t version() = 0;
+  // 2Ah.
+  virtual DosDate today() = 0;
+
+  // Host adaptation: DOS drive letter (A to Z, either case) to host
+  // directory. An unmapped drive letter gives 3 on hosts without drives.
+  virtual void map_drive(char letter, std::string_view host_directory) = 0;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DOS_DOS_SERVICES_H_

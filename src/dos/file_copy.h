@@ -1,0 +1,17 @@
+#ifndef TALVORIN_DOS_FILE_COPY_H_
+#define TALVORIN_DOS_FILE_COPY_H_
+
+#include "dos/text_file.h"
+
+namespace talvorin {
+
+// Copies source to destination in 8,192-byte blocks and gives the copy the
+// source's date and time of last write. An existing destination is replaced,
+// only by a whole copy: after a failure it is as it was. Gives false and the
+// DOS error number; prints nothing.
+bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
+               FileError* error);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DOS_FILE_COPY_H_

@@ -1,0 +1,39 @@
+#include "host/posix/posix_calls.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace talvorin {
+
+PosixCalls real_posix_calls() {
+  PosixCalls calls;
+  calls.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+  calls.close = [](int fd) { return ::close(fd); };
+  calls.pread = [](int fd, void* buffer, size_t count, off_t offset) {
+    return ::pread(fd, buffer, count, offset);
+  };
+  calls.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) {
+    return ::pwrite(fd, buffer, count, offset);
+  };
+  calls.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
+  calls.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
+  calls.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
+  calls.unlink = [](const char* path) { return ::unlink(path); };
+  calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  calls.flock = [](int fd, int operation) { return ::flock(fd, operation); };
+  calls.mmap = [](void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+    return ::mmap(address, length, protection, flags, fd, offset);
+  };
+  calls.munmap = [](void* address, size_t length) { return ::munmap(address, length); };
+  calls.futimens = [](int fd, const struct timespec times[2]) { return ::futimens(fd, times); };
+  calls.opendir = [](const char* path) { return ::opendir(path); };
+  calls.readdir = [](DIR* directory) { return ::readdir(directory); };
+  calls.closedir = [](DIR* directory) { return ::closedir(directory); };
+  return calls;
+}
+
+}  // namespace talvorin

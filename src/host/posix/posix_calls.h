@@ -1,0 +1,60 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_CALLS_H_
+#define TALVORIN_HOST_POSIX_POSIX_CALLS_H_
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
+#include <functional>
+
+namespace talvorin {
+
+// Every system call the POSIX DOS services make, so that a test can replace
+// one of them and drive an error path that a real disk will not produce on
+// demand (a full disk, an I/O error, a file system that cannot map). Each
+// entry has the meaning and results of the call it is named after; a
+// replacement that fails sets errno and gives the failure value. Buffered
+// data reaches the disk through pwrite only, and file data is read through
+// pread only, so a fault there is met below the buffering, when a buffer is
+// filled or written out.
+//
+// The services keep their own copy of the table, so a replacement that must
+// change its mind during a test shares its state with the test:
+//
+//   int writes_left = 2;  // outlives the services
+//   PosixCalls calls = real_posix_calls();
+//   calls.pwrite = [&writes_left, real = calls.pwrite](int fd, const void* data,
+//                                                       size_t count, off_t offset) {
+//     if (writes_left-- > 0) return real(fd, data, count, offset);
+//     errno = ENOSPC;
+//     return ssize_t{-1};
+//   };
+//   PosixDosServices dos(std::move(calls));
+struct PosixCalls {
+  std::function<int(const char* path, int flags, mode_t mode)> open;
+  std::function<int(int fd)> close;
+  std::function<ssize_t(int fd, void* buffer, size_t count, off_t offset)> pread;
+  std::function<ssize_t(int fd, const void* buffer, size_t count, off_t offset)> pwrite;
+  std::function<int(int fd, struct stat* info)> fstat;
+  std::function<int(const char* path, struct stat* info)> stat;
+  std::function<int(int fd, off_t length)> ftruncate;
+  std::function<int(const char* path)> unlink;
+  std::function<int(const char* from, const char* to)> rename;
+  std::function<int(int fd, int operation)> flock;
+  std::function<void*(void* address, size_t length, int protection, int flags, int fd,
+                      off_t offset)>
+      mmap;
+  std::function<int(void* address, size_t length)> munmap;
+  std::function<int(int fd, const struct timespec times[2])> futimens;
+  std::function<DIR*(const char* path)> opendir;
+  std::function<struct dirent*(DIR* directory)> readdir;
+  std::function<int(DIR* directory)> closedir;
+};
+
+// The calls of the C library.
+PosixCalls real_posix_calls();
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_CALLS_H_

@@ -1,0 +1,20 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_CONSOLE_H_
+#define TALVORIN_HOST_POSIX_POSIX_CONSOLE_H_
+
+#include <string_view>
+
+#include "dos/console.h"
+
+namespace talvorin {
+
+// Standard output (descriptor 1), unbuffered: every byte is out when write
+// returns, so messages and the run-time error report keep their order.
+class PosixConsole : public Console {
+ public:
+  void write(std::string_view bytes) override;
+  bool is_terminal() const override;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_CONSOLE_H_

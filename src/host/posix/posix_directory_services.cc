@@ -1,0 +1,94 @@
+// The services of PosixDosServices that work on names rather than handles.
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+
+#include "host/posix/posix_dos_services.h"
+#include "host/posix/posix_errors.h"
+#include "host/posix/posix_sharing.h"
+
+namespace talvorin {
+
+DosError PosixDosServices::remove(std::string_view name) {
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (!host.exists) return kDosFileNotFound;
+  if (S_ISDIR(host.info.st_mode) || is_dos_read_only(host.info)) return kDosAccessDenied;
+  int fd;
+  error = lock_for_change(host.path, &fd);
+  if (error == kDosOk && calls_.unlink(host.path.c_str()) != 0) {
+    error = dos_error_from_errno(errno);
+  }
+  if (fd >= 0) release_freed(fd);
+  return error;
+}
+
+DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
+  HostName source;
+  DosError error = names_.resolve(from, &source);
+  if (error != kDosOk) return error;
+  if (!source.exists) return kDosFileNotFound;
+  HostName target;
+  error = names_.resolve(to, &target);
+  if (error != kDosOk) return error;
+  if (target.exists && (S_ISDIR(target.info.st_mode) || is_dos_read_only(target.info))) {
+    return kDosAccessDenied;
+  }
+  // As with DOS file sharing, a file another handle holds open is neither
+  // moved nor replaced.
+  int source_fd = -1;
+  int fd = -1;
+  error = lock_for_change(source.path, &source_fd);
+  if (error == kDosOk && target.exists) error = lock_for_change(target.path, &fd);
+  // The target may be a case variant of the name given: that file is the one
+  // replaced, so no twin appears.
+  if (error == kDosOk && calls_.rename(source.path.c_str(), target.path.c_str()) != 0) {
+    error = dos_error_from_errno(errno);
+  }
+  if (fd >= 0) release_freed(fd);
+  if (source_fd >= 0) release_descriptor(source_fd);
+  return error;
+}
+
+DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
+  // No wildcards: the program only ever asks whether one file exists.
+  if (name.find_first_of("*?") != std::string_view::npos) return kDosFileNotFound;
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (!host.exists) return kDosFileNotFound;
+  if (S_ISREG(host.info.st_mode)) return kDosOk;
+  if (S_ISDIR(host.info.st_mode) && (attribute & kAttributeDirectory) != 0) return kDosOk;
+  return kDosFileNotFound;
+}
+
+DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+  *attributes = 0;
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (!host.exists) return kDosFileNotFound;
+  if (S_ISDIR(host.info.st_mode)) {
+    *attributes = kAttributeDirectory;
+  } else {
+    *attributes = kAttributeArchive | (is_dos_read_only(host.info) ? kAttributeReadOnly : 0);
+  }
+  return kDosOk;
+}
+
+DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
+  do {
+    *fd = calls_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+  } while (*fd < 0 && errno == EINTR);
+  if (*fd < 0) return kDosOk;
+  DosError error = take_exclusive_lock(calls_, *fd);
+  if (error != kDosOk) {
+    release_descriptor(*fd);
+    *fd = -1;
+  }
+  return error;
+}
+
+}  // namespace talvorin

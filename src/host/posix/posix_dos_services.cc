@@ -1,0 +1,262 @@
+#include "host/posix/posix_dos_services.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "host/posix/posix_dos_time.h"
+#include "host/posix/posix_errors.h"
+#include "host/posix/posix_sharing.h"
+
+namespace talvorin {
+namespace {
+
+constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+constexpr uint8_t kReadWrite = 2;
+constexpr int kUniqueTries = 64;
+
+mode_t creation_mode(uint8_t attribute) {
+  return (attribute & kAttributeReadOnly) != 0 ? 0444 : 0666;
+}
+
+}  // namespace
+
+PosixDosServices::PosixDosServices(PosixCalls calls) : calls_(std::move(calls)), names_(calls_) {}
+
+PosixDosServices::PosixDosServices(PosixCalls calls, bool close_freed_later)
+    : PosixDosServices(std::move(calls)) {
+  if (close_freed_later) freed_.emplace(calls_.close);
+}
+
+PosixDosServices::~PosixDosServices() = default;
+
+DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  *handle = 0;
+  uint8_t access = mode & 0x07;
+  uint8_t share = (mode >> 4) & 0x07;
+  if (access > kReadWrite || share > 4) return kDosInvalidAccess;
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (!host.exists) return kDosFileNotFound;
+  if (S_ISDIR(host.info.st_mode)) return kDosAccessDenied;
+  if (access != 0 && is_dos_read_only(host.info)) return kDosAccessDenied;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  int fd;
+  struct stat info {};
+  error = open_descriptor(host.path, kAccessFlags[access], 0, &fd, &info);
+  if (error != kDosOk) return error;
+  if (access != 0 && is_dos_read_only(info)) error = kDosAccessDenied;
+  if (error == kDosOk) error = take_share_lock(calls_, fd, access != 0, share);
+  if (error != kDosOk) {
+    release_descriptor(fd);
+    return error;
+  }
+  return add_file(fd, access, info, handle);
+}
+
+DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  *handle = 0;
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (host.exists && (S_ISDIR(host.info.st_mode) || is_dos_read_only(host.info))) {
+    return kDosAccessDenied;
+  }
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  // Not O_TRUNC: the file is cut only once no other handle's lock forbids it.
+  int fd;
+  struct stat info {};
+  error = open_descriptor(host.path, O_RDWR | O_CREAT, creation_mode(attribute), &fd, &info,
+                          !host.exists);
+  if (error != kDosOk) return error;
+  if (host.exists && is_dos_read_only(info)) error = kDosAccessDenied;
+  if (error == kDosOk) error = check_unlocked(calls_, fd);
+  if (error == kDosOk && info.st_size != 0) {
+    if (calls_.ftruncate(fd, 0) != 0) error = dos_error_from_errno(errno);
+    info.st_size = 0;
+  }
+  if (error != kDosOk) {
+    release_descriptor(fd);
+    if (!host.exists) calls_.unlink(host.path.c_str());
+    return error;
+  }
+  return add_file(fd, kReadWrite, info, handle);
+}
+
+DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  *handle = 0;
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  // A file of the name in another case counts: it would be found by it.
+  if (host.exists) return kDosFileExists;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  int fd;
+  struct stat info {};
+  error = open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd,
+                          &info, true);
+  if (error != kDosOk) return error;
+  return add_file(fd, kReadWrite, info, handle);
+}
+
+DosError PosixDosServices::create_unique(std::string_view directory, uint8_t attribute,
+                                         DosHandle* handle, std::string* name) {
+  *handle = 0;
+  std::string prefix(directory);
+  if (!prefix.empty()) {
+    HostName host;
+    DosError error = names_.resolve(prefix, &host);
+    if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
+    if (!host.exists || !S_ISDIR(host.info.st_mode)) return kDosPathNotFound;
+    char last = prefix.back();
+    if (!is_dos_separator(last) && last != ':') prefix += '\\';
+  }
+  uint32_t seed =
+      static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr));
+  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
+    char unique[9];
+    std::snprintf(unique, sizeof unique, "%08X", seed + 7919u * ++unique_counter_);
+    std::string candidate = prefix + unique;
+    DosError error = create_new(candidate, attribute, handle);
+    if (error == kDosFileExists) continue;
+    if (error == kDosOk) *name = candidate;
+    return error;
+  }
+  return kDosFileExists;
+}
+
+DosError PosixDosServices::close(DosHandle handle) {
+  PosixFile* file = find(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  DosError error = file->close();
+  files_[handle - kFirstHandle].reset();
+  return error;
+}
+
+DosError PosixDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().read(buffer, count, done);
+}
+
+DosError PosixDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
+                                 uint32_t* done) {
+  *done = 0;
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().write(buffer, count, done);
+}
+
+DosError PosixDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
+                                uint32_t* position) {
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().seek(origin, offset, position);
+}
+
+DosError PosixDosServices::get_time(DosHandle handle, DosFileTime* time) {
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->get_time(time);
+}
+
+DosError PosixDosServices::set_time(DosHandle handle, DosFileTime time) {
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->set_time(time);
+}
+
+DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
+  *view = MappedView{};
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->map_view(view);
+}
+
+DosError PosixDosServices::read_ahead(DosHandle handle, MappedView* view) {
+  *view = MappedView{};
+  PosixFile* file = find(handle);
+  return file == nullptr ? kDosInvalidHandle : file->buffer().read_ahead(view);
+}
+
+uint16_t PosixDosServices::version() {
+  return kVersion;
+}
+
+DosDate PosixDosServices::today() {
+  return dos_date_today();
+}
+
+void PosixDosServices::map_drive(char letter, std::string_view host_directory) {
+  names_.map_drive(letter, host_directory);
+}
+
+int PosixDosServices::open_handle_count() const {
+  int count = 0;
+  for (const auto& file : files_) count += file != nullptr;
+  return count;
+}
+
+DosError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
+                                           struct stat* info, bool made) {
+  do {
+    *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (*fd < 0 && errno == EINTR);
+  if (*fd < 0) return errno == EEXIST ? kDosFileExists : dos_error_from_errno(errno);
+  DosError error = kDosOk;
+  if (calls_.fstat(*fd, info) != 0) {
+    error = dos_error_from_errno(errno);
+  } else if (S_ISDIR(info->st_mode)) {
+    error = kDosAccessDenied;
+  }
+  if (error != kDosOk) {
+    release_descriptor(*fd);
+    // A file this call made goes again: a failed create leaves nothing.
+    if (made) calls_.unlink(path.c_str());
+  }
+  return error;
+}
+
+void PosixDosServices::release_descriptor(int fd) {
+  calls_.close(fd);
+}
+
+void PosixDosServices::release_freed(int fd) {
+  if (freed_) {
+    freed_->close(fd);
+  } else {
+    release_descriptor(fd);
+  }
+}
+
+DosError PosixDosServices::add_file(int fd, uint8_t access, const struct stat& info,
+                                    DosHandle* handle) {
+  auto file = std::make_unique<PosixFile>(calls_, fd, access, info);
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (files_[i] == nullptr) {
+      files_[i] = std::move(file);
+      *handle = static_cast<DosHandle>(kFirstHandle + i);
+      return kDosOk;
+    }
+  }
+  files_.push_back(std::move(file));
+  *handle = static_cast<DosHandle>(kFirstHandle + files_.size() - 1);
+  return kDosOk;
+}
+
+bool PosixDosServices::has_free_handle() const {
+  if (files_.size() < kHandleLimit - kFirstHandle) return true;
+  for (const auto& file : files_) {
+    if (file == nullptr) return true;
+  }
+  return false;
+}
+
+PosixFile* PosixDosServices::find(DosHandle handle) const {
+  if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(files_.size())) {
+    return nullptr;
+  }
+  return files_[handle - kFirstHandle].get();
+}
+
+}  // namespace talvorin

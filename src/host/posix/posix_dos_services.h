@@ -1,0 +1,101 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_DOS_SERVICES_H_
+#define TALVORIN_HOST_POSIX_POSIX_DOS_SERVICES_H_
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "host/posix/posix_background_close.h"
+#include "host/posix/posix_calls.h"
+#include "host/posix/posix_file.h"
+#include "host/posix/posix_names.h"
+
+namespace talvorin {
+
+// The DOS services on a POSIX host. Handles are small numbers from 5 up, the
+// lowest free one first, each on its own file descriptor (so its own lock).
+// A file without any write permission bit is a DOS read-only file for every
+// user, root included. Sharing modes are advisory locks (posix_sharing.h).
+// Each handle buffers on its own (posix_file.h): two handles on one file see
+// each other's writes only once they are written out; the program never
+// holds one file open twice. A write of 0 bytes writes nothing
+// (DOS would cut the file there; nothing here asks for that).
+class PosixDosServices : public DosServices {
+ public:
+  static constexpr DosHandle kFirstHandle = 5;
+  // Handles run from kFirstHandle to kHandleLimit - 1; one more open gives 4.
+  static constexpr DosHandle kHandleLimit = 255;
+  // What version() reports: DOS 5.0, so sharing modes and create-new apply.
+  static constexpr uint16_t kVersion = 500;
+
+  explicit PosixDosServices(PosixCalls calls = real_posix_calls());
+  // With close_freed_later, the handle that held a removed or replaced file
+  // is closed in the background (posix_background_close.h).
+  PosixDosServices(PosixCalls calls, bool close_freed_later);
+  // Closes what is still open.
+  ~PosixDosServices() override;
+  PosixDosServices(const PosixDosServices&) = delete;
+  PosixDosServices& operator=(const PosixDosServices&) = delete;
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  DosError read_ahead(DosHandle handle, MappedView* view) override;
+  uint16_t version() override;
+  DosDate today() override;
+  void map_drive(char letter, std::string_view host_directory) override;
+
+  // Handles open now.
+  int open_handle_count() const;
+
+ private:
+  // made: the file did not exist before, so a failure after the open
+  // removes it again.
+  DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
+                           struct stat* info, bool made = false);
+  DosError add_file(int fd, uint8_t access, const struct stat& info, DosHandle* handle);
+  bool has_free_handle() const;
+  PosixFile* find(DosHandle handle) const;
+  // Opens an existing file by name only to hold an exclusive lock while it is
+  // changed by name; 32 when another handle has it locked. fd is -1 when it
+  // cannot be opened for the test (the change then goes ahead unlocked).
+  DosError lock_for_change(const std::string& path, int* fd);
+  void release_descriptor(int fd);
+
+  // Closes the descriptor that held a file just removed or replaced over.
+  void release_freed(int fd);
+
+  PosixCalls calls_;
+  PosixNames names_;
+  std::optional<BackgroundClose> freed_;
+  // Index: handle - kFirstHandle; null for a free handle.
+  std::vector<std::unique_ptr<PosixFile>> files_;
+  uint32_t unique_counter_ = 0;
+};
+
+// A DOS read-only file: a regular file without any write permission bit.
+inline bool is_dos_read_only(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_DOS_SERVICES_H_

@@ -1,0 +1,21 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_DOS_TIME_H_
+#define TALVORIN_HOST_POSIX_POSIX_DOS_TIME_H_
+
+#include <ctime>
+
+#include "dos/dos_services.h"
+
+namespace talvorin {
+
+// Host time to DOS date and time, in local time; seconds are rounded down to
+// DOS's 2 seconds, and times outside 1980..2107 are clamped to its range.
+DosFileTime dos_time_from_host(time_t seconds);
+// DOS date and time (local time) to host time; false when the host cannot
+// represent it.
+bool host_time_from_dos(DosFileTime time, time_t* seconds);
+// The local date now.
+DosDate dos_date_today();
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_DOS_TIME_H_

@@ -1,0 +1,178 @@
+#include "host/posix/posix_file.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include "host/host_file_size.h"
+#include "host/posix/posix_dos_time.h"
+#include "host/posix/posix_errors.h"
+
+namespace talvorin {
+namespace {
+
+constexpr uint64_t kLargestPosition = HandleBuffer<PosixFile>::kLargestPosition;
+
+}  // namespace
+
+PosixFile::PosixFile(const PosixCalls& calls, int fd, uint8_t access, const struct stat& info)
+    : calls_(calls),
+      fd_(fd),
+      disk_size_(static_cast<uint64_t>(info.st_size)),
+      buffer_(*this, access) {}
+
+PosixFile::~PosixFile() {
+  if (fd_ >= 0) close();
+}
+
+DosError PosixFile::get_time(DosFileTime* time) {
+  DosError error = buffer_.flush();
+  if (error != kDosOk) return error;
+  struct stat info {};
+  if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+  *time = dos_time_from_host(info.st_mtime);
+  return kDosOk;
+}
+
+DosError PosixFile::set_time(DosFileTime time) {
+  DosError error = buffer_.flush();
+  if (error != kDosOk) return error;
+  time_t seconds;
+  if (!host_time_from_dos(time, &seconds)) return kDosGeneralFailure;
+  time_ = {seconds, 0};
+  time_set_ = true;
+  written_since_time_set_ = false;
+  return apply_time();
+}
+
+DosError PosixFile::apply_time() {
+  struct timespec times[2] = {{0, UTIME_OMIT}, time_};
+  if (calls_.futimens(fd_, times) != 0) return dos_error_from_errno(errno);
+  return kDosOk;
+}
+
+DosError PosixFile::map_view(MappedView* view) {
+  *view = MappedView{};
+  if (!buffer_.can_read()) return kDosAccessDenied;
+  DosError error = buffer_.flush();
+  if (error != kDosOk) return error;
+  release_view();
+  struct stat info {};
+  if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+  if (info.st_size == 0) return kDosOk;
+  if (static_cast<uint64_t>(info.st_size) > kLargestPosition) return kDosNotEnoughMemory;
+  size_t length = static_cast<size_t>(info.st_size);
+  void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+  if (address != MAP_FAILED) {
+    view_ = address;
+    view_size_ = length;
+    view->data = static_cast<const uint8_t*>(address);
+    view->size = length;
+    return kDosOk;
+  }
+  // Some file systems (FUSE, network mounts) cannot map: read a copy.
+  error = read_copy(length);
+  if (error != kDosOk) return error;
+  view->data = copy_.data();
+  view->size = copy_.size();
+  return kDosOk;
+}
+
+DosError PosixFile::read_copy(size_t length) {
+  try {
+    copy_.resize(length);
+  } catch (const std::bad_alloc&) {
+    return kDosNotEnoughMemory;
+  }
+  uint32_t done = 0;
+  DosError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
+  copy_.resize(error == kDosOk ? done : 0);
+  copy_.shrink_to_fit();
+  return error;
+}
+
+void PosixFile::release_view() {
+  if (view_ != nullptr) calls_.munmap(view_, view_size_);
+  view_ = nullptr;
+  view_size_ = 0;
+  copy_.clear();
+  copy_.shrink_to_fit();
+}
+
+DosError PosixFile::close() {
+  DosError error = buffer_.flush();
+  if (error == kDosOk) error = buffer_.write_error();
+  // Writing sets the time of last write; the time the program set wins.
+  if (time_set_ && written_since_time_set_) {
+    DosError time_error = apply_time();
+    if (error == kDosOk) error = time_error;
+  }
+  release_view();
+  // The descriptor is gone even when close fails (Linux), so no retry.
+  if (calls_.close(fd_) != 0 && errno != EINTR && error == kDosOk) {
+    error = dos_error_from_errno(errno);
+  }
+  fd_ = -1;
+  return error;
+}
+
+DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  if (count == 0) return kDosOk;
+  while (*done < count) {
+    ssize_t n =
+        calls_.pread(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      valid_size_ = false;
+      return dos_error_from_errno(errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<uint32_t>(n);
+    // A short read that reaches the known size is the end of the file; no
+    // further call is needed to hear it again.
+    if (*done < count && valid_size_ && offset + *done >= disk_size_) break;
+  }
+  note_read(offset, count, *done, disk_size_, valid_size_);
+  return kDosOk;
+}
+
+DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
+                             uint32_t* done) {
+  *done = 0;
+  DosError error = kDosOk;
+  while (*done < count) {
+    ssize_t n =
+        calls_.pwrite(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = dos_error_from_errno(errno);
+      break;
+    }
+    // Nothing stored is the disk filling up; a short count is retried, and
+    // the retry gives the reason.
+    if (n == 0) {
+      error = kDosDiskFull;
+      break;
+    }
+    *done += static_cast<uint32_t>(n);
+  }
+  if (*done > 0) written_since_time_set_ = true;
+  note_write(offset, *done, error, disk_size_, valid_size_);
+  return error;
+}
+
+DosError PosixFile::disk_size(uint64_t* size) {
+  if (!valid_size_) {
+    struct stat info {};
+    if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+    disk_size_ = static_cast<uint64_t>(info.st_size);
+    valid_size_ = true;
+  }
+  *size = disk_size_;
+  return kDosOk;
+}
+
+}  // namespace talvorin

@@ -1,0 +1,143 @@
+#include "host/posix/posix_names.h"
+
+#include <cerrno>
+#include <climits>
+
+#include "host/posix/posix_errors.h"
+
+namespace talvorin {
+namespace {
+
+char upper_ascii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string join(const std::string& directory, std::string_view component) {
+  std::string path = directory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += component;
+  return path;
+}
+
+std::string_view skip_separators(std::string_view text) {
+  while (!text.empty() && is_dos_separator(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view next_component(std::string_view* rest) {
+  std::size_t end = 0;
+  while (end < rest->size() && !is_dos_separator((*rest)[end])) ++end;
+  std::string_view component = rest->substr(0, end);
+  *rest = skip_separators(rest->substr(end));
+  return component;
+}
+
+}  // namespace
+
+void PosixNames::map_drive(char letter, std::string_view host_directory) {
+  char upper = upper_ascii(letter);
+  if (upper < 'A' || upper > 'Z') return;
+  drives_[upper - 'A'] = std::string(host_directory);
+}
+
+DosError PosixNames::find_base(std::string_view* rest, std::string* base) const {
+  std::string_view name = *rest;
+  if (name.size() >= 2 && name[1] == ':') {
+    char upper = upper_ascii(name[0]);
+    if (upper < 'A' || upper > 'Z') return kDosPathNotFound;
+    const std::string& directory = drives_[upper - 'A'];
+    if (directory.empty()) return kDosPathNotFound;
+    // The current directory of a mapped drive is its root.
+    *base = directory;
+    *rest = skip_separators(name.substr(2));
+  } else if (!name.empty() && is_dos_separator(name.front())) {
+    base->assign(1, '/');  // GCC 12 at -O2 misreads = "/" (-Wrestrict)
+    *rest = skip_separators(name);
+  } else {
+    base->clear();  // the current directory
+  }
+  return kDosOk;
+}
+
+DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
+  // DOS names end at a NUL.
+  dos_name = dos_name.substr(0, dos_name.find('\0'));
+  *name = HostName{};
+  if (dos_name.empty()) return kDosFileNotFound;
+  std::string_view rest = dos_name;
+  DosError error = find_base(&rest, &name->path);
+  if (error != kDosOk) return error;
+  bool wants_directory = !rest.empty() && is_dos_separator(dos_name.back());
+  if (rest.empty()) {
+    // The drive or the root itself.
+    if (name->path.empty()) name->path.assign(1, '.');
+    if (calls_.stat(name->path.c_str(), &name->info) != 0) return kDosPathNotFound;
+    name->exists = true;
+    return kDosOk;
+  }
+  while (!rest.empty()) {
+    std::string directory = name->path;
+    std::string_view component = next_component(&rest);
+    bool last = rest.empty();
+    if (component.size() > NAME_MAX) return kDosPathNotFound;
+    error = find_component(directory, component, name);
+    if (error != kDosOk) return error;
+    if (name->path.size() >= PATH_MAX) return kDosPathNotFound;
+    bool needs_directory = !last || wants_directory;
+    if (!name->exists) return needs_directory ? kDosPathNotFound : kDosOk;
+    if (needs_directory && !S_ISDIR(name->info.st_mode)) return kDosPathNotFound;
+  }
+  return kDosOk;
+}
+
+DosError PosixNames::find_component(const std::string& directory, std::string_view component,
+                                    HostName* found) const {
+  std::string exact = join(directory, component);
+  found->exists = false;
+  if (calls_.stat(exact.c_str(), &found->info) == 0) {
+    found->path = exact;
+    found->exists = true;
+    return kDosOk;
+  }
+  if (errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return kDosPathNotFound;
+  if (errno != ENOENT) return dos_error_from_errno(errno);
+  std::string match;
+  DosError error = find_case_variant(directory, component, &match);
+  if (error != kDosOk) return error;
+  if (match.empty()) {
+    found->path = exact;
+    return kDosOk;
+  }
+  found->path = join(directory, match);
+  found->exists = calls_.stat(found->path.c_str(), &found->info) == 0;
+  return kDosOk;
+}
+
+DosError PosixNames::find_case_variant(const std::string& directory, std::string_view component,
+                                       std::string* match) const {
+  DIR* listing = calls_.opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) {
+    // The directory itself is missing (a drive mapped to nowhere).
+    return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : dos_error_from_errno(errno);
+  }
+  match->clear();
+  bool found = false;
+  while (struct dirent* entry = calls_.readdir(listing)) {
+    std::string_view entry_name = entry->d_name;
+    if (!equal_ignoring_case(entry_name, component)) continue;
+    if (!found || entry_name < *match) *match = std::string(entry_name);
+    found = true;
+  }
+  calls_.closedir(listing);
+  return kDosOk;
+}
+
+}  // namespace talvorin

@@ -1,0 +1,61 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_NAMES_H_
+#define TALVORIN_HOST_POSIX_POSIX_NAMES_H_
+
+#include <sys/stat.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_services.h"
+#include "host/posix/posix_calls.h"
+
+namespace talvorin {
+
+// A DOS name as found on the host.
+struct HostName {
+  std::string path;       // the host path; the last component as given when missing
+  bool exists = false;    // the last component was found
+  struct stat info = {};  // of the object found
+};
+
+// DOS names on a POSIX host: "\" and "/" separate; "C:" is the host directory
+// mapped to drive C; a leading separator without a drive is the host root;
+// anything else is relative to the current directory. Each component is
+// matched exactly, else without regard to the case of A-Z (the first match in
+// byte order wins), so a name that a DOS program wrote in capitals finds the
+// file whatever its case on the host.
+class PosixNames {
+ public:
+  explicit PosixNames(const PosixCalls& calls) : calls_(calls) {}
+
+  // An empty host directory unmaps the drive. Letters other than A-Z are
+  // ignored.
+  void map_drive(char letter, std::string_view host_directory);
+
+  // 3 for an unmapped drive, a missing directory component, a component that
+  // is a file where a directory is needed, or a name too long; 2 for an empty
+  // name. A missing last component is no error: exists is false and path
+  // ends in the component as given, which is where a file of that name is
+  // created.
+  DosError resolve(std::string_view dos_name, HostName* name) const;
+
+ private:
+  DosError find_base(std::string_view* rest, std::string* base) const;
+  DosError find_component(const std::string& directory, std::string_view component,
+                          HostName* found) const;
+  DosError find_case_variant(const std::string& directory, std::string_view component,
+                             std::string* match) const;
+
+  const PosixCalls& calls_;
+  std::array<std::string, 26> drives_;
+};
+
+// True for "\" and "/".
+inline bool is_dos_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_NAMES_H_

@@ -1,0 +1,21 @@
+#include "host/native_host.h"
+
+#include <csignal>
+#include "host/posix/posix_console.h"
+#include "host/posix/posix_dos_services.h"
+
+namespace talvorin {
+
+std::unique_ptr<DosServices> make_native_dos_services() {
+  // Under a file-size limit (ulimit -f) the write that passes it would end
+  // the process with SIGXFSZ; ignored, the write fails with EFBIG, which is
+  // reported as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return std::make_unique<PosixDosServices>(real_posix_calls(), true);
+}
+
+std::unique_ptr<Console> make_native_console() {
+  return std::make_unique<PosixConsole>();
+}
+
+}  // namespace talvorin

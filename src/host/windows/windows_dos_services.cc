@@ -1,0 +1,340 @@
+#include "host/windows/windows_dos_services.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "host/windows/windows_errors.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr DosHandle kFirstHandle = 5;  // 0 to 4 are DOS's standard handles
+// Handles run from kFirstHandle to kHandleLimit - 1; one more open gives 4.
+constexpr DosHandle kHandleLimit = 255;
+// DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
+constexpr uint16_t kDosVersion = 500;
+constexpr int kUniqueTries = 64;
+constexpr DosError kDosNoMoreFiles = 18;
+constexpr uint8_t kCreatableAttributes =
+    kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
+constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
+
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+int drive_index(std::string_view name) {
+  if (name.size() < 2 || name[1] != ':') return -1;
+  char letter = name[0];
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+// DOS's sharing modes as Windows' FILE_SHARE_ bits: what others may do.
+DWORD share_flags(uint8_t share) {
+  switch (share) {
+    case 1:  // deny read and write
+      return 0;
+    case 2:  // deny write
+      return FILE_SHARE_READ;
+    case 3:  // deny read
+      return FILE_SHARE_WRITE;
+    default:  // compatibility, deny none
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
+  }
+}
+
+DWORD access_flags(uint8_t access) {
+  if (access == 0) return GENERIC_READ;
+  if (access == 1) return GENERIC_WRITE;
+  return GENERIC_READ | GENERIC_WRITE;
+}
+
+DWORD create_flags(uint8_t attribute) {
+  DWORD flags = attribute & kCreatableAttributes;
+  return flags == 0 ? FILE_ATTRIBUTE_NORMAL : flags;
+}
+
+// DOS refuses to write or delete a read-only file whoever asks; Windows run
+// with privileges, or wine run by root, would let it through.
+bool is_read_only_file(const std::string& host) {
+  DWORD attributes = GetFileAttributesA(host.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// True when another handle has the file open: it cannot be opened alone.
+bool is_held_open(const std::string& host) {
+  HANDLE probe = CreateFileA(host.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// DOS's rule for find-first: hidden and system files and directories are
+// found only when the search attribute names them.
+bool attributes_match(DWORD found, uint8_t wanted) {
+  uint8_t special =
+      static_cast<uint8_t>(found & (kAttributeHidden | kAttributeSystem | kAttributeDirectory));
+  return (special & ~wanted) == 0;
+}
+
+std::string unique_file_name(uint32_t number) {
+  char name[9];
+  std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
+  return name;
+}
+
+}  // namespace
+
+WindowsDosServices::~WindowsDosServices() = default;
+
+std::string WindowsDosServices::host_name(std::string_view dos_name) const {
+  std::string host;
+  int drive = drive_index(dos_name);
+  if (drive >= 0 && !drives_[drive].empty()) {
+    host = drives_[drive];
+    dos_name.remove_prefix(2);
+    bool rooted = !dos_name.empty() && is_separator(dos_name.front());
+    if (is_separator(host.back())) {
+      if (rooted) dos_name.remove_prefix(1);
+    } else if (!dos_name.empty() && !rooted) {
+      host += '\\';
+    }
+  }
+  host += dos_name;
+  for (char& c : host) {
+    if (c == '/') c = '\\';
+  }
+  return host;
+}
+
+DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  *handle = 0;
+  uint8_t access = mode & 0x07;
+  uint8_t share = (mode >> 4) & 0x07;
+  if (access > 2 || share > 4) return kDosInvalidAccess;
+  if (name.empty()) return kDosFileNotFound;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  std::string host = host_name(name);
+  if (access != 0 && is_read_only_file(host)) return kDosAccessDenied;
+  HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
+  return install(opened, access, others_may_write, handle);
+}
+
+DosError WindowsDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  return create_with(name, attribute, CREATE_ALWAYS, handle);
+}
+
+DosError WindowsDosServices::create_new(std::string_view name, uint8_t attribute,
+                                        DosHandle* handle) {
+  return create_with(name, attribute, CREATE_NEW, handle);
+}
+
+DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribute,
+                                         unsigned long disposition, DosHandle* handle) {
+  *handle = 0;
+  if (name.empty()) return kDosFileNotFound;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  std::string host = host_name(name);
+  if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
+  // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
+  HANDLE created = CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(0), nullptr,
+                               disposition, create_flags(attribute), nullptr);
+  if (created == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // CREATE_NEW over a directory: the name is taken all the same.
+    if (disposition == CREATE_NEW && error == ERROR_ACCESS_DENIED &&
+        GetFileAttributesA(host.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return kDosFileExists;
+    }
+    return dos_error_from_windows(error);
+  }
+  return install(created, 2, true, handle);
+}
+
+DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
+                                           DosHandle* handle, std::string* name) {
+  *handle = 0;
+  std::string prefix(directory);
+  if (!prefix.empty()) {
+    DWORD found = GetFileAttributesA(host_name(prefix).c_str());
+    if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return kDosPathNotFound;
+    }
+    char last = prefix.back();
+    if (!is_separator(last) && last != ':') prefix += '\\';
+  }
+  uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
+  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
+    std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
+    DosError error = create_new(candidate, attribute, handle);
+    if (error == kDosFileExists) continue;
+    if (error == kDosOk) *name = candidate;
+    return error;
+  }
+  return kDosFileExists;
+}
+
+DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,
+                                     DosHandle* handle) {
+  auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_);
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (!files_[i]) {
+      files_[i] = std::move(opened);
+      *handle = static_cast<DosHandle>(kFirstHandle + i);
+      return kDosOk;
+    }
+  }
+  files_.push_back(std::move(opened));
+  *handle = static_cast<DosHandle>(kFirstHandle + files_.size() - 1);
+  return kDosOk;
+}
+
+bool WindowsDosServices::has_free_handle() const {
+  if (files_.size() < kHandleLimit - kFirstHandle) return true;
+  for (const auto& file : files_) {
+    if (file == nullptr) return true;
+  }
+  return false;
+}
+
+int WindowsDosServices::open_handle_count() const {
+  int count = 0;
+  for (const auto& f : files_) count += f != nullptr;
+  return count;
+}
+
+WindowsFile* WindowsDosServices::file(DosHandle handle) {
+  if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size()) {
+    return nullptr;
+  }
+  return files_[handle - kFirstHandle].get();
+}
+
+DosError WindowsDosServices::close(DosHandle handle) {
+  WindowsFile* f = file(handle);
+  if (f == nullptr) return kDosInvalidHandle;
+  DosError e = f->close();
+  files_[handle - kFirstHandle].reset();
+  return e;
+}
+
+DosError WindowsDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
+}
+
+DosError WindowsDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
+                                   uint32_t* done) {
+  *done = 0;
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
+}
+
+DosError WindowsDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
+                                  uint32_t* position) {
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
+}
+
+DosError WindowsDosServices::remove(std::string_view name) {
+  if (name.empty()) return kDosFileNotFound;
+  std::string host = host_name(name);
+  if (is_read_only_file(host)) return kDosAccessDenied;
+  return DeleteFileA(host.c_str()) ? kDosOk : last_dos_error();
+}
+
+DosError WindowsDosServices::replace(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return kDosFileNotFound;
+  std::string source = host_name(from);
+  std::string target = host_name(to);
+  if (is_read_only_file(target)) return kDosAccessDenied;
+  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
+  DosError error = last_dos_error();
+  // Windows refuses to move a file that another handle holds as "access
+  // denied"; to a DOS program that is a sharing conflict.
+  if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
+    return kDosSharingViolation;
+  }
+  return error;
+}
+
+DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
+  if (name.empty()) return kDosFileNotFound;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(host_name(name).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DosError e = last_dos_error();
+    return e == kDosNoMoreFiles ? kDosFileNotFound : e;
+  }
+  bool match = false;
+  do {
+    match = attributes_match(found.dwFileAttributes, attribute);
+  } while (!match && FindNextFileA(search, &found));
+  FindClose(search);
+  return match ? kDosOk : kDosFileNotFound;
+}
+
+DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+  *attributes = 0;
+  if (name.empty()) return kDosFileNotFound;
+  DWORD found = GetFileAttributesA(host_name(name).c_str());
+  if (found == INVALID_FILE_ATTRIBUTES) return last_dos_error();
+  *attributes = static_cast<uint8_t>(found & kDosAttributes);
+  return kDosOk;
+}
+
+DosError WindowsDosServices::get_time(DosHandle handle, DosFileTime* time) {
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->get_time(time);
+}
+
+DosError WindowsDosServices::set_time(DosHandle handle, DosFileTime time) {
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->set_time(time);
+}
+
+DosError WindowsDosServices::map_view(DosHandle handle, MappedView* view) {
+  *view = MappedView{};
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->map_view(view);
+}
+
+DosError WindowsDosServices::read_ahead(DosHandle handle, MappedView* view) {
+  *view = MappedView{};
+  WindowsFile* f = file(handle);
+  return f == nullptr ? kDosInvalidHandle : f->buffer().read_ahead(view);
+}
+
+uint16_t WindowsDosServices::version() {
+  return kDosVersion;
+}
+
+DosDate WindowsDosServices::today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return DosDate{now.wYear, static_cast<uint8_t>(now.wMonth), static_cast<uint8_t>(now.wDay)};
+}
+
+void WindowsDosServices::map_drive(char letter, std::string_view host_directory) {
+  int drive = drive_index(std::string(1, letter) + ":");
+  if (drive < 0) return;
+  std::string folder(host_directory);
+  while (folder.size() > 1 && is_separator(folder.back())) folder.pop_back();
+  // "D:\" keeps its root: "D:" alone would be D's current folder.
+  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+  drives_[drive] = folder;
+}
+
+}  // namespace talvorin

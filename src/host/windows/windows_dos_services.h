@@ -1,0 +1,72 @@
+#ifndef TALVORIN_HOST_WINDOWS_WINDOWS_DOS_SERVICES_H_
+#define TALVORIN_HOST_WINDOWS_WINDOWS_DOS_SERVICES_H_
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "host/windows/windows_file.h"
+
+namespace talvorin {
+
+// The DOS services on Windows. Sharing modes are Windows' own (a conflict is
+// 32 at once), error numbers are GetLastError's, and names are Windows
+// names already, but for drive letters that DRIVE<letter>= lines map to a
+// host folder; an unmapped letter is the host's own drive. A file with the
+// read-only attribute refuses writing and deleting whoever runs the program.
+// Handles are small numbers from 5 up, the lowest free one first.
+class WindowsDosServices : public DosServices {
+ public:
+  // Without map_files, map_view reads a copy of the file, as it does where a
+  // file cannot be mapped.
+  explicit WindowsDosServices(bool map_files = true) : map_files_(map_files) {}
+  ~WindowsDosServices() override;
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  DosError read_ahead(DosHandle handle, MappedView* view) override;
+  uint16_t version() override;
+  DosDate today() override;
+  void map_drive(char letter, std::string_view host_directory) override;
+
+  // The Windows name of a DOS name: a mapped drive letter replaced by its
+  // folder, "/" turned into "\".
+  std::string host_name(std::string_view dos_name) const;
+
+  // Handles open now.
+  int open_handle_count() const;
+
+ private:
+  // Creates or opens with CreateFile; disposition is a Windows one.
+  DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
+                       DosHandle* handle);
+  DosError install(void* host_handle, uint8_t access, bool others_may_write, DosHandle* handle);
+  bool has_free_handle() const;
+  WindowsFile* file(DosHandle handle);
+
+  std::vector<std::unique_ptr<WindowsFile>> files_;
+  std::array<std::string, 26> drives_;
+  bool map_files_;
+  uint32_t unique_counter_ = 0;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_WINDOWS_WINDOWS_DOS_SERVICES_H_

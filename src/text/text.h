@@ -1,0 +1,115 @@
+#ifndef TALVORIN_TEXT_TEXT_H_
+#define TALVORIN_TEXT_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace talvorin {
+
+// A text of 0 to 255 bytes, none of them NUL. One byte is one code page 437
+// character; nothing converts character sets. Positions count from 1. The
+// bytes are held in the object itself: texts are made and dropped for every
+// field and every line, and a heap allocation each would cost more than the
+// work done with them.
+class Text {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  Text() = default;
+  // Copies only the bytes in use.
+  Text(const Text& other) : length_(other.length_) { copy_bytes(other); }
+  Text& operator=(const Text& other) {
+    length_ = other.length_;
+    copy_bytes(other);
+    return *this;
+  }
+  // Takes the bytes up to the first NUL, at most kCapacity of them.
+  Text(const char* bytes);       // NOLINT(google-explicit-constructor)
+  Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
+  // The same as *this = Text(bytes), without a text in between: fields are
+  // read into their working values millions of times a run.
+  void assign(std::string_view bytes) {
+    if (bytes.size() != 1) {
+      assign_more(bytes);
+      return;
+    }
+    // The one-character fields: no search and copy for one byte.
+    bytes_[0] = bytes[0];
+    length_ = bytes[0] != '\0';
+  }
+
+  std::size_t length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  std::string_view view() const { return std::string_view(bytes_, length_); }
+  std::string str() const { return std::string(view()); }
+  // The byte at 1-based position pos; the caller keeps pos within 1..length().
+  unsigned char at(std::size_t pos) const { return static_cast<unsigned char>(bytes_[pos - 1]); }
+
+  // Exact byte equality, for tests and containers; the program's own
+  // comparison of texts is text_equals.
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+
+ private:
+  friend struct TextBuilder;
+
+  void assign_more(std::string_view bytes);
+  void copy_bytes(const Text& other) {
+    if (this != &other) std::memcpy(bytes_, other.bytes_, length_);
+  }
+
+  uint8_t length_ = 0;
+  char bytes_[kCapacity];
+};
+
+// a followed by b. A result of 255 or more characters is not made: run-time
+// error 303.
+Text concat(const Text& a, const Text& b);
+inline Text operator+(const Text& a, const Text& b) {
+  return concat(a, b);
+}
+
+// One piece of a joined text, a text or a literal, seen where it lies.
+class TextPiece {
+ public:
+  TextPiece(const Text& text) : bytes_(text.view()) {}  // NOLINT(google-explicit-constructor)
+  TextPiece(const char* literal) : bytes_(literal) {}   // NOLINT(google-explicit-constructor)
+  std::string_view view() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The pieces one after another, as concat of each in turn gives them, made in
+// one step. A result of 255 or more characters: run-time error 303.
+Text join(std::initializer_list<TextPiece> pieces);
+
+Text substring(const Text& text, int16_t start, uint16_t count);
+Text left_part(const Text& text, int n);
+int find_text(const Text& needle, const Text& text);
+int find_last(const Text& needle, const Text& text);
+Text to_upper(const Text& text);
+Text trim_left(const Text& text);
+Text trim_right(const Text& text);
+Text all_trim(const Text& text);
+int trimmed_length(const Text& text);
+int text_length(const Text& text);
+Text spaces(int n);
+Text repeat_text(const Text& text, int n);
+Text center_text(const Text& text, int width);
+Text pad_to_width(const Text& text, int width, int code);
+Text left_justify(const Text& text, int width);
+Text right_justify(const Text& text, int width);
+Text replace_part(const Text& text, int start, int count, const Text& insertion);
+Text char_of(int code);
+int code_of(const Text& text);
+int32_t text_to_number(const Text& text);
+Text number_to_text(int32_t number);
+bool text_equals(const Text& left, const Text& right);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_TEXT_TEXT_H_

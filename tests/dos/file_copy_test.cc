@@ -1,0 +1,168 @@
+#include "dos/file_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/memory_dos.h"
+
+namespace talvorin {
+namespace {
+
+// Records what the copy asks of the services.
+class RecordingDos : public MemoryDos {
+ public:
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
+    open_modes.push_back(mode);
+    return MemoryDos::open(name, mode, handle);
+  }
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override {
+    if (++reads == failing_read) return kDosGeneralFailure;
+    DosError e = MemoryDos::read(handle, buffer, count, done);
+    read_counts.push_back(count);
+    return e;
+  }
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override {
+    write_counts.push_back(count);
+    return MemoryDos::write(handle, buffer, count, done);
+  }
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override {
+    unique_directories.emplace_back(directory);
+    return MemoryDos::create_unique(directory, attribute, handle, name);
+  }
+
+  std::vector<uint8_t> open_modes;
+  std::vector<uint32_t> read_counts;
+  std::vector<uint32_t> write_counts;
+  std::vector<std::string> unique_directories;
+  int reads = 0;
+  int failing_read = 0;
+};
+
+const DosFileTime kSourceTime{0x5A21, 0x1C4F};
+
+std::string bytes_of(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST(FileCopyTest, BlocksOfEightKilobytes) {
+  struct Case {
+    std::size_t size;
+    std::vector<uint32_t> writes;
+  };
+  const Case cases[] = {
+      {0, {}}, {1, {1}}, {8192, {8192}}, {8193, {8192, 1}}, {20480, {8192, 8192, 4096}},
+  };
+  for (const Case& c : cases) {
+    RecordingDos dos;
+    dos.put("OLD.TXT", bytes_of(c.size), kSourceTime);
+    FileError error = 99;
+    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error)) << c.size;
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(dos.bytes("OLD.BAK"), bytes_of(c.size)) << c.size;
+    EXPECT_EQ(dos.files()["OLD.BAK"].time, kSourceTime) << c.size;
+    EXPECT_EQ(dos.files()["OLD.BAK"].attributes, 0) << c.size;
+    EXPECT_EQ(dos.write_counts, c.writes) << c.size;
+    // One read a block, one more that delivers nothing.
+    EXPECT_EQ(dos.read_counts, std::vector<uint32_t>(c.writes.size() + 1, 8192)) << c.size;
+    EXPECT_EQ(dos.open_handles(), 0);
+    EXPECT_EQ(dos.open_modes, std::vector<uint8_t>{0x20});  // read only, deny write
+    EXPECT_EQ(dos.bytes("OLD.TXT"), bytes_of(c.size));
+  }
+}
+
+TEST(FileCopyTest, ReplacesAnExistingDestination) {
+  MemoryDos dos;
+  dos.put("OLD.TXT", "new", kSourceTime);
+  dos.put("OLD.BAK", "a much longer older backup");
+  FileError error = 0;
+  EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_EQ(dos.bytes("OLD.BAK"), "new");
+}
+
+TEST(FileCopyTest, SharingModeAboveFourIsCompatibility) {
+  for (ShareMode share : {ShareMode{5}, ShareMode{7}, ShareMode{255}}) {
+    RecordingDos dos;
+    dos.put("OLD.TXT", "x");
+    FileError error = 0;
+    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", share, &error));
+    EXPECT_EQ(dos.open_modes, std::vector<uint8_t>{0}) << int{share};
+  }
+}
+
+TEST(FileCopyTest, MissingSourceCreatesNothing) {
+  MemoryDos dos;
+  FileError error = 0;
+  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_EQ(error, kDosFileNotFound);
+  EXPECT_FALSE(dos.has("OLD.BAK"));
+}
+
+TEST(FileCopyTest, DestinationThatCannotBeCreated) {
+  MemoryDos dos;
+  dos.put("OLD.TXT", "x");
+  dos.put("OLD.BAK", "kept").attributes = kAttributeReadOnly;
+  FileError error = 0;
+  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_EQ(error, kDosAccessDenied);
+  EXPECT_EQ(dos.bytes("OLD.BAK"), "kept");
+  EXPECT_EQ(dos.open_handles(), 0) << "the source is closed";
+}
+
+TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
+  // The second block's read, the second block's write, the close that writes
+  // out what the host buffers (the copy is made under a temporary name), the
+  // move over the destination.
+  RecordingDos reading;
+  reading.failing_read = 2;
+  MemoryDos writing;
+  writing.fail(MemoryDos::Service::write, 2, kDosDiskFull);
+  MemoryDos closing;
+  closing.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".$$$");
+  MemoryDos moving;
+  moving.fail(MemoryDos::Service::replace, 1, kDosSharingViolation);
+  struct Case {
+    MemoryDos& dos;
+    FileError error;
+  };
+  for (const Case& c : {Case{reading, kDosGeneralFailure}, Case{writing, kDosDiskFull},
+                        Case{closing, kDosDiskFull}, Case{moving, kDosSharingViolation}}) {
+    c.dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
+    c.dos.put("OLD.BAK", "an older backup");
+    FileError error = 0;
+    EXPECT_FALSE(copy_file(c.dos, "OLD.TXT", "OLD.BAK", 2, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(c.dos.bytes("OLD.BAK"), "an older backup");
+    EXPECT_EQ(c.dos.files().size(), 2u) << "the temporary copy is removed";
+    EXPECT_EQ(c.dos.open_handles(), 0);
+  }
+}
+
+TEST(FileCopyTest, CopyIsMadeInTheDestinationsDirectory) {
+  const struct {
+    const char* source;
+    const char* destination;
+    const char* directory;
+  } cases[] = {
+      {"C:\\PCB\\GEN\\CNFN", "C:\\PCB\\GEN\\CNFN.BAK", "C:\\PCB\\GEN\\"},
+      {"GEN/CNFN", "GEN/CNFN.BAK", "GEN/"},
+      {"A:CNFN", "A:CNFN.BAK", "A:"},
+      {"CNFN", "CNFN.BAK", ""},
+  };
+  for (const auto& c : cases) {
+    RecordingDos dos;
+    dos.put(c.source, "menu", kSourceTime);
+    FileError error = 0;
+    EXPECT_TRUE(copy_file(dos, c.source, c.destination, 2, &error)) << c.destination;
+    EXPECT_EQ(dos.bytes(c.destination), "menu");
+    EXPECT_EQ(dos.unique_directories, std::vector<std::string>{c.directory});
+    EXPECT_EQ(dos.files().size(), 2u) << c.destination;
+  }
+}
+
+}  // namespace
+}  // namespace talvorin

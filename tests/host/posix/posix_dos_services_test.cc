@@ -1,0 +1,351 @@
+#include "host/posix/posix_dos_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "dos/file_copy.h"
+#include "dos/text_file.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+constexpr uint8_t kReadDenyNone = 0x40;
+
+class PosixDosServicesTest : public ::testing::Test {
+ protected:
+  PosixDosServicesTest() : PosixDosServicesTest(real_posix_calls()) {}
+  explicit PosixDosServicesTest(PosixCalls calls) : dos_(std::move(calls)) {
+    dos_.map_drive('C', dir_.path());
+  }
+
+  void make_read_only(std::string_view name) {
+    ASSERT_EQ(::chmod(dir_.file(name).c_str(), 0444), 0);
+  }
+
+  std::string read_all(DosHandle handle) {
+    std::string bytes;
+    char buffer[256];
+    uint32_t done = 0;
+    while (dos_.read(handle, buffer, sizeof buffer, &done) == kDosOk && done > 0) {
+      bytes.append(buffer, done);
+    }
+    return bytes;
+  }
+
+  ScopedTempDir dir_;
+  PosixDosServices dos_;
+};
+
+// Whoever runs the tests (root in CI), a file without a write bit is read-only.
+TEST_F(PosixDosServicesTest, ReadOnlyFileIsRefusedForWritingAndDeletingOnly) {
+  dir_.write_file("pcboard.dat", "14.5");
+  make_read_only("pcboard.dat");
+  DosHandle handle = 99;
+  EXPECT_EQ(dos_.open("C:\\PCBOARD.DAT", 1, &handle), kDosAccessDenied);
+  EXPECT_EQ(handle, 0);
+  EXPECT_EQ(dos_.open("C:\\PCBOARD.DAT", 2, &handle), kDosAccessDenied);
+  EXPECT_EQ(dos_.create("C:\\PCBOARD.DAT", 0, &handle), kDosAccessDenied);
+  EXPECT_EQ(dos_.remove("C:\\PCBOARD.DAT"), kDosAccessDenied);
+  dir_.write_file("other", "x");
+  EXPECT_EQ(dos_.replace("C:\\OTHER", "C:\\PCBOARD.DAT"), kDosAccessDenied);
+  EXPECT_EQ(dir_.read_file("pcboard.dat"), "14.5");
+
+  uint8_t attributes = 0;
+  ASSERT_EQ(dos_.get_attributes("C:\\PCBOARD.DAT", &attributes), kDosOk);
+  EXPECT_EQ(attributes & kAttributeReadOnly, kAttributeReadOnly);
+
+  ASSERT_EQ(dos_.open("C:\\PCBOARD.DAT", 0x20, &handle), kDosOk);
+  EXPECT_EQ(read_all(handle), "14.5");
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  FileError error = 0;
+  EXPECT_TRUE(copy_file(dos_, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", 2, &error)) << error;
+  EXPECT_EQ(dir_.read_file("PCBOARD.BAK"), "14.5");
+}
+
+TEST_F(PosixDosServicesTest, CreateWithReadOnlyAttributeLeavesTheHandleWritable) {
+  DosHandle handle = 0;
+  ASSERT_EQ(dos_.create_new("C:\\RO.TXT", kAttributeReadOnly, &handle), kDosOk);
+  uint32_t done = 0;
+  EXPECT_EQ(dos_.write(handle, "abc", 3, &done), kDosOk);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  EXPECT_EQ(dir_.read_file("RO.TXT"), "abc");
+  EXPECT_EQ(dos_.open("C:\\RO.TXT", 1, &handle), kDosAccessDenied);
+}
+
+TEST_F(PosixDosServicesTest, CreateNewNeverOverwritesCreateCutsToZero) {
+  dir_.write_file("cnfn", "old text");
+  DosHandle handle = 99;
+  EXPECT_EQ(dos_.create_new("C:\\CNFN", 0, &handle), kDosFileExists);
+  EXPECT_EQ(handle, 0);
+  EXPECT_EQ(dir_.read_file("cnfn"), "old text");
+  ASSERT_EQ(dos_.create("C:\\CNFN", 0, &handle), kDosOk);
+  uint32_t position = 99;
+  EXPECT_EQ(dos_.seek(handle, kSeekEnd, 0, &position), kDosOk);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  EXPECT_EQ(dir_.read_file("cnfn"), "");
+}
+
+// The file operations over the real host services.
+TEST_F(PosixDosServicesTest, FileOperationsGiveTheDosNumbers) {
+  dir_.write_file("exists", "x");
+  dir_.make_dir("dir");
+  TextFile file = 99;
+  FileError error = 0;
+  EXPECT_FALSE(create_new_file(dos_, "C:\\EXISTS", 0, &file, &error));
+  EXPECT_EQ(error, 80);
+  EXPECT_FALSE(open_file(dos_, "C:\\MISSING", 0, 2, &file, &error));
+  EXPECT_EQ(error, 2);
+  EXPECT_FALSE(open_file(dos_, "C:\\NODIR\\FILE", 0, 2, &file, &error));
+  EXPECT_EQ(error, 3);
+  EXPECT_FALSE(open_file(dos_, "C:\\DIR", 0, 2, &file, &error));
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(delete_file(dos_, "C:\\MISSING"), 2);
+  EXPECT_EQ(delete_file(dos_, "C:\\DIR"), 5);
+  EXPECT_EQ(delete_file(dos_, "C:\\EXISTS"), 0);
+  EXPECT_FALSE(dir_.exists("exists"));
+  EXPECT_GE(dos_version(dos_), 300);
+}
+
+// Lines written and read back through the buffers, across several of them.
+TEST_F(PosixDosServicesTest, LinesSurviveTheBuffers) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) lines.push_back(std::string(i % 97, 'a' + i % 26) + "|");
+  TextFile file = 0;
+  FileError error = 0;
+  ASSERT_TRUE(create_new_file(dos_, "C:\\CNFN", 0, &file, &error));
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(write_line(dos_, file, Text(line), CURRENT_POSITION, &error));
+  }
+  EXPECT_GT(file_size(dos_, file), 2u * PosixFile::kBufferSize);
+  ASSERT_TRUE(close_file(dos_, file));
+  ASSERT_TRUE(open_file(dos_, "C:\\CNFN", 0, 2, &file, &error));
+  bool end_of_file = false;
+  for (const std::string& line : lines) {
+    ASSERT_EQ(read_line(dos_, file, CURRENT_POSITION, &end_of_file, &error).str(), line);
+    ASSERT_EQ(error, 0);
+    ASSERT_FALSE(end_of_file);
+  }
+  EXPECT_EQ(read_line(dos_, file, CURRENT_POSITION, &end_of_file, &error).str(), "");
+  EXPECT_TRUE(end_of_file);
+  close_file(dos_, file);
+}
+
+TEST_F(PosixDosServicesTest, FindFirstFindsFilesOnlyUnlessDirectoriesAreAsked) {
+  dir_.write_file("file", "x");
+  dir_.write_file("ro", "x");
+  make_read_only("ro");
+  dir_.make_dir("dir");
+  struct Case {
+    const char* name;
+    uint8_t attribute;
+    DosError error;
+  };
+  const Case cases[] = {
+      {"C:\\FILE", 0, 0},   {"C:\\RO", 0, 0},      {"C:\\DIR", 0, 2},
+      {"C:\\DIR", 0x10, 0}, {"C:\\MISSING", 0, 2}, {"C:\\NODIR\\FILE", 0, 3},
+      {"C:\\FIL?", 0, 2},   {"C:\\*", 0, 2},       {"", 0, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_.find_first(c.name, c.attribute), c.error) << c.name;
+  }
+}
+
+TEST_F(PosixDosServicesTest, HandlesStartAtFiveAndTheLowestFreeIsReused) {
+  dir_.write_file("f", "x");
+  DosHandle a = 0, b = 0, c = 0;
+  ASSERT_EQ(dos_.open("C:\\F", kReadDenyNone, &a), kDosOk);
+  ASSERT_EQ(dos_.open("C:\\F", kReadDenyNone, &b), kDosOk);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  EXPECT_EQ(dos_.close(a), kDosOk);
+  ASSERT_EQ(dos_.open("C:\\F", kReadDenyNone, &c), kDosOk);
+  EXPECT_EQ(c, 5);
+  EXPECT_EQ(dos_.open_handle_count(), 2);
+}
+
+TEST_F(PosixDosServicesTest, OneHandleTooManyGivesFour) {
+  dir_.write_file("f", "x");
+  int opened = 0;
+  DosHandle handle = 0;
+  DosError error = kDosOk;
+  while ((error = dos_.open("C:\\F", kReadDenyNone, &handle)) == kDosOk) ++opened;
+  EXPECT_EQ(error, kDosTooManyOpenFiles);
+  EXPECT_EQ(opened, PosixDosServices::kHandleLimit - PosixDosServices::kFirstHandle);
+  EXPECT_EQ(dos_.close(5), kDosOk);
+  EXPECT_EQ(dos_.open("C:\\F", kReadDenyNone, &handle), kDosOk);
+  EXPECT_EQ(handle, 5);
+}
+
+TEST_F(PosixDosServicesTest, BadHandlesAndModes) {
+  dir_.write_file("f", "x");
+  char byte = 0;
+  uint32_t done = 0;
+  DosFileTime time;
+  MappedView view;
+  for (DosHandle bad : {0, 4, 5, 200}) {
+    EXPECT_EQ(dos_.read(bad, &byte, 1, &done), kDosInvalidHandle) << bad;
+    EXPECT_EQ(dos_.write(bad, &byte, 1, &done), kDosInvalidHandle) << bad;
+    EXPECT_EQ(dos_.seek(bad, kSeekStart, 0, &done), kDosInvalidHandle) << bad;
+    EXPECT_EQ(dos_.get_time(bad, &time), kDosInvalidHandle) << bad;
+    EXPECT_EQ(dos_.map_view(bad, &view), kDosInvalidHandle) << bad;
+    EXPECT_EQ(dos_.close(bad), kDosInvalidHandle) << bad;
+  }
+  DosHandle handle = 0;
+  EXPECT_EQ(dos_.open("C:\\F", 3, &handle), 12);
+  EXPECT_EQ(dos_.open("C:\\F", 0x50, &handle), 12);
+  ASSERT_EQ(dos_.open("C:\\F", 0x40, &handle), kDosOk);
+  EXPECT_EQ(dos_.write(handle, "y", 1, &done), kDosAccessDenied);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  EXPECT_EQ(dos_.close(handle), kDosInvalidHandle);
+  ASSERT_EQ(dos_.open("C:\\F", 0x41, &handle), kDosOk);
+  EXPECT_EQ(dos_.read(handle, &byte, 1, &done), kDosAccessDenied);
+  EXPECT_EQ(dos_.map_view(handle, &view), kDosAccessDenied);
+  EXPECT_EQ(dos_.seek(handle, kSeekStart, -1, &done), 131);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+}
+
+TEST_F(PosixDosServicesTest, ReplaceMovesOverTheTargetRemoveDeletes) {
+  dir_.write_file("cnfn.new", "new");
+  dir_.write_file("cnfn", "old");
+  EXPECT_EQ(dos_.replace("C:\\MISSING", "C:\\CNFN"), kDosFileNotFound);
+  EXPECT_EQ(dos_.replace("C:\\CNFN.NEW", "C:\\NODIR\\CNFN"), kDosPathNotFound);
+  ASSERT_EQ(dos_.replace("C:\\CNFN.NEW", "C:\\CNFN"), kDosOk);
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{"cnfn"});
+  EXPECT_EQ(dir_.read_file("cnfn"), "new");
+  EXPECT_EQ(dos_.remove("C:\\CNFN"), kDosOk);
+  EXPECT_EQ(dos_.remove("C:\\CNFN"), kDosFileNotFound);
+}
+
+TEST_F(PosixDosServicesTest, CreateUniqueGivesNewNamesInTheDirectory) {
+  dir_.make_dir("work");
+  DosHandle first = 0, second = 0;
+  std::string first_name, second_name;
+  ASSERT_EQ(dos_.create_unique("C:\\WORK", 0, &first, &first_name), kDosOk);
+  ASSERT_EQ(dos_.create_unique("C:\\WORK\\", 0, &second, &second_name), kDosOk);
+  EXPECT_NE(first_name, second_name);
+  EXPECT_EQ(first_name.rfind("C:\\WORK\\", 0), 0u) << first_name;
+  EXPECT_EQ(dos_.find_first(first_name, 0), kDosOk);
+  EXPECT_EQ(dir_.list("work").size(), 2u);
+  EXPECT_EQ(dos_.close(first), kDosOk);
+  EXPECT_EQ(dos_.close(second), kDosOk);
+  DosHandle handle = 0;
+  std::string name;
+  EXPECT_EQ(dos_.create_unique("C:\\NODIR", 0, &handle, &name), kDosPathNotFound);
+}
+
+TEST_F(PosixDosServicesTest, VersionAndToday) {
+  EXPECT_GE(dos_.version(), 300);
+  DosDate today = dos_.today();
+  EXPECT_GE(today.year, 2024);
+  EXPECT_TRUE(today.month >= 1 && today.month <= 12);
+  EXPECT_TRUE(today.day >= 1 && today.day <= 31);
+}
+
+TEST_F(PosixDosServicesTest, MapViewShowsTheFileWithWhatIsStillBuffered) {
+  DosHandle handle = 0;
+  ASSERT_EQ(dos_.create("C:\\DATA", 0, &handle), kDosOk);
+  MappedView view;
+  ASSERT_EQ(dos_.map_view(handle, &view), kDosOk);
+  EXPECT_EQ(view.size, 0u);
+  uint32_t done = 0;
+  ASSERT_EQ(dos_.write(handle, "records", 7, &done), kDosOk);
+  ASSERT_EQ(dos_.map_view(handle, &view), kDosOk);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.data), view.size), "records");
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+}
+
+// mmap refused (as on some FUSE and network mounts), then the plain read too.
+struct MapFaults {
+  bool map_fails = true;
+  bool read_fails = false;
+};
+
+class PosixMapFallbackTest : public PosixDosServicesTest {
+ protected:
+  PosixMapFallbackTest() : PosixDosServicesTest(faulty_calls(&faults_)) {}
+
+  static PosixCalls faulty_calls(MapFaults* faults) {
+    PosixCalls calls = real_posix_calls();
+    calls.mmap = [faults, real = calls.mmap](void* address, size_t length, int protection,
+                                             int flags, int fd, off_t offset) {
+      if (!faults->map_fails) return real(address, length, protection, flags, fd, offset);
+      errno = ENODEV;
+      return MAP_FAILED;
+    };
+    calls.pread = [faults, real = calls.pread](int fd, void* buffer, size_t count,
+                                               off_t offset) -> ssize_t {
+      if (!faults->read_fails) return real(fd, buffer, count, offset);
+      errno = EIO;
+      return -1;
+    };
+    return calls;
+  }
+
+  // Constructed before the services, which take a pointer to it.
+  static inline MapFaults faults_;
+};
+
+TEST_F(PosixMapFallbackTest, ReadsACopyWhenTheFileCannotBeMapped) {
+  faults_ = {};
+  dir_.write_file("data", std::string(100000, 'z'));
+  DosHandle handle = 0;
+  ASSERT_EQ(dos_.open("C:\\DATA", 0x10, &handle), kDosOk);
+  MappedView view;
+  ASSERT_EQ(dos_.map_view(handle, &view), kDosOk);
+  ASSERT_EQ(view.size, 100000u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.data), view.size),
+            std::string(100000, 'z'));
+  faults_.read_fails = true;
+  EXPECT_EQ(dos_.map_view(handle, &view), kDosGeneralFailure);
+  EXPECT_EQ(view.data, nullptr);
+  EXPECT_EQ(view.size, 0u);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+}
+
+TEST_F(PosixDosServicesTest, TooManyOpenFilesOnTheHost) {
+  PosixCalls calls = real_posix_calls();
+  calls.open = [](const char*, int, mode_t) {
+    errno = EMFILE;
+    return -1;
+  };
+  PosixDosServices dos(std::move(calls));
+  dos.map_drive('C', dir_.path());
+  dir_.write_file("f", "x");
+  DosHandle handle = 0;
+  EXPECT_EQ(dos.open("C:\\F", 0, &handle), kDosTooManyOpenFiles);
+  EXPECT_EQ(dos.create("C:\\G", 0, &handle), kDosTooManyOpenFiles);
+}
+
+// A create that fails after the host made the file takes it away again, so
+// that no empty file of the name is left for a reader to take as real.
+TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
+  PosixCalls calls = real_posix_calls();
+  calls.fstat = [](int, struct stat*) {
+    errno = EIO;
+    return -1;
+  };
+  calls.flock = [](int, int) {
+    errno = EWOULDBLOCK;
+    return -1;
+  };
+  PosixDosServices dos(std::move(calls));
+  dos.map_drive('C', dir_.path());
+  DosHandle handle = 0;
+  std::string name;
+  EXPECT_EQ(dos.create_new("C:\\NEW", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dos.create("C:\\MADE", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dos.create_unique("C:\\", 0, &handle, &name), kDosGeneralFailure);
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{});
+  dir_.write_file("old", "kept");
+  EXPECT_EQ(dos.create("C:\\OLD", 0, &handle), kDosGeneralFailure);
+  EXPECT_EQ(dir_.read_file("old"), "kept");
+}
+
+}  // namespace
+}  // namespace talvorin
