@@ -10,12 +10,12 @@
 #include "database/conference_table.h"
 #include "database/database_build.h"
 #include "dos/host.h"
-#include "text/run_time_error.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
 #include "pcboard/pcb_options.h"
+#include "text/run_time_error.h"
 
 namespace talvorin::fuzz {
 

@@ -15,12 +15,12 @@
 #include "database/field_codec.h"
 #include "display/display_file.h"
 #include "dos/host.h"
-#include "text/run_time_error.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/packed_files.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
+#include "text/run_time_error.h"
 
 namespace talvorin::fuzz {
 

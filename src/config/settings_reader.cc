@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dos/file_error_text.h"
 #include "config/settings.h"
 #include "dos/console.h"
+#include "dos/file_error_text.h"
 #include "dos/text_file.h"
 
 namespace talvorin {

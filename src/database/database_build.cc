@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dos/file_error_text.h"
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
@@ -11,10 +10,11 @@
 #include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
+#include "dos/file_error_text.h"
 #include "dos/item_reader.h"
-#include "text/run_time_error.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dos/file_error_text.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "display/conference_selection.h"
@@ -10,6 +9,7 @@
 #include "display/replacement_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
+#include "dos/file_error_text.h"
 #include "dos/text_file.h"
 
 namespace talvorin {

@@ -6,8 +6,8 @@
 
 #include "display/entry_text.h"
 #include "dos/dos_services.h"
-#include "text/text.h"
 #include "dos/text_file.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -1,8 +1,8 @@
 #ifndef TALVORIN_DOS_FILE_ERROR_TEXT_H_
 #define TALVORIN_DOS_FILE_ERROR_TEXT_H_
 
-#include "text/text.h"
 #include "dos/text_file.h"
+#include "text/text.h"
 
 namespace talvorin {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "dos/dos_services.h"
-#include "text/text.h"
 #include "dos/text_file.h"
+#include "text/text.h"
 
 namespace talvorin {
 

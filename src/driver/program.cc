@@ -5,11 +5,11 @@
 #include "database/conference_table.h"
 #include "database/database_build.h"
 #include "display/display_file.h"
+#include "dos/host.h"
+#include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
 #include "driver/program_end.h"
-#include "dos/host.h"
-#include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
 

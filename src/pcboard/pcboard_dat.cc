@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "dos/file_error_text.h"
 #include "dos/console.h"
+#include "dos/file_error_text.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 

@@ -11,9 +11,9 @@
 #include "database/conference_table.h"
 
 #include "host/native_host.h"
-#include "text/run_time_error.h"
 #include "support/faulty_dos_services.h"
 #include "support/temp_dir.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/run_time_error.h"
 #include "support/string_console.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 namespace {
