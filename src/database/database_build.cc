@@ -1,17 +1,15 @@
 #include "database/database_build.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
-#include "database/conference_record.h"
 #include "database/conference_table.h"
-#include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/file_error_text.h"
-#include "dos/item_reader.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "text/run_time_error.h"
@@ -20,47 +18,11 @@ namespace talvorin {
 
 namespace {
 
-// Makes the item's read at the file's current position and stores its value.
-void read_item(ItemReader& input, const CnamesItem& item, ConferenceRecord& record,
-               FileError* error) {
-  switch (item.read_as) {
-    case ReadAs::text:
-      // The end of the file is not looked for: what is missing reads as blank.
-      input.read_text_into(item.stored ? text_value(record, item.field) : nullptr, item.size,
-                           error);
-      break;
-    case ReadAs::byte: {
-      // char_of: the one character, or the empty text for 0.
-      const char byte = static_cast<char>(input.read_byte(error));
-      text_value(record, item.field)->assign(std::string_view(&byte, 1));
-      break;
-    }
-    case ReadAs::word:
-      record.req_sec = static_cast<int16_t>(input.read_word(error));
-      break;
-  }
-}
-
-// All reads of one conference; false at the first that fails.
-bool read_conference(ItemReader& input, ConferenceRecord& record, FileError* error) {
-  for (const CnamesItem& item : kCnamesItems) {
-    read_item(input, item, record, error);
-    if (*error != 0) return false;
-  }
-  return true;
-}
-
-void append_conference(const ConferenceRecord& record) {
-  append_blank();
-  for (int k = 0; k < kFieldCount; ++k) replace_field(record, static_cast<Field>(k));
-}
-
-// A conference whose record bytes the reader holds whole: its fields go
-// from them straight into the table's record, with no working values in
-// between.
-class WholeRecord : public RecordWriter {
+// A conference's fields from its CNAMES record, straight into the table's
+// record.
+class CnamesRecord : public RecordWriter {
  public:
-  WholeRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
+  CnamesRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
   void write_fields(uint8_t* record, const FieldOffsets& offsets) const override {
     write_cnames_fields(cnames_, conf_num_, record, offsets);
   }
@@ -95,25 +57,23 @@ class CnamesInput {
 // printed.
 bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path) {
   FileError error = 0;
-  ItemReader items(host.dos, input.file());
-  items.read_word(&error);  // the head, not used
-  error = 0;
-  ConferenceRecord record;
+  read_word(host.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
+  uint8_t cnames[kCnamesRecordSize];
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    // Item by item where the buffer runs out, so that the reads the host
-    // makes there, and any failure, come at the same item.
-    if (const uint8_t* whole = items.take_whole(kCnamesRecordSize)) {
-      append_record(WholeRecord(whole, static_cast<uint16_t>(n)));
-      continue;
-    }
-    if (!read_conference(items, record, &error)) {
+    // One read a record, from the handle's buffer: reading it item by item
+    // would fail at the same record and store the same fields.
+    uint16_t done = 0;
+    if (!read_block(host.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
       input.close();
       print_message(host.console, file_error_text("Error reading ", cnames_path, error));
       return false;
     }
-    record.conf_num = static_cast<uint16_t>(n);
-    append_conference(record);
+    // Past the end of the file every byte reads as 0, as read_text,
+    // read_byte and read_word give what is missing: empty texts, blank
+    // flags, a level of 0.
+    std::memset(cnames + done, 0, kCnamesRecordSize - done);
+    append_record(CnamesRecord(cnames, static_cast<uint16_t>(n)));
   }
   input.close();
   return true;

@@ -105,17 +105,6 @@ class DosServices {
   // instead. The view is valid until the next map_view or the close of the
   // handle, and shows the file as it was when mapped.
   virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
-  // The bytes an open handle holds buffered for reading from its position
-  // on, without moving it: what read would give for them. Lets a caller take
-  // many small items without a call each, the position then moved on by one
-  // seek. The view is valid until the next call on the handle. A host or a
-  // wrapper that offers none gives 1 (invalid function): the caller then
-  // reads item by item, every item a read call.
-  virtual DosError read_ahead(DosHandle handle, MappedView* view) {
-    (void)handle;
-    *view = MappedView{};
-    return 1;
-  }
   // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
   virtual uint16_t version() = 0;
   // 2Ah.

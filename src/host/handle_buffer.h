@@ -40,7 +40,7 @@ class HandleBuffer {
   DosError read(void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
     if (!can_read()) return kDosAccessDenied;
-    // The common case, a field read from a buffer that holds it.
+    // The common case, a record or line read from a buffer that holds it.
     if (position_ >= buffer_start_ && position_ + count <= buffer_end()) {
       if (count > 0) std::memcpy(buffer, buffer_.get() + (position_ - buffer_start_), count);
       *done = count;
@@ -99,18 +99,6 @@ class HandleBuffer {
     if (target < 0 || target > static_cast<int64_t>(kLargestPosition)) return kDosNegativeSeek;
     position_ = static_cast<uint64_t>(target);
     *position = static_cast<uint32_t>(target);
-    return kDosOk;
-  }
-
-  // The buffered bytes from the position on (none when the buffer does not
-  // hold the position); nothing is read.
-  DosError read_ahead(MappedView* view) {
-    *view = MappedView{};
-    if (!can_read()) return kDosAccessDenied;
-    if (in_buffer(position_)) {
-      view->data = buffer_.get() + (position_ - buffer_start_);
-      view->size = buffer_end() - position_;
-    }
     return kDosOk;
   }
 

@@ -173,12 +173,6 @@ DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
   return file == nullptr ? kDosInvalidHandle : file->map_view(view);
 }
 
-DosError PosixDosServices::read_ahead(DosHandle handle, MappedView* view) {
-  *view = MappedView{};
-  PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->buffer().read_ahead(view);
-}
-
 uint16_t PosixDosServices::version() {
   return kVersion;
 }

@@ -26,7 +26,7 @@ class PosixFile {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  // Reads, writes and seeks go to the buffer.
   HandleBuffer<PosixFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);

@@ -311,12 +311,6 @@ DosError WindowsDosServices::map_view(DosHandle handle, MappedView* view) {
   return f == nullptr ? kDosInvalidHandle : f->map_view(view);
 }
 
-DosError WindowsDosServices::read_ahead(DosHandle handle, MappedView* view) {
-  *view = MappedView{};
-  WindowsFile* f = file(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().read_ahead(view);
-}
-
 uint16_t WindowsDosServices::version() {
   return kDosVersion;
 }

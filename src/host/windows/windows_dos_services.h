@@ -41,7 +41,6 @@ class WindowsDosServices : public DosServices {
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
-  DosError read_ahead(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;

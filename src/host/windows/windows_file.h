@@ -25,7 +25,7 @@ class WindowsFile {
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
 
-  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  // Reads, writes and seeks go to the buffer.
   HandleBuffer<WindowsFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
