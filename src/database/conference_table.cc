@@ -191,10 +191,14 @@ const uint8_t* read_current(ConferenceTable& t) {
   return stored;
 }
 
-void decode_fields(const ConferenceTable& t, const uint8_t* bytes,
-                   std::initializer_list<Field> fields, ConferenceRecord& record) {
-  for (Field field : fields) {
-    decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
+// The field's working value as a walk reads it from the record.
+void load_field(const StoredRecord& stored, Field field, ConferenceRecord& record) {
+  if (Text* text = text_value(record, field)) {
+    text->assign(stored.text(field));
+  } else if (field == Field::conf_num) {
+    record.conf_num = stored.number(field);
+  } else {
+    record.req_sec = static_cast<int16_t>(stored.number(field));
   }
 }
 
@@ -206,21 +210,13 @@ void move_by(ConferenceTable& t, int32_t count) {
   prefetch_ahead(t);
 }
 
-// The walk of walk_stored_records: step looks at each record's bytes as
-// they read now and gives whether to go on.
+// The walk of walk_stored_records: step looks at each record's bytes as the
+// file holds them and gives whether to go on. A pending change is written
+// back first, so every record reads from the file and no step changes the
+// order.
 template <typename Step>
 void walk_table(ConferenceTable& t, const Step& step) {
-  if (t.buffer_changed) {
-    for (const uint8_t* bytes = read_current(t); bytes != nullptr; bytes = read_current(t)) {
-      const bool more = step(bytes);
-      move_by(t, 1);
-      if (!more) return;
-    }
-    return;
-  }
-  // No change in the buffer: every record reads as the file holds it and no
-  // step changes the order, so what read_current and skip_record look up at
-  // every step is looked up once.
+  write_back(t);
   const uint32_t size = order_size(t);
   const IndexEntries* order = t.indexes.empty() ? nullptr : &t.indexes.back().entries;
   const bool unchecked = order != nullptr && !t.indexes.back().keys_checked;
@@ -365,11 +361,14 @@ void append_record(const RecordWriter& writer) {
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
   const uint8_t* bytes = read_current(t);
+  // With no current record every field reads as from NUL bytes: empty, 0.
+  std::vector<uint8_t> none;
   if (bytes == nullptr) {
-    for (Field field : fields) clear_field(field, record);
-  } else {
-    decode_fields(t, bytes, fields, record);
+    none.assign(t.header.record_length, 0);
+    bytes = none.data();
   }
+  const StoredRecord stored(bytes, t.offsets);
+  for (Field field : fields) load_field(stored, field, record);
 }
 
 void walk_stored_records(const StoredVisit& visit) {

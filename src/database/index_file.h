@@ -4,15 +4,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "database/conference_table.h"
 #include "database/database_file.h"
 #include "database/dbf_header.h"
-#include "database/stored_key.h"
+#include "database/field_codec.h"
 #include "database/unfilled_allocator.h"
 #include "dos/dos_services.h"
+#include "text/bytes.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -36,9 +38,27 @@ using KeyOfRecord = std::function<IndexKeyBytes(uint32_t record)>;
 
 uint8_t key_width(IndexKey key);
 
+inline constexpr std::size_t kNameKeyStored = 14;
+
 // The key of a record from its bytes: conf_num read as a number, or
-// conf_name as stored with a-z in capitals and one blank after it.
-IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets);
+// conf_name as stored with a-z in capitals and one blank after it. Inline:
+// a walk checks the key of every record it reaches.
+inline IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
+  IndexKeyBytes bytes{};
+  if (key == IndexKey::conf_num) {
+    const uint8_t* field = record + offsets[static_cast<int>(Field::conf_num)];
+    uint16_t number = decode_number(field, field_def(Field::conf_num).width);
+    bytes[0] = static_cast<uint8_t>(number >> 8);  // high byte first: keys compare as bytes
+    bytes[1] = static_cast<uint8_t>(number);
+    return bytes;
+  }
+  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
+  for (std::size_t i = 0; i < kNameKeyStored; ++i) {
+    bytes[i] = static_cast<uint8_t>(upper_case(static_cast<char>(name[i])));
+  }
+  bytes[kNameKeyStored] = ' ';
+  return bytes;
+}
 
 class IndexEntries;
 
@@ -46,11 +66,8 @@ class IndexEntries;
 // record after another from the first, for build_index_file.
 class RecordKeys {
  public:
-  // A key as two words that compare as its bytes do (a 2-byte key in high
-  // alone), and its record.
   struct Entry {
-    uint64_t high;
-    uint64_t low;
+    IndexKeyBytes key;
     uint32_t record;
   };
 
@@ -85,19 +102,16 @@ class IndexEntries {
                                                             : bytes / kNameEntry);
   }
   // Inline: every step of a walk in index order asks for it.
-  uint32_t record_at(uint32_t position) const {
-    const uint8_t* p = entry(position) + key_width_;
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-  }
+  uint32_t record_at(uint32_t position) const { return load_le32(entry(position) + key_width_); }
   // True when the entry at position is under key.
-  bool key_is(uint32_t position, const IndexKeyBytes& key) const;
-  // key_is(position, record_key(key(), record, offsets)), compared where the
-  // record holds the field: a walk checks every record it reaches.
+  bool key_is(uint32_t position, const IndexKeyBytes& key) const {
+    // Each width a constant, so that the comparison is made in place.
+    const uint8_t* stored = entry(position);
+    return key_ == IndexKey::conf_num ? std::memcmp(stored, key.data(), 2) == 0
+                                      : std::memcmp(stored, key.data(), kMaxKeyWidth) == 0;
+  }
   bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
-    const uint8_t* key = entry(position);
-    return key_ == IndexKey::conf_num
-               ? is_number_key_of(key, record + offsets[static_cast<int>(Field::conf_num)])
-               : is_name_key_of(key, record + offsets[static_cast<int>(Field::conf_name)]);
+    return key_is(position, record_key(key_, record, offsets));
   }
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;

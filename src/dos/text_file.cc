@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/bytes.h"
+
 namespace talvorin {
 
 namespace {
@@ -238,7 +240,7 @@ uint8_t read_byte(DosServices& dos, TextFile file, int32_t position, FileError* 
 uint16_t read_word(DosServices& dos, TextFile file, int32_t position, FileError* error) {
   uint8_t bytes[2] = {0, 0};
   if (!read_small(dos, file, position, bytes, 2, error)) return 0;
-  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  return load_le16(bytes);
 }
 
 bool read_block(DosServices& dos, TextFile file, void* buffer, uint16_t count, uint16_t* done,

@@ -20,6 +20,9 @@ class RunTimeError : public std::exception {
   uint16_t number_;
 };
 
+// Joining texts to 255 characters or more.
+inline constexpr uint16_t kErrorTextTooLong = 303;
+
 [[noreturn]] void raise_run_time_error(uint16_t number);
 
 // "Runtime: Error #" and the number in six digits, e.g. "Runtime: Error #000297".
