@@ -128,7 +128,7 @@ void apply_color_rule() {
 bool read_settings(Host& host, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, config_file, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
     print_message(host.console, file_error_text("Error opening ", config_file, error));
     return false;
   }

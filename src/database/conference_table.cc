@@ -19,14 +19,12 @@ namespace talvorin {
 namespace {
 
 constexpr std::size_t kMaxIndexes = 7;
-// Read and write, deny all.
-constexpr uint8_t kTableOpenMode = 2 | 1 << 4;
+constexpr uint8_t kTableOpenMode = open_mode(kReadWrite, kDenyAll);
 
 struct AttachedIndex {
-  AttachedIndex(IndexDef* index_def, const DatabaseFile& index_file, IndexEntries index_entries)
-      : def(index_def), file(index_file), entries(std::move(index_entries)) {}
+  AttachedIndex(const DatabaseFile& index_file, IndexEntries index_entries)
+      : file(index_file), entries(std::move(index_entries)) {}
 
-  IndexDef* def;
   DatabaseFile file;
   IndexEntries entries;
   bool changed = false;  // entries differ from the file
@@ -376,7 +374,7 @@ void walk_stored_records(const StoredVisit& visit) {
   walk_table(t, [&](const uint8_t* bytes) { return visit(StoredRecord(bytes, t.offsets)); });
 }
 
-void build_index(IndexDef& index) {
+void build_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
   write_back(t);
   RecordKeys keys(index.key, t.header.record_count, t.offsets);
@@ -406,7 +404,7 @@ std::optional<IndexEntries> take_built(ConferenceTable& t, const IndexDef& index
 
 }  // namespace
 
-void attach_index(IndexDef& index) {
+void attach_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
   DosHandle handle = 0;
   if (t.file.dos().open(index.file_name.str(), kTableOpenMode, &handle) != kDosOk) {
@@ -421,7 +419,7 @@ void attach_index(IndexDef& index) {
     if (t.indexes.size() == kMaxIndexes) raise_run_time_error(kErrorTooManyIndexes);
     // The index that controlled until now is walked no more.
     if (!t.indexes.empty()) check_all_keys(t, t.indexes.back());
-    t.indexes.emplace_back(&index, file, std::move(entries));
+    t.indexes.emplace_back(file, std::move(entries));
     t.indexes.back().keys_checked = built.has_value();
   } catch (const RunTimeError&) {
     file.close();

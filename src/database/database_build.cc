@@ -79,32 +79,22 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
   return true;
 }
 
-// Builds the staged table and both index files; false after a read error.
+// Builds the staged table and both index files, under the names they are
+// staged under; false after a read error.
 bool build_staged(Host& host, CnamesInput& input, const Text& cnames_path,
                   const StagedDatabase& staged) {
-  set_index_file(number_index(), staged.number_index());
-  set_index_file(name_index(), staged.name_index());
+  IndexDef number{number_index().key, staged.number_index()};
+  IndexDef name{name_index().key, staged.name_index()};
   create_table(host.dos, staged.table());
   open_table(host.dos, staged.table());
   if (!append_conferences(host, input, cnames_path)) return false;
-  build_index(number_index());
-  attach_index(number_index());
-  build_index(name_index());
-  attach_index(name_index());
+  build_index(number);
+  attach_index(number);
+  build_index(name);
+  attach_index(name);
   close_table();
   return true;
 }
-
-// Gives the index definitions their names in the database directory when
-// the build ends, however it ends.
-struct FinalIndexNames {
-  Text number_file;
-  Text name_file;
-  ~FinalIndexNames() {
-    set_index_file(number_index(), number_file);
-    set_index_file(name_index(), name_file);
-  }
-};
 
 // Closes an unfinished table before its stage removes the files.
 struct TableCloser {
@@ -116,7 +106,7 @@ struct TableCloser {
 bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, cnames_path, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
     print_message(host.console, file_error_text("Error opening ", cnames_path, error));
     return false;
   }
@@ -124,7 +114,8 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   const Text& directory = settings.conf_dbf_dir;
   Text table = directory + "CNAMES.DBF";
   print_message(host.console, "Building (" + table + ") datafile...");
-  FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
+  set_index_file(number_index(), directory + "CN_NUMB.FDX");
+  set_index_file(name_index(), directory + "CN_NAME.FDX");
   // The new files are made under other names and take the place of the old
   // ones only when complete.
   StagedDatabase staged(host.dos, directory);
@@ -133,7 +124,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
     TableCloser closer;
     built = build_staged(host, input, cnames_path, staged);
   }
-  if (built) staged.commit(table, final_names.number_file, final_names.name_file);
+  if (built) staged.commit(table, number_index().file_name, name_index().file_name);
   return built;
 }
 

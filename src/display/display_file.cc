@@ -16,7 +16,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr ShareMode kDenyWrite = 2;
 constexpr uint8_t kNormalFile = 0;
 
 void report(Host& host, const char* operation, const Text& path, FileError error) {

@@ -24,6 +24,27 @@ inline constexpr DosError kDosSharingViolation = 32;
 inline constexpr DosError kDosDiskFull = 39;
 inline constexpr DosError kDosFileExists = 80;
 
+// The access and sharing modes of DOS 3Dh. The sharing mode says what other
+// programs may do while the file is open.
+enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
+enum ShareMode : uint8_t {
+  kCompatibility = 0,
+  kDenyAll = 1,
+  kDenyWrite = 2,
+  kDenyRead = 3,
+  kDenyNone = 4,
+};
+// open's mode: the access mode plus the sharing mode times 16.
+constexpr uint8_t open_mode(AccessMode access, ShareMode share) {
+  return static_cast<uint8_t>(access | share << 4);
+}
+constexpr AccessMode access_of(uint8_t mode) {
+  return static_cast<AccessMode>(mode & 0x07);
+}
+constexpr ShareMode share_of(uint8_t mode) {
+  return static_cast<ShareMode>((mode >> 4) & 0x07);
+}
+
 // Seek origins of DOS 42h.
 inline constexpr uint8_t kSeekStart = 0;
 inline constexpr uint8_t kSeekCurrent = 1;
@@ -64,9 +85,7 @@ class DosServices {
  public:
   virtual ~DosServices() = default;
 
-  // 3Dh. mode is the access mode (0 read, 1 write, 2 read and write) plus the
-  // sharing mode times 16 (0 compatibility, 1 deny all, 2 deny write,
-  // 3 deny read, 4 deny none).
+  // 3Dh. mode is open_mode of an access and a sharing mode.
   virtual DosError open(std::string_view name, uint8_t mode, DosHandle* handle) = 0;
   // 3Ch: creates the file, or cuts an existing one to length 0; opened for
   // reading and writing.

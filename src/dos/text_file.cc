@@ -91,10 +91,10 @@ bool read_small(DosServices& dos, TextFile file, int32_t position, uint8_t* byte
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error) {
   *error = kDosOk;
-  if (access > 2 || share > 4) return false;
-  uint8_t mode = access;
+  if (access > kReadWrite || share > kDenyNone) return false;
   // DOS before 3.0 knows no sharing modes.
-  if (dos_version(dos) >= kSharingVersion) mode = static_cast<uint8_t>(mode + share * 16);
+  const uint8_t mode =
+      dos_version(dos) >= kSharingVersion ? open_mode(access, share) : uint8_t{access};
   DosHandle handle = 0;
   *error = dos.open(name.view(), mode, &handle);
   *file = *error == kDosOk ? handle : 0;

@@ -28,12 +28,11 @@ class HandleBuffer {
   static constexpr uint32_t kBufferSize = 64 * 1024;
   static constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
 
-  // access is the DOS mode (0 read, 1 write, 2 both).
-  HandleBuffer(Host& host, uint8_t access)
+  HandleBuffer(Host& host, AccessMode access)
       : host_(host), access_(access), buffer_(new uint8_t[kBufferSize]) {}
 
-  bool can_read() const { return access_ != 1; }
-  bool can_write() const { return access_ != 0; }
+  bool can_read() const { return access_ != kWriteOnly; }
+  bool can_write() const { return access_ != kReadOnly; }
   // The first failure to write buffered bytes, kDosOk while there is none.
   DosError write_error() const { return write_error_; }
 
@@ -171,7 +170,7 @@ class HandleBuffer {
   }
 
   Host& host_;
-  uint8_t access_;
+  AccessMode access_;
   uint64_t position_ = 0;
   // The buffer holds the file's bytes from buffer_start_ on, as read from
   // disk or written by the program; [dirty_start_, dirty_end_) is not on

@@ -58,7 +58,7 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   }
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, name, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
     print_message(host.console, file_error_text("Error opening ", name, error));
     return false;
   }

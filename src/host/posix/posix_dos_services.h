@@ -70,7 +70,7 @@ class PosixDosServices : public DosServices {
   // removes it again.
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                            struct stat* info, bool made = false);
-  DosError add_file(int fd, uint8_t access, const struct stat& info, DosHandle* handle);
+  DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
   bool has_free_handle() const;
   PosixFile* find(DosHandle handle) const;
   // Opens an existing file by name only to hold an exclusive lock while it is

@@ -34,22 +34,22 @@ int drive_index(std::string_view name) {
 }
 
 // DOS's sharing modes as Windows' FILE_SHARE_ bits: what others may do.
-DWORD share_flags(uint8_t share) {
+DWORD share_flags(ShareMode share) {
   switch (share) {
-    case 1:  // deny read and write
+    case kDenyAll:
       return 0;
-    case 2:  // deny write
+    case kDenyWrite:
       return FILE_SHARE_READ;
-    case 3:  // deny read
+    case kDenyRead:
       return FILE_SHARE_WRITE;
     default:  // compatibility, deny none
       return FILE_SHARE_READ | FILE_SHARE_WRITE;
   }
 }
 
-DWORD access_flags(uint8_t access) {
-  if (access == 0) return GENERIC_READ;
-  if (access == 1) return GENERIC_WRITE;
+DWORD access_flags(AccessMode access) {
+  if (access == kReadOnly) return GENERIC_READ;
+  if (access == kWriteOnly) return GENERIC_WRITE;
   return GENERIC_READ | GENERIC_WRITE;
 }
 
@@ -117,13 +117,13 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
 
 DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
   *handle = 0;
-  uint8_t access = mode & 0x07;
-  uint8_t share = (mode >> 4) & 0x07;
-  if (access > 2 || share > 4) return kDosInvalidAccess;
+  const AccessMode access = access_of(mode);
+  const ShareMode share = share_of(mode);
+  if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
-  if (access != 0 && is_read_only_file(host)) return kDosAccessDenied;
+  if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
@@ -159,7 +159,7 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
     }
     return dos_error_from_windows(error);
   }
-  return install(created, 2, true, handle);
+  return install(created, kReadWrite, true, handle);
 }
 
 DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
@@ -185,7 +185,7 @@ DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t a
   return kDosFileExists;
 }
 
-DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,
+DosError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                      DosHandle* handle) {
   auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_);
   for (std::size_t i = 0; i < files_.size(); ++i) {

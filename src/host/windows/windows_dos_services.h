@@ -56,7 +56,7 @@ class WindowsDosServices : public DosServices {
   // Creates or opens with CreateFile; disposition is a Windows one.
   DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
                        DosHandle* handle);
-  DosError install(void* host_handle, uint8_t access, bool others_may_write, DosHandle* handle);
+  DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
   bool has_free_handle() const;
   WindowsFile* file(DosHandle handle);
 

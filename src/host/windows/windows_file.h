@@ -15,12 +15,12 @@ class WindowsFile {
  public:
   static constexpr uint32_t kBufferSize = HandleBuffer<WindowsFile>::kBufferSize;
 
-  // host_handle is a Windows HANDLE open with the access mode (0 read,
-  // 1 write, 2 both), owned from here on. others_may_write says whether the
+  // host_handle is a Windows HANDLE open with the access mode, owned from
+  // here on. others_may_write says whether the
   // sharing mode lets another process change the file, so that its size
   // must be asked for again. Without may_map, map_view reads a copy, as it
   // does where the file cannot be mapped.
-  WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map = true);
+  WindowsFile(void* host_handle, AccessMode access, bool others_may_write, bool may_map = true);
   ~WindowsFile();
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
