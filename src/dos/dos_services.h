@@ -112,8 +112,9 @@ class DosServices {
   // the file to, replacing it when it exists.
   virtual DosError replace(std::string_view from, std::string_view to) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
-  // attribute of 0 finds normal, read-only and archive files only), else 2,
-  // 3 or 18.
+  // attribute of 0 finds normal, read-only and archive files only); else 2
+  // when none matches (DOS's 18 included), 3 for a missing directory, or
+  // the host's failure.
   virtual DosError find_first(std::string_view name, uint8_t attribute) = 0;
   // 4300h.
   virtual DosError get_attributes(std::string_view name, uint8_t* attributes) = 0;

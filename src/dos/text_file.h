@@ -17,8 +17,10 @@ using FileError = DosError;
 // A position argument meaning: the file's current position.
 inline constexpr int32_t CURRENT_POSITION = -1;
 
-// File operations over the host's DOS services. Each gives false (or an
-// empty text, or 0) and the DOS error number; none prints anything.
+// File operations over the host's DOS services; none prints anything. Those
+// with a FileError give false (or an empty text, or 0) and the DOS error
+// number there; close_file, file_exists, file_position and file_size give
+// only false or 0.
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error);
 bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,

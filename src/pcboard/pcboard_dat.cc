@@ -18,8 +18,9 @@ constexpr int kHighestConfLine = 108;
 constexpr int kLastLine = 179;
 constexpr int kCnamesCapacity = 45;
 
-// The name is cut before the suffix is added, so that a long line cannot
-// make a text of more than 254 characters; the result is the same.
+// The name is cut to its capacity before the suffix is added: joining first
+// raises 303 for a trimmed line of 251 characters or more, which this way
+// gives its first 45. Shorter lines give the same name either way.
 Text cnames_file_from(const Text& line) {
   return left_part(left_part(all_trim(line), kCnamesCapacity) + ".@@@", kCnamesCapacity);
 }

@@ -49,8 +49,8 @@ class WindowsFile {
   bool others_may_write_;
   bool may_map_;
   // The size on disk as last seen: at the open, then what our own reads and
-  // writes show; valid_size_ false after a failure, or always when others
-  // may write.
+  // writes show; valid_size_ false after a failure. disk_size asks the host
+  // again whenever others may write.
   uint64_t disk_size_ = 0;
   bool valid_size_ = false;
   HandleBuffer<WindowsFile> buffer_;
