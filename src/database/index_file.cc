@@ -35,7 +35,8 @@ using SortEntry = RecordKeys::Entry;
 // Sorts by key, equal keys in the order they come, which is record order:
 // a least-significant-digit radix sort, one stable pass per key byte from
 // the last to the first, a pass skipped where every entry has the same
-// byte there. For 65,536 names it costs a fifth of a comparison sort.
+// byte there. For 65,536 names a stable comparison sort made the full run
+// take 15 percent more instructions.
 void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
   std::vector<SortEntry> other(entries.size());
   for (std::size_t digit = width; digit-- > 0;) {

@@ -212,8 +212,8 @@ Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count
   uint32_t size = 0;
   uint32_t p = 0;
   if (end_of_file == nullptr) {
-    // Without the flag no size is needed, and reading on costs no seek: a
-    // record read field by field is one call per field.
+    // Without the flag no size is needed, and reading on from the current
+    // position costs no seek.
     *error = position == CURRENT_POSITION ? kDosOk : start_at(dos, file, position, &p);
   } else {
     *end_of_file = false;
