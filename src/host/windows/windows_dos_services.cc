@@ -148,8 +148,9 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
-  HANDLE created = CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(0), nullptr,
-                               disposition, create_flags(attribute), nullptr);
+  HANDLE created =
+      CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(kCompatibility), nullptr,
+                  disposition, create_flags(attribute), nullptr);
   if (created == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // CREATE_NEW over a directory: the name is taken all the same.
