@@ -39,10 +39,12 @@ inline std::string_view decode_text(const uint8_t* in, uint8_t width) {
   return std::string_view(reinterpret_cast<const char*>(in), nul_at(in, width));
 }
 
-// A number field's width bytes read as text_to_number reads them, kept in 16
-// bits.
+// A number field's width bytes read as text_to_number reads their text,
+// kept in 16 bits. The reading stops at a NUL as at any other byte that is
+// no blank, sign or digit, so the bytes are not cut at one first.
 inline uint16_t decode_number(const uint8_t* in, uint8_t width) {
-  return static_cast<uint16_t>(number_in(decode_text(in, width)));
+  return static_cast<uint16_t>(
+      number_in(std::string_view(reinterpret_cast<const char*>(in), width)));
 }
 
 }  // namespace talvorin

@@ -105,10 +105,17 @@ class IndexEntries {
   uint32_t record_at(uint32_t position) const { return load_le32(entry(position) + key_width_); }
   // True when the entry at position is under key.
   bool key_is(uint32_t position, const IndexKeyBytes& key) const {
-    // Each width a constant, so that the comparison is made in place.
+    // In words, the 15 bytes as two that overlap: a walk checks every record
+    // it reaches, and a call of memcmp each cost the display run 3 percent
+    // of its instructions.
     const uint8_t* stored = entry(position);
-    return key_ == IndexKey::conf_num ? std::memcmp(stored, key.data(), 2) == 0
-                                      : std::memcmp(stored, key.data(), kMaxKeyWidth) == 0;
+    auto word = [](const uint8_t* bytes) {
+      uint64_t w = 0;
+      std::memcpy(&w, bytes, sizeof w);
+      return w;
+    };
+    if (key_ == IndexKey::conf_num) return stored[0] == key[0] && stored[1] == key[1];
+    return word(stored) == word(key.data()) && word(stored + 7) == word(key.data() + 7);
   }
   bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
     return key_is(position, record_key(key_, record, offsets));

@@ -2,10 +2,12 @@
 #define TALVORIN_DISPLAY_ENTRY_TEXT_H_
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "text/text.h"
 
@@ -53,15 +55,54 @@ class EntryText {
   using Replacement = char[kMostReplaced];
   void replace(std::size_t at, const Replacement& few, std::size_t count) {
     if (at >= length_) return;
-    std::memcpy(bytes_ + at, few, std::min({count, length_ - at, kMostReplaced}));
+    // A word of the storage, its first count bytes taken from few: stays
+    // within the storage, since at is below kCapacity.
+    static_assert(kCapacity - 1 + kMostReplaced <= sizeof bytes_);
+    const std::size_t n = std::min({count, length_ - at, kMostReplaced});
+    uint64_t word = 0;
+    uint64_t taken = 0;
+    std::memcpy(&word, bytes_ + at, sizeof word);
+    std::memcpy(&taken, few, sizeof taken);
+    const uint64_t mask = first_bytes_mask(n);
+    word = (word & ~mask) | (taken & mask);
+    std::memcpy(bytes_ + at, &word, sizeof word);
   }
 
  private:
+  // The pieces are a few bytes each, an entry's for every conference: two
+  // copies of fixed size that may overlap cost less than the library's call.
   static void copy_bytes(char* to, const char* from, std::size_t n) {
-    if (n > 0) std::memcpy(to, from, n);
+    auto two = [&](auto size) {
+      std::memcpy(to, from, size);
+      std::memcpy(to + n - size, from + n - size, size);
+    };
+    if (n >= 16) {
+      if (n > 32) {
+        std::memcpy(to, from, n);
+      } else {
+        two(std::integral_constant<std::size_t, 16>());
+      }
+    } else if (n >= 8) {
+      two(std::integral_constant<std::size_t, 8>());
+    } else if (n >= 4) {
+      two(std::integral_constant<std::size_t, 4>());
+    } else if (n >= 2) {
+      two(std::integral_constant<std::size_t, 2>());
+    } else if (n == 1) {
+      to[0] = from[0];
+    }
   }
 
-  char bytes_[kCapacity];
+  // The bits of the first n bytes of a word as it lies in memory.
+  static uint64_t first_bytes_mask(std::size_t n) {
+    if (n >= sizeof(uint64_t)) return ~uint64_t{0};
+    if constexpr (std::endian::native == std::endian::little) return (uint64_t{1} << 8 * n) - 1;
+    return ~(~uint64_t{0} >> 8 * n);
+  }
+
+  // Room beyond kCapacity, so that clearing is a few stores of fixed size
+  // and a replacement a word.
+  char bytes_[64];
   uint8_t length_ = 0;
 };
 

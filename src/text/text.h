@@ -97,8 +97,10 @@ Text replace_part(const Text& text, int start, int count, const Text& insertion)
 Text char_of(int code);
 int code_of(const Text& text);
 int32_t text_to_number(const Text& text);
-// text_to_number of bytes that hold no NUL, read where they lie. Inline:
-// the walks read two or three number fields a record.
+// text_to_number of bytes read where they lie. A NUL ends the reading as
+// any byte that is no blank, sign or digit does, so bytes that hold one read
+// as their text, cut there, would. Inline: the walks read two or three
+// number fields a record.
 inline int32_t number_in(std::string_view v) {
   std::size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
