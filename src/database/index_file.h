@@ -40,22 +40,41 @@ uint8_t key_width(IndexKey key);
 
 inline constexpr std::size_t kNameKeyStored = 14;
 
-// The key of a record from its bytes: conf_num read as a number, or
-// conf_name as stored with a-z in capitals and one blank after it. Inline:
-// a walk checks the key of every record it reaches.
+// The two keys, from a record's bytes: conf_num read as a number, stored
+// high byte first so that keys compare as bytes; or conf_name as stored with
+// a-z in capitals and one blank after it, its 14 bytes here as two words
+// that overlap (bytes 0 to 7 and 6 to 13). Inline, and in words: a walk
+// checks the key of every record it reaches, and upper-casing byte by byte
+// cost the display run 110 instructions per conference more.
+inline uint16_t number_key(const uint8_t* record, const FieldOffsets& offsets) {
+  return decode_number(record + offsets[static_cast<int>(Field::conf_num)],
+                       field_def(Field::conf_num).width);
+}
+struct NameKey {
+  uint64_t head;
+  uint64_t tail;
+};
+inline NameKey name_key(const uint8_t* record, const FieldOffsets& offsets) {
+  static_assert(kNameKeyStored == 14);
+  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
+  NameKey key{};
+  std::memcpy(&key.head, name, 8);
+  std::memcpy(&key.tail, name + 6, 8);
+  return {upper_case_word(key.head), upper_case_word(key.tail)};
+}
+
+// The key as an index file stores it.
 inline IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
   IndexKeyBytes bytes{};
   if (key == IndexKey::conf_num) {
-    const uint8_t* field = record + offsets[static_cast<int>(Field::conf_num)];
-    uint16_t number = decode_number(field, field_def(Field::conf_num).width);
-    bytes[0] = static_cast<uint8_t>(number >> 8);  // high byte first: keys compare as bytes
+    const uint16_t number = number_key(record, offsets);
+    bytes[0] = static_cast<uint8_t>(number >> 8);
     bytes[1] = static_cast<uint8_t>(number);
     return bytes;
   }
-  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
-  for (std::size_t i = 0; i < kNameKeyStored; ++i) {
-    bytes[i] = static_cast<uint8_t>(upper_case(static_cast<char>(name[i])));
-  }
+  const NameKey name = name_key(record, offsets);
+  std::memcpy(bytes.data(), &name.head, 8);
+  std::memcpy(bytes.data() + 6, &name.tail, 8);
   bytes[kNameKeyStored] = ' ';
   return bytes;
 }
@@ -105,20 +124,22 @@ class IndexEntries {
   uint32_t record_at(uint32_t position) const { return load_le32(entry(position) + key_width_); }
   // True when the entry at position is under key.
   bool key_is(uint32_t position, const IndexKeyBytes& key) const {
-    // In words, the 15 bytes as two that overlap: a walk checks every record
-    // it reaches, and a call of memcmp each cost the display run 3 percent
-    // of its instructions.
-    const uint8_t* stored = entry(position);
-    auto word = [](const uint8_t* bytes) {
-      uint64_t w = 0;
-      std::memcpy(&w, bytes, sizeof w);
-      return w;
-    };
-    if (key_ == IndexKey::conf_num) return stored[0] == key[0] && stored[1] == key[1];
-    return word(stored) == word(key.data()) && word(stored + 7) == word(key.data() + 7);
+    return std::memcmp(entry(position), key.data(), key_width_) == 0;
   }
+  // key_is(position, record_key(key(), record, offsets)), compared in the
+  // words the key is made of.
   bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
-    return key_is(position, record_key(key_, record, offsets));
+    const uint8_t* stored = entry(position);
+    if (key_ == IndexKey::conf_num) {
+      const uint16_t number = number_key(record, offsets);
+      return stored[0] == number >> 8 && stored[1] == (number & 0xFF);
+    }
+    const NameKey name = name_key(record, offsets);
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, stored, 8);
+    std::memcpy(&tail, stored + 6, 8);
+    return head == name.head && tail == name.tail && stored[kNameKeyStored] == ' ';
   }
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;

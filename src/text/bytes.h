@@ -43,11 +43,22 @@ inline std::size_t nul_at(const void* bytes, std::size_t count) {
   }
 }
 
-// a-z in capitals; every other byte as it is. Without a branch, so that a
-// loop over a name's bytes can take several at once.
+// a-z in capitals in each of the eight bytes of word; every other byte as
+// it is. Eight at a time: the name index's key is upper-cased for every
+// record a walk reaches.
+inline uint64_t upper_case_word(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  const uint64_t low7 = word & ~kHighBits;
+  const uint64_t from_a = low7 + kOnes * (0x80 - 'a');
+  const uint64_t beyond_z = low7 + kOnes * (0x80 - 'z' - 1);
+  const uint64_t lower = from_a & ~beyond_z & ~word & kHighBits;
+  return word ^ (lower >> 2);  // 80h >> 2 is the case bit 20h
+}
+
+// The same for one byte.
 inline char upper_case(char c) {
-  const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-  return static_cast<char>(c - (lower << 5));
+  return static_cast<char>(upper_case_word(static_cast<unsigned char>(c)));
 }
 
 // Integers as the DOS files hold them, low byte first.

@@ -104,28 +104,34 @@ int32_t text_to_number(const Text& text);
 inline int32_t number_in(std::string_view v) {
   std::size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
-  uint32_t base = 10;
+  bool hex = false;
   if (i < v.size() && v[i] == '0') {
     ++i;  // a leading 0 is worth 0 in either base
-    if (i < v.size() && v[i] == 'x') {
-      base = 16;
-      ++i;
-    }
+    hex = i < v.size() && v[i] == 'x';
+    i += hex;
   }
   bool negative = false;
   if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+  // Wraps in 32 bits, as unsigned arithmetic does. Decimal, the table's
+  // form, in a loop of its own.
   uint32_t value = 0;
-  for (; i < v.size(); ++i) {
-    char c = v[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      break;
+  if (!hex) {
+    for (; i < v.size() && static_cast<unsigned char>(v[i] - '0') < 10; ++i) {
+      value = value * 10 + static_cast<uint32_t>(v[i] - '0');
     }
-    value = value * base + digit;  // wraps in 32 bits, as unsigned arithmetic does
+  } else {
+    for (; i < v.size(); ++i) {
+      const char c = v[i];
+      uint32_t digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else {
+        break;
+      }
+      value = value * 16 + digit;
+    }
   }
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace talvorin {
@@ -27,6 +28,31 @@ TEST(BytesTest, UpperCaseChangesOnlyAToZ) {
   for (int c = 0; c < 256; ++c) {
     const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
     EXPECT_EQ(upper_case(static_cast<char>(c)), expected) << c;
+  }
+}
+
+// Each byte value at each place of a word, beside neighbours that are
+// letters of both cases, high-bit bytes and the bytes next to 'a' and 'z':
+// no byte's case may carry into another.
+TEST(BytesTest, UpperCaseWordIsUpperCaseOfEachByte) {
+  const uint8_t neighbours[] = {'a', 'z', 'A', '`', '{', 0x80, 0xE1, 0xFF, 0x00};
+  for (int place = 0; place < 8; ++place) {
+    for (int c = 0; c < 256; ++c) {
+      for (uint8_t n : neighbours) {
+        uint8_t bytes[8];
+        std::memset(bytes, n, sizeof bytes);
+        bytes[place] = static_cast<uint8_t>(c);
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, 8);
+        word = upper_case_word(word);
+        uint8_t out[8];
+        std::memcpy(out, &word, 8);
+        for (int i = 0; i < 8; ++i) {
+          ASSERT_EQ(out[i], static_cast<uint8_t>(upper_case(static_cast<char>(bytes[i]))))
+              << "place " << place << ", byte " << c << ", neighbour " << int{n};
+        }
+      }
+    }
   }
 }
 
