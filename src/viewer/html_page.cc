@@ -7,13 +7,16 @@ namespace talvorin {
 
 namespace {
 
-// The grid is 16 pixels a row, as the VGA font is; the page is dark so that
-// a screen's black stands out, and a blink is about twice a second.
+// The grid is 16 pixels a row, as the VGA font is, and a row is cut at its
+// edges: a font's full block is taller than that and would colour the rows
+// beside it. The page is dark so that a screen's black stands out, and a
+// blink is about twice a second.
 constexpr std::string_view kStyle =
     "body{margin:16px;background:#1c2430}"
     "pre{width:80ch;height:400px;overflow:hidden;margin:0 0 16px;padding:0;"
     "background:#000;color:#aaa;white-space:pre;"
     "font:16px/16px \"DejaVu Sans Mono\",\"Liberation Mono\",Consolas,monospace}"
+    "i{display:block;height:16px;overflow:hidden;font-style:normal}"
     "b{font-weight:normal}"
     "@keyframes k{50%{color:transparent}}"
     "@media print{body{background:none}"
@@ -96,13 +99,12 @@ void HtmlPage::add_screen(const Screen& screen) {
   ++screens_;
   body_ += "<pre id=s";
   body_ += std::to_string(screens_);
-  // A line end right after <pre> is dropped by every reader, so the first
-  // row's own needs one more.
-  body_ += ">\n";
+  body_ += '>';
   const int rows = used_rows(screen);
   for (int row = 0; row < rows; ++row) {
+    body_ += "<i>";
     add_row(screen, row);
-    if (row + 1 < rows) body_ += '\n';
+    body_ += "</i>";
   }
   body_ += "</pre>\n";
 }

@@ -12,12 +12,15 @@ bool png_pictures_available() {
 
 bool render_png(const Screen& screen, std::string* png, std::string* error) {
   // The screen alone, as a binary screen dump: character and attribute for
-  // each cell, 80 to a row; the loader's own codes never come into it.
+  // each cell, 80 to a row; the loader's own codes never come into it. A
+  // picture cannot blink: blinking text is drawn in its visible phase, with
+  // the blink bit left out (the library takes a blink on black for dark
+  // grey).
   std::vector<uint8_t> dump;
   dump.reserve(screen.cells.size() * 2);
   for (const Cell& cell : screen.cells) {
     dump.push_back(cell.character);
-    dump.push_back(cell.attribute);
+    dump.push_back(cell.attribute & 0x7F);
   }
   ansilove_ctx context{};
   ansilove_options options{};
@@ -28,7 +31,6 @@ bool render_png(const Screen& screen, std::string* png, std::string* error) {
   options.columns = kScreenColumns;
   options.font = ANSILOVE_FONT_CP437;
   options.bits = 8;
-  options.icecolors = false;  // a background of 8 and up blinks, as on the board
   context.buffer = dump.data();
   context.length = dump.size();
   const bool rendered = ansilove_binary(&context, &options) == 0;

@@ -25,8 +25,9 @@ std::string between(const std::string& page, const std::string& from, const std:
 TEST(HtmlPageTest, OneGridAScreenWithItsRows) {
   const std::string page = page_of("\r\n@X1Fab@X07 c\r\n@MORE@\r\n@CLS@x<&>y");
   EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"),
-            "\n\n<b class=x1F>ab</b> c\n<b class=x0E>" + std::string(kMorePrompt) + "</b>");
-  EXPECT_EQ(between(page, "<pre id=s2>", "</pre>"), "\nx&lt;&amp;&gt;y");
+            "<i></i><i><b class=x1F>ab</b> c</i><i><b class=x0E>" + std::string(kMorePrompt) +
+                "</b></i>");
+  EXPECT_EQ(between(page, "<pre id=s2>", "</pre>"), "<i>x&lt;&amp;&gt;y</i>");
   EXPECT_EQ(page.find("<pre id=s3>"), std::string::npos);
 }
 
@@ -43,7 +44,7 @@ TEST(HtmlPageTest, StylesOnlyTheColoursUsed) {
 
 TEST(HtmlPageTest, BlanksJoinTheTextAfterThem) {
   const std::string page = page_of("@X1E  @X1Fab");
-  EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"), "\n<b class=x1F>  ab</b>");
+  EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"), "<i><b class=x1F>  ab</b></i>");
 }
 
 TEST(HtmlPageTest, NeedsNothingFromOutside) {
