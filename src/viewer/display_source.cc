@@ -79,7 +79,8 @@ bool read_cnfn_name(DosServices& dos, const std::string& config, std::string* na
   if (!read_settings(host, Text(config))) {
     // The reader's last message says what failed.
     const std::size_t last = console.written().rfind("\r\n");
-    *error = "cannot read " + config + ": " + console.written().substr(last + 2);
+    *error = "cannot read " + config + ": " +
+             console.written().substr(last == std::string::npos ? 0 : last + 2);
     return false;
   }
   if (settings.cnfn_file.empty()) {
