@@ -136,8 +136,10 @@ void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
 }
 
 // A walk reads the record kPrefetchRecords places on soon: ask for its
-// security level, which every walk reads first, and its file list.
-void prefetch_ahead(const ConferenceTable& t) {
+// security level, which every walk reads first, and its file list. Always
+// inlined: as a function of its own the compiler found it without effect
+// and dropped its calls, and the walks asked for nothing ahead.
+[[gnu::always_inline]] inline void prefetch_ahead(const ConferenceTable& t) {
   uint32_t ahead = t.position + kPrefetchRecords;
   if (ahead >= order_size(t)) return;
   uint32_t record = t.indexes.empty() ? ahead + 1 : t.indexes.back().entries.record_at(ahead);
