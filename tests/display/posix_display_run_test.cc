@@ -98,10 +98,12 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
 }
 
+// Neither the file nor the older backup changes.
 TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
   ScopedTempDir dir;
   copy_example(dir);
   dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
+  dir.write_file("PCB/GEN/CNFN.BAK", "older menu\r\n");
   ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
   ProgramRun result = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(result.status, 1);
@@ -110,7 +112,7 @@ TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
                         "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), "old menu\r\n");
-  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "older menu\r\n");
   EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup) << "no temporary file left";
 }
 
