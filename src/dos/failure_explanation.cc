@@ -1,7 +1,10 @@
 #include "dos/failure_explanation.h"
 
+#include <initializer_list>
+
 #include "dos/console.h"
 #include "dos/error_meanings.h"
+#include "text/run_time_error.h"
 
 namespace talvorin {
 
@@ -40,7 +43,7 @@ std::string found(std::string_view name, const HostPlace& place) {
   std::string head = name_on_host(name, place);
   if (place.is_folder) return head + ": a folder, not a file";
   if (place.read_only) return head + ": a read-only file";
-  return head == name ? head + ": the file is there" : head;
+  return head == name ? head + " is there on the host" : head;
 }
 
 std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
@@ -86,6 +89,28 @@ std::string place_sentence(DosServices& dos, std::string_view name, const HostPl
   return name_on_host(name, place) + ": the host could not look further";
 }
 
+// What to do about a file looked for where place says; empty for nothing.
+std::string missing_file_remedy(const HostPlace& place, std::string_view config_file) {
+  switch (place.reach) {
+    case Reach::kNoFile:
+      return remedy_text(error_meaning(kDosFileNotFound), "");
+    case Reach::kUnmappedDrive:
+      // DRIVE lines cannot map the file that holds them.
+      if (config_file.empty()) return "name the configuration file in host terms";
+      return remedy_text(error_meaning(kDosPathNotFound), "");
+    case Reach::kNoFolder:
+    case Reach::kNotAFolder:
+    case Reach::kTooLong:
+      return remedy_text(error_meaning(kDosPathNotFound), "");
+    case Reach::kFound:
+      return place.is_folder ? "name the file, not its folder" : "";
+    case Reach::kEmpty:
+    case Reach::kUnknown:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string host_name_of(DosServices& dos, std::string_view name) {
@@ -115,27 +140,8 @@ void explain_missing_file(Host& host, std::string_view name, std::string_view co
   }
   HostPlace place = host.dos.locate(name);
   print_note(host.console, place_sentence(host.dos, name, place, config_file) + ".");
-  switch (place.reach) {
-    case Reach::kNoFile:
-      print_note(host.console, remedy_text(error_meaning(kDosFileNotFound), "") + ".");
-      break;
-    case Reach::kNoFolder:
-    case Reach::kNotAFolder:
-    case Reach::kTooLong:
-      print_note(host.console, remedy_text(error_meaning(kDosPathNotFound), "") + ".");
-      break;
-    case Reach::kUnmappedDrive:
-      if (config_file.empty())
-        print_note(host.console, "name the configuration file in host terms.");
-      else
-        print_note(host.console, remedy_text(error_meaning(kDosPathNotFound), "") + ".");
-      break;
-    case Reach::kFound:
-      if (place.is_folder) print_note(host.console, "name the file, not its folder.");
-      break;
-    default:
-      break;
-  }
+  std::string remedy = missing_file_remedy(place, config_file);
+  if (!remedy.empty()) print_note(host.console, remedy + ".");
 }
 
 void explain_run_time_error(Host& host, uint16_t number, std::string_view table,
@@ -146,7 +152,7 @@ void explain_run_time_error(Host& host, uint16_t number, std::string_view table,
   }
   const std::string n = std::to_string(number);
   const std::string remedy = remedy_text(row, cnames_file);
-  if (number < 256) {
+  if (number < kFirstOwnRunTimeError) {
     print_note(host.console, joined({"run-time error ", n, " is DOS error ", n, " (", row.meaning,
                                      ") on the database's files: ", remedy, "."}));
   } else {

@@ -39,7 +39,8 @@ bool rebuild_asked_by_name(const Text& tail) {
 }
 
 HostOption host_option(const Text& tail) {
-  const std::string_view first = split_words(tail).first.view();
+  const Words words = split_words(tail);
+  const std::string_view first = words.first.view();
   if (first == "--help" || first == "-h") return HostOption::kHelp;
   if (first == "--version" || first == "-V") return HostOption::kVersion;
   return HostOption::kNone;

@@ -9,7 +9,9 @@
 namespace talvorin {
 
 // The run-time error numbers besides DOS error numbers, which a DOS failure
-// of a read, write or create of the table or an index file raises itself.
+// of a read, write or create of the table or an index file raises itself:
+// those are the numbers below kFirstOwnRunTimeError.
+inline constexpr uint16_t kFirstOwnRunTimeError = 256;
 inline constexpr uint16_t kErrorHeaderShort = 256;   // fewer than 32 header bytes
 inline constexpr uint16_t kErrorHeaderBad = 257;     // not dBASE III, or descriptors unreadable
 inline constexpr uint16_t kErrorTableNotOpen = 261;  // no table open

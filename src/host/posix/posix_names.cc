@@ -154,10 +154,16 @@ void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* 
     std::string_view component = next_component(&rest);
     bool last = rest.empty();
     HostName found;
-    if (component.size() > NAME_MAX || find_component(directory, component, &found) != kDosOk ||
-        found.path.size() >= PATH_MAX) {
-      place->reach = component.size() > NAME_MAX || found.path.size() >= PATH_MAX ? Reach::kTooLong
-                                                                                  : Reach::kUnknown;
+    Reach stop = Reach::kFound;
+    if (component.size() > NAME_MAX) {
+      stop = Reach::kTooLong;
+    } else if (find_component(directory, component, &found) != kDosOk) {
+      stop = Reach::kUnknown;
+    } else if (found.path.size() >= PATH_MAX) {
+      stop = Reach::kTooLong;
+    }
+    if (stop != Reach::kFound) {
+      place->reach = stop;
       place->path = with_rest(join(directory, component), rest);
       return;
     }
@@ -175,7 +181,7 @@ void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* 
       place->path = with_rest(found.path, rest);
       return;
     }
-    place->is_folder = S_ISDIR(found.info.st_mode);
+    if (last) place->is_folder = S_ISDIR(found.info.st_mode);
   }
   place->reach = Reach::kFound;
 }

@@ -362,7 +362,11 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
   int drive = drive_index(name);
   if (drive >= 0) {
     place.drive = static_cast<char>('A' + drive);
+    // In the form of the paths below, to be compared with them.
     place.drive_folder = drives_[drive];
+    for (char& c : place.drive_folder) {
+      if (c == '/') c = '\\';
+    }
   }
   place.path = host_name(name);
   if (place.path.size() >= MAX_PATH) {
