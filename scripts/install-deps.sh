@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing need, and any named
 # as arguments, when missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev "$@")
+packages=(cmake g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db groff-base "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

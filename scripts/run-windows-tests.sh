@@ -35,6 +35,23 @@ cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows
 
+# The zip a Windows sysop unpacks: the program, the README as text and the
+# example board, which the unpacked program must run on.
+rm -f build/windows/talvorin-*-windows-x64.zip
+(cd build/windows && cpack -G ZIP >/dev/null)
+zip_file=$(ls build/windows/talvorin-*-windows-x64.zip)
+unpacked="run/windows-zip"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "../../$zip_file")
+top="$unpacked/$(basename "$zip_file" .zip)"
+for f in talvorin.exe README.txt example/TALVORIN.CFG example/PCB/PCBOARD.DAT; do
+  [ -f "$top/$f" ] || { echo "the zip lacks $f" >&2; exit 1; }
+done
+(cd "$top/example" && wine ../talvorin.exe TALVORIN.CFG /B >../run.out 2>&1) ||
+  { echo "the unpacked talvorin.exe failed on its example board:" >&2; cat "$top/run.out" >&2; exit 1; }
+cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
+echo "Windows zip: ${zip_file##*/}, its program runs on its example board"
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin
 
