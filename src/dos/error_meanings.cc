@@ -78,6 +78,11 @@ const ErrorMeaning& error_meaning(uint16_t number) {
   return found == std::end(kMeanings) ? kUnknown : *found;
 }
 
+std::string dos_error_words(uint16_t error) {
+  const ErrorMeaning& row = error_meaning(error);
+  return std::string(row.meaning) + " (DOS error " + std::to_string(error) + "): " + row.remedy;
+}
+
 std::span<const ErrorMeaning> error_meanings() {
   return kMeanings;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace talvorin {
 
@@ -21,6 +22,10 @@ struct ErrorMeaning {
 
 // The row of number; for a number without one, a row that says so.
 const ErrorMeaning& error_meaning(uint16_t number);
+
+// A DOS error number in words, what it means and the likely remedy:
+// "path not found (DOS error 3): create the missing folder, ...".
+std::string dos_error_words(uint16_t error);
 
 // Every row, in the order of their numbers.
 std::span<const ErrorMeaning> error_meanings();

@@ -128,9 +128,7 @@ void explain_file_error(Host& host, std::string_view name, DosError error,
   std::string places = describe_place(host.dos, name, config_file);
   if (!other.empty()) places += "; " + describe_place(host.dos, other, config_file);
   print_note(host.console, places + ".");
-  const ErrorMeaning& row = error_meaning(error);
-  print_note(host.console, joined({"DOS error ", std::to_string(error), " (", row.meaning,
-                                   "): ", remedy_text(row, ""), "."}));
+  print_note(host.console, dos_error_words(error) + ".");
 }
 
 void explain_missing_file(Host& host, std::string_view name, std::string_view config_file) {

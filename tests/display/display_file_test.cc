@@ -232,7 +232,7 @@ TEST_F(DisplayFileTest, ReadOnlyOldFileIsNeitherCopiedNorReplaced) {
                                     "Error creating " + kPath + ", #80."}));
   EXPECT_EQ(console_.notes,
             "talvorin: C:\\PCB\\CNFN: a read-only file.\n"
-            "talvorin: DOS error 80 (file exists): remove the read-only attribute of the old file, "
+            "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, "
             "which DOS does not replace.\n");
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
   EXPECT_EQ(dos_.bytes("C:\\PCB\\CNFN.BAK"), "older menu\r\n");

@@ -68,7 +68,7 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
   EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") +
                                " on the host: a read-only file.\r\n"
-                               "talvorin: DOS error 80 (file exists): remove the read-only "
+                               "talvorin: file exists (DOS error 80): remove the read-only "
                                "attribute of the old file, which DOS does not replace.\r\n");
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN"), "old menu\r\n");
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "older menu\r\n");
@@ -90,7 +90,7 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
                                windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
                                windows_name(dir, "c/PCB/GEN") +
                                " does not exist.\r\n"
-                               "talvorin: DOS error 3 (path not found): create the missing folder, "
+                               "talvorin: path not found (DOS error 3): create the missing folder, "
                                "map the drive with a DRIVE line, or correct the name.\r\n");
 
   // Without its DRIVE line, C: is the machine's drive C:.

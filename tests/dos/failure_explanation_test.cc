@@ -99,7 +99,7 @@ TEST_F(FailureExplanationTest, FileErrorSaysWhereWhatAndWhatToDo) {
   explain_file_error(host_, "C:\\PCB\\CNFN", kDosFileExists, "CONF.CFG");
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a read-only file.\n"
-            "talvorin: DOS error 80 (file exists): remove the read-only attribute of the old "
+            "talvorin: file exists (DOS error 80): remove the read-only attribute of the old "
             "file, which DOS does not replace.\n");
   EXPECT_EQ(console_.output(), "") << "nothing on the DOS console";
 }
@@ -111,7 +111,7 @@ TEST_F(FailureExplanationTest, FileErrorOfTwoFilesTellsBothPlaces) {
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host; C:\\PCB\\CNFN.BAK is "
             "/bbs/c/pcb/CNFN.BAK on the host: a read-only file.\n"
-            "talvorin: DOS error 5 (access denied): remove the read-only attribute, or give this "
+            "talvorin: access denied (DOS error 5): remove the read-only attribute, or give this "
             "user access to the file and its folder.\n");
 }
 

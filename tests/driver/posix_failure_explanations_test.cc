@@ -134,7 +134,7 @@ const FailureCase kCases[] = {
      {kConfig},
      {"Loading configuration file...", "Error opening C:\\PCB\\PCBOARD.DAT, #32."},
      "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/pcboard.dat on the host.\n"
-     "talvorin: DOS error 32 (sharing violation): another program holds the file; run again "
+     "talvorin: sharing violation (DOS error 32): another program holds the file; run again "
      "once it has closed it.\n",
      1,
      "c/pcb/pcboard.dat"},
@@ -143,7 +143,7 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading + std::vector<std::string>{"Error opening C:\\PCB\\CNAMES.@@@, #2."},
      "talvorin: C:\\PCB\\CNAMES.@@@ is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
-     "talvorin: DOS error 2 (file not found): correct the name, or put the file there.\n",
+     "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
      1},
     {"database folder missing",
      [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/talvorin").c_str()), 0); },
@@ -161,7 +161,7 @@ const FailureCase kCases[] = {
          std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #3."},
      "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
      "does not exist.\n"
-     "talvorin: DOS error 3 (path not found): create the missing folder, map the drive with a "
+     "talvorin: path not found (DOS error 3): create the missing folder, map the drive with a "
      "DRIVE line, or correct the name.\n",
      1},
     {"old menu read-only",
@@ -172,7 +172,7 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading + std::vector<std::string>{kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
      "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
-     "talvorin: DOS error 80 (file exists): remove the read-only attribute of the old file, which "
+     "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, which "
      "DOS does not replace.\n",
      1},
     {"damaged index file",
