@@ -145,6 +145,12 @@ DosDate ScratchDrive::today() {
   return host_->today();
 }
 
+HostPlace ScratchDrive::locate(std::string_view name) {
+  // Outside drive C: the host is not asked, as for every other call.
+  if (!inside_scratch_drive(name)) return HostPlace{};
+  return host_->locate(name);
+}
+
 void ScratchDrive::map_drive(char, std::string_view) {
   // Drive C: stays the scratch directory whatever the input asks.
 }

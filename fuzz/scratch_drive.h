@@ -45,6 +45,7 @@ class ScratchDrive : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
  private:
   std::unique_ptr<DosServices> host_;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "database/cnames_layout.h"
-#include "database/table_errors.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {

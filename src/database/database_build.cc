@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config/failure_report.h"
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
@@ -10,7 +11,7 @@
 #include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
-#include "dos/file_error_text.h"
+#include "dos/dos_name.h"
 #include "dos/item_reader.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -109,7 +110,7 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
     }
     if (!read_conference(items, record, &error)) {
       input.close();
-      print_message(host.console, file_error_text("Error reading ", cnames_path, error));
+      report_file_error(host, "Error reading ", cnames_path, error);
       return false;
     }
     record.conf_num = static_cast<uint16_t>(n);
@@ -157,7 +158,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, cnames_path, 0, 2, &file, &error)) {
-    print_message(host.console, file_error_text("Error opening ", cnames_path, error));
+    report_file_error(host, "Error opening ", cnames_path, error);
     return false;
   }
   CnamesInput input(host.dos, file);
@@ -166,8 +167,9 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   print_message(host.console, "Building (" + table + ") datafile...");
   FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
   // The new files are made under other names and take the place of the old
-  // ones only when complete.
-  StagedDatabase staged(host.dos, directory);
+  // ones only when complete; beside the table, which a directory value of
+  // full length names outside that directory.
+  StagedDatabase staged(host.dos, Text(directory_of(table.view())));
   bool built = false;
   {
     TableCloser closer;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "database/table_errors.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {

@@ -15,8 +15,6 @@ namespace {
 
 // PCBoard's yes, as the database build stores it.
 constexpr int kYes = 1;
-// What join raises for a text of 255 characters or more.
-constexpr uint16_t kTextTooLong = 303;
 
 // "00" to "99": two digits at a time halve the divisions.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -235,7 +233,7 @@ void EntryFormat::format_fields(const Fields& fields, EntryText& entry) const {
     return;
   }
   const Shape& s = shapes_[digit_count - 1][name.size()];
-  if (s.too_long) raise_run_time_error(kTextTooLong);
+  if (s.too_long) raise_run_time_error(kErrorTextTooLong);
   entry = s.entry;
   entry.overwrite(s.name_at, name.data(), s.name_kept);
   entry.replace(s.digits_at, digits, s.digits_kept);
@@ -250,7 +248,7 @@ void EntryFormat::format_from_pieces(const Fields& fields, const EntryText::Repl
   const std::string_view name = fields.conf_name;
   const std::size_t after_at = a.before.size() + name.size();
   if (a.too_long || after_at + a.after.size() >= Text::kCapacity) {
-    raise_run_time_error(kTextTooLong);
+    raise_run_time_error(kErrorTextTooLong);
   }
   entry = a.start;
   entry.append(name);

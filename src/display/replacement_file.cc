@@ -1,6 +1,6 @@
 #include "display/replacement_file.h"
 
-#include "display/file_stem.h"
+#include "dos/dos_name.h"
 
 namespace talvorin {
 
@@ -14,7 +14,7 @@ bool ReplacementFile::create(const Text& target, FileError* error) {
   discard();
   target_ = target;
   DosHandle handle = 0;
-  *error = dos_.create_unique(directory_part(target).view(), kNormalFile, &handle, &temporary_);
+  *error = dos_.create_unique(directory_of(target.view()), kNormalFile, &handle, &temporary_);
   if (*error != kDosOk) {
     temporary_.clear();
     return false;

@@ -13,16 +13,22 @@ using DosError = uint16_t;
 using DosHandle = uint16_t;
 
 inline constexpr DosError kDosOk = 0;
+inline constexpr DosError kDosInvalidFunction = 1;
 inline constexpr DosError kDosFileNotFound = 2;
 inline constexpr DosError kDosPathNotFound = 3;
 inline constexpr DosError kDosTooManyOpenFiles = 4;
 inline constexpr DosError kDosAccessDenied = 5;
 inline constexpr DosError kDosInvalidHandle = 6;
+inline constexpr DosError kDosNotEnoughMemory = 8;
+inline constexpr DosError kDosInvalidAccess = 12;
+inline constexpr DosError kDosNotSameDevice = 17;
+inline constexpr DosError kDosNoMoreFiles = 18;
 inline constexpr DosError kDosWriteProtected = 19;
 inline constexpr DosError kDosGeneralFailure = 31;
 inline constexpr DosError kDosSharingViolation = 32;
 inline constexpr DosError kDosDiskFull = 39;
 inline constexpr DosError kDosFileExists = 80;
+inline constexpr DosError kDosNegativeSeek = 131;
 
 // Seek origins of DOS 42h.
 inline constexpr uint8_t kSeekStart = 0;
@@ -40,7 +46,16 @@ inline constexpr uint8_t kAttributeArchive = 0x20;
 struct DosFileTime {
   uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
   uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
-  friend bool operator==(const DosFileTime&, const DosFileTime&) = default;
+  // The same moment as the host keeps it, finer than DOS's two seconds
+  // (POSIX: nanoseconds, Windows: 100 ns ticks, each since its epoch); 0
+  // where the host gave none. A host that is given its own value back with
+  // unchanged words sets it exactly, so a copy keeps its source's time as
+  // the host holds it.
+  int64_t host_exact = 0;
+  // DOS knows the two words only.
+  friend bool operator==(const DosFileTime& a, const DosFileTime& b) {
+    return a.time == b.time && a.date == b.date;
+  }
 };
 
 // Today's date as DOS 2Ah gives it.
@@ -48,6 +63,28 @@ struct DosDate {
   uint16_t year = 1980;
   uint8_t month = 1;
   uint8_t day = 1;
+};
+
+// Where a DOS name leads on the host, as far as it can be followed. Only the
+// host's explanations of a failure use it; no work depends on it.
+struct HostPlace {
+  enum class Reach : uint8_t {
+    kFound,          // path is there: a file, or a folder when is_folder
+    kNoFile,         // the folders are there, the last name is not
+    kNoFolder,       // folder, a folder of the path, does not exist
+    kNotAFolder,     // folder is a file where a folder is needed
+    kUnmappedDrive,  // drive stands for no host folder (a host without drives)
+    kTooLong,        // the host cannot hold a name that long
+    kEmpty,          // the name is empty
+    kUnknown,        // the host could not look
+  };
+  Reach reach = Reach::kUnknown;
+  std::string path;          // the host path of the name, as far as known
+  std::string folder;        // kNoFolder, kNotAFolder: that folder's host path
+  char drive = 0;            // the name's drive letter in capitals; 0 for none
+  std::string drive_folder;  // the host folder a DRIVE line maps drive to
+  bool is_folder = false;    // kFound
+  bool read_only = false;    // kFound: a DOS read-only file
 };
 
 // A read-only view of all bytes of an open file, mapped by the host.
@@ -124,6 +161,10 @@ class DosServices {
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives.
   virtual void map_drive(char letter, std::string_view host_directory) = 0;
+  // Where name leads on the host, for an explanation in the host's terms.
+  // Changes nothing and cannot fail: what the host cannot find out is
+  // kUnknown.
+  virtual HostPlace locate(std::string_view name) = 0;
 };
 
 }  // namespace talvorin

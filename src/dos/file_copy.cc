@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_name.h"
+
 namespace talvorin {
 
 namespace {
@@ -21,13 +23,6 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
     uint16_t put = 0;
     if (!write_block(dos, destination, buffer.data(), got, &put, &error)) return error;
   }
-}
-
-// The directory part of a DOS name, its last separator included; empty for a
-// bare name.
-std::string_view directory_of(std::string_view name) {
-  std::size_t end = name.find_last_of("\\/:");
-  return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
 
 }  // namespace

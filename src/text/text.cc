@@ -15,7 +15,6 @@ namespace talvorin {
 namespace {
 
 constexpr int kCapacity = static_cast<int>(Text::kCapacity);
-constexpr uint16_t kTextTooLong = 303;
 
 bool is_blank(char c) {
   return c == ' ';
@@ -136,7 +135,7 @@ void Text::assign_more(std::string_view bytes) {
 }
 
 Text concat(const Text& a, const Text& b) {
-  if (a.length() + b.length() >= Text::kCapacity) raise_run_time_error(kTextTooLong);
+  if (a.length() + b.length() >= Text::kCapacity) raise_run_time_error(kErrorTextTooLong);
   Text result;
   TextBuilder joined{result};
   joined.append(a.view());
@@ -147,7 +146,7 @@ Text concat(const Text& a, const Text& b) {
 Text join(std::initializer_list<TextPiece> pieces) {
   std::size_t length = 0;
   for (const TextPiece& piece : pieces) length += piece.view().size();
-  if (length >= Text::kCapacity) raise_run_time_error(kTextTooLong);
+  if (length >= Text::kCapacity) raise_run_time_error(kErrorTextTooLong);
   Text result;
   TextBuilder joined{result};
   for (const TextPiece& piece : pieces) joined.append(piece.view());

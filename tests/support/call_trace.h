@@ -57,6 +57,8 @@ class TracingDos : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  // Forwarded without a record: no DOS service, only for explanations.
+  HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  private:
   TracedCall& begin(DosService service, std::string_view name);

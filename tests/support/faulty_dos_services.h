@@ -94,6 +94,9 @@ class FaultyDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  // Forwarded, neither counted nor made to fail: no DOS service, only for
+  // the explanations of a failure.
+  HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  private:
   struct Fault {

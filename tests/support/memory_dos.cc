@@ -213,6 +213,21 @@ DosError MemoryDos::set_time(DosHandle handle, DosFileTime time) {
   return kDosOk;
 }
 
+HostPlace MemoryDos::locate(std::string_view name) {
+  HostPlace place;
+  place.path = std::string(name);
+  auto it = files_.find(key_of(name));
+  if (name.empty()) {
+    place.reach = HostPlace::Reach::kEmpty;
+  } else if (it == files_.end()) {
+    place.reach = HostPlace::Reach::kNoFile;
+  } else {
+    place.reach = HostPlace::Reach::kFound;
+    place.read_only = (it->second.attributes & kAttributeReadOnly) != 0;
+  }
+  return place;
+}
+
 DosError MemoryDos::map_view(DosHandle, MappedView*) {
   return 1;  // invalid function: the caller reads instead
 }

@@ -54,6 +54,8 @@ class MemoryDos : public DosServices {
   uint16_t version() override { return 500; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
   void map_drive(char, std::string_view) override {}
+  // A name leads to its file, or to no file: every directory exists.
+  HostPlace locate(std::string_view name) override;
 
  private:
   struct Open {

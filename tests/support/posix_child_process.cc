@@ -15,9 +15,13 @@ namespace talvorin {
 namespace {
 
 // Runs in the child after fork: only async-signal-safe calls.
-[[noreturn]] void exec_child(const ChildOptions& options, const std::vector<char*>& argv) {
+[[noreturn]] void exec_child(const ChildOptions& options, const std::vector<char*>& argv,
+                             const std::string& error_file) {
   int out = ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(126);
+  int err = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+    _exit(126);
+  }
   if (chdir(options.directory.c_str()) != 0) _exit(126);
   signal(SIGXFSZ, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
@@ -37,8 +41,9 @@ ChildProcess::ChildProcess(const ChildOptions& options) : output_file_(options.o
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  const std::string error_file = options.output_file + ".err";
   pid_ = fork();
-  if (pid_ == 0) exec_child(options, argv);
+  if (pid_ == 0) exec_child(options, argv, error_file);
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
@@ -75,6 +80,7 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds timeout) {
     result.signal = WTERMSIG(status);
   }
   result.output = read_whole_file(output_file_);
+  result.errors = read_whole_file(output_file_ + ".err");
   return result;
 }
 

@@ -16,7 +16,8 @@ struct ChildOptions {
   std::string program;
   std::vector<std::string> arguments;
   std::string directory;    // the child's current directory
-  std::string output_file;  // standard output and error go here (replaced)
+  std::string output_file;  // standard output goes here, standard error to
+                            // the same name with ".err" added (both replaced)
   // RLIMIT_FSIZE of the child, in bytes; none: inherited.
   std::optional<rlim_t> file_size_limit;
 };
@@ -27,7 +28,8 @@ struct ChildResult {
   int status = -1;
   int signal = 0;          // killed by this signal
   bool timed_out = false;  // still running at the deadline, then killed
-  std::string output;      // all the child wrote
+  std::string output;      // all the child wrote on standard output
+  std::string errors;      // and on standard error
 };
 
 // A running child. The child starts with the default action for every signal

@@ -191,6 +191,15 @@ void PosixDosServices::map_drive(char letter, std::string_view host_directory) {
   names_.map_drive(letter, host_directory);
 }
 
+HostPlace PosixDosServices::locate(std::string_view name) {
+  HostPlace place = names_.locate(name);
+  struct stat info {};
+  if (place.reach == HostPlace::Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
+    place.read_only = is_dos_read_only(info);
+  }
+  return place;
+}
+
 int PosixDosServices::open_handle_count() const {
   int count = 0;
   for (const auto& file : files_) count += file != nullptr;

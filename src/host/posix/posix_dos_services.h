@@ -62,6 +62,7 @@ class PosixDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
   // Handles open now.
   int open_handle_count() const;

@@ -40,6 +40,13 @@ std::string_view next_component(std::string_view* rest) {
   return component;
 }
 
+// path with the components of a DOS name's rest added, as given.
+std::string with_rest(std::string path, std::string_view rest) {
+  rest = skip_separators(rest);
+  while (!rest.empty()) path = join(path, next_component(&rest));
+  return path;
+}
+
 }  // namespace
 
 void PosixNames::map_drive(char letter, std::string_view host_directory) {
@@ -96,6 +103,87 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
     if (needs_directory && !S_ISDIR(name->info.st_mode)) return kDosPathNotFound;
   }
   return kDosOk;
+}
+
+HostPlace PosixNames::locate(std::string_view dos_name) const {
+  using Reach = HostPlace::Reach;
+  dos_name = dos_name.substr(0, dos_name.find('\0'));
+  HostPlace place;
+  if (dos_name.empty()) {
+    place.reach = Reach::kEmpty;
+    return place;
+  }
+  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+    place.drive = upper_ascii(dos_name[0]);
+    if (place.drive >= 'A' && place.drive <= 'Z') place.drive_folder = drives_[place.drive - 'A'];
+  }
+  std::string_view rest = dos_name;
+  if (find_base(&rest, &place.path) != kDosOk) {
+    place.reach = Reach::kUnmappedDrive;
+    return place;
+  }
+  struct stat info {};
+  const std::string base = place.path.empty() ? std::string(".") : place.path;
+  if (calls_.stat(base.c_str(), &info) != 0) {
+    place.reach = errno == ENOENT ? Reach::kNoFolder : Reach::kUnknown;
+    place.folder = base;
+    place.path = with_rest(place.path, rest);
+    return place;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    place.reach = Reach::kNotAFolder;
+    place.folder = base;
+    place.path = with_rest(place.path, rest);
+    return place;
+  }
+  if (rest.empty()) {
+    place.path = base;
+    place.reach = Reach::kFound;
+    place.is_folder = true;
+    return place;
+  }
+  follow(rest, is_dos_separator(dos_name.back()), &place);
+  return place;
+}
+
+// From the base in place->path, component by component, as resolve does.
+void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* place) const {
+  using Reach = HostPlace::Reach;
+  while (!rest.empty()) {
+    std::string directory = place->path;
+    std::string_view component = next_component(&rest);
+    bool last = rest.empty();
+    HostName found;
+    Reach stop = Reach::kFound;
+    if (component.size() > NAME_MAX) {
+      stop = Reach::kTooLong;
+    } else if (find_component(directory, component, &found) != kDosOk) {
+      stop = Reach::kUnknown;
+    } else if (found.path.size() >= PATH_MAX) {
+      stop = Reach::kTooLong;
+    }
+    if (stop != Reach::kFound) {
+      place->reach = stop;
+      place->path = with_rest(join(directory, component), rest);
+      return;
+    }
+    place->path = found.path;
+    bool needs_directory = !last || wants_directory;
+    if (!found.exists) {
+      place->reach = needs_directory ? Reach::kNoFolder : Reach::kNoFile;
+      if (needs_directory) place->folder = found.path;
+      place->path = with_rest(found.path, rest);
+      return;
+    }
+    if (needs_directory && !S_ISDIR(found.info.st_mode)) {
+      place->reach = Reach::kNotAFolder;
+      place->folder = found.path;
+      place->path = with_rest(found.path, rest);
+      return;
+    }
+    if (last) place->is_folder = S_ISDIR(found.info.st_mode);
+  }
+  place->reach = Reach::kFound;
 }
 
 DosError PosixNames::find_component(const std::string& directory, std::string_view component,

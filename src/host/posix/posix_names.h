@@ -40,8 +40,14 @@ class PosixNames {
   // created.
   DosError resolve(std::string_view dos_name, HostName* name) const;
 
+  // Follows the name as far as it leads, for an explanation: the first
+  // folder that is missing or is a file, or the missing file. read_only is
+  // left to the caller.
+  HostPlace locate(std::string_view dos_name) const;
+
  private:
   DosError find_base(std::string_view* rest, std::string* base) const;
+  void follow(std::string_view rest, bool wants_directory, HostPlace* place) const;
   DosError find_component(const std::string& directory, std::string_view component,
                           HostName* found) const;
   DosError find_case_variant(const std::string& directory, std::string_view component,

@@ -16,7 +16,6 @@ constexpr DosHandle kHandleLimit = 255;
 // DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
 constexpr uint16_t kDosVersion = 500;
 constexpr int kUniqueTries = 64;
-constexpr DosError kDosNoMoreFiles = 18;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -89,6 +88,32 @@ std::string unique_file_name(uint32_t number) {
   char name[9];
   std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
   return name;
+}
+
+// Where the folders of a missing host path stop: the first one, from the
+// root down, that is missing or is a file.
+void find_missing_folder(const std::string& path, HostPlace* place) {
+  using Reach = HostPlace::Reach;
+  // A drive's root ("C:\") is a folder of its own; a UNC root is not looked at.
+  std::size_t from = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  if (path.rfind("\\\\", 0) == 0) from = path.find('\\', path.find('\\', 2) + 1);
+  for (std::size_t end = path.find('\\', from); end != std::string::npos;
+       end = path.find('\\', end + 1)) {
+    std::string folder = path.substr(0, end == 2 ? 3 : end);
+    if (folder.empty()) continue;
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      place->reach = Reach::kNoFolder;
+      place->folder = folder;
+      return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      place->reach = Reach::kNotAFolder;
+      place->folder = folder;
+      return;
+    }
+  }
+  place->reach = Reach::kNoFile;
 }
 
 }  // namespace
@@ -325,6 +350,40 @@ DosDate WindowsDosServices::today() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return DosDate{now.wYear, static_cast<uint8_t>(now.wMonth), static_cast<uint8_t>(now.wDay)};
+}
+
+HostPlace WindowsDosServices::locate(std::string_view name) {
+  using Reach = HostPlace::Reach;
+  HostPlace place;
+  if (name.empty()) {
+    place.reach = Reach::kEmpty;
+    return place;
+  }
+  int drive = drive_index(name);
+  if (drive >= 0) {
+    place.drive = static_cast<char>('A' + drive);
+    // In the form of the paths below, to be compared with them.
+    place.drive_folder = drives_[drive];
+    for (char& c : place.drive_folder) {
+      if (c == '/') c = '\\';
+    }
+  }
+  place.path = host_name(name);
+  if (place.path.size() >= MAX_PATH) {
+    place.reach = Reach::kTooLong;
+    return place;
+  }
+  DWORD attributes = GetFileAttributesA(place.path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    place.reach = Reach::kFound;
+    place.is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    place.read_only = !place.is_folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return place;
+  }
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return place;
+  find_missing_folder(place.path, &place);
+  return place;
 }
 
 void WindowsDosServices::map_drive(char letter, std::string_view host_directory) {

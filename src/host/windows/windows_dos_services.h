@@ -45,6 +45,7 @@ class WindowsDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its
   // folder, "/" turned into "\".
