@@ -167,13 +167,13 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
   // The new files are made under other names and take the place of the old
   // ones only when complete.
-  StagedDatabase staged(host.dos, directory);
+  StagedDatabase staged(host.dos, table, final_names.number_file, final_names.name_file);
   bool built = false;
   {
     TableCloser closer;
     built = build_staged(host, input, cnames_path, staged);
   }
-  if (built) staged.commit(table, final_names.number_file, final_names.name_file);
+  if (built) staged.commit();
   return built;
 }
 

@@ -23,8 +23,4 @@ Text file_stem(const Text& name) {
   return left_part(stem, kMaxStemLength);
 }
 
-Text directory_part(const Text& name) {
-  return left_part(name, directory_length(name));
-}
-
 }  // namespace talvorin
