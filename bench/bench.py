@@ -13,6 +13,7 @@ Run through bench/run.sh, which builds the program and the board maker.
 """
 
 import argparse
+import gzip
 import os
 import re
 import shutil
@@ -231,6 +232,46 @@ def print_board(board, figures):
         [f"{ins[x] / n:,.0f}" if x in ins else None for x in names])
 
 
+def drained(argv, cwd):
+    """Runs argv with its standard output read from a pipe and thrown away;
+    gives (exit status, seconds)."""
+    start = time.perf_counter()
+    with subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL) as child:
+        while child.stdout.read(1 << 16):
+            pass
+    return child.returncode, time.perf_counter() - start
+
+
+def measure_viewer(board, viewer, runs):
+    """cnfnview on the board's CNFN file: to one HTML page and through a pipe
+    to the terminal; gives the lines to print."""
+    page = os.path.join(os.path.dirname(board.directory), "cnfn.html")
+    commands = {
+        "to HTML": lambda: spawn([viewer, "CNFN", "--html", page], board.directory),
+        "through a pipe": lambda: drained([viewer, "CNFN"], board.directory),
+    }
+    lines = [f"\ncnfnview on the CNFN file of {board.conferences:,} conferences "
+             f"({board.size_of('CNFN'):,} bytes), median of {runs} runs:"]
+    for name, run in commands.items():
+        times = []
+        for _ in range(runs + 1):
+            status, seconds = run()
+            if status != 0:
+                fail(f"cnfnview {name} ended with {status}")
+            times.append(seconds)
+        lines.append(f"  {name:16} {statistics.median(times[1:]) * 1000:8.1f} ms")
+    separator = b"\n" + "\u2500".encode() * 80 + b"\n"
+    shown = subprocess.run([viewer, "CNFN", "--no-color"], cwd=board.directory, check=True,
+                           capture_output=True).stdout
+    screens = shown.count(separator) + 1
+    with open(page, "rb") as f:
+        html = f.read()
+    lines.append(f"  {screens:,} screens; the page {len(html):,} bytes, "
+                 f"{len(gzip.compress(html, 9)):,} gzipped")
+    return lines
+
+
 def check_targets(results):
     """The targets at the largest board; gives the lines to print."""
     largest = max(results)
@@ -303,6 +344,7 @@ def main():
     parser.add_argument("--warmup", type=int, default=2)
     parser.add_argument("--no-valgrind", action="store_true",
                         help="leave out massif and callgrind")
+    parser.add_argument("--viewer", help="cnfnview, measured on the largest board's menu")
     args = parser.parse_args()
     for tool in ["strace"] + ([] if args.no_valgrind else ["valgrind"]):
         if shutil.which(tool) is None:
@@ -321,6 +363,11 @@ def main():
         results[n] = measure(board, args.runs, args.warmup, not args.no_valgrind)
         print_board(board, results[n])
     largest = max(results)
+    if args.viewer:
+        board = Board(os.path.abspath(os.path.join(args.work, f"board-{largest}")), largest,
+                      program)
+        for line in measure_viewer(board, os.path.abspath(args.viewer), args.runs):
+            print(line)
     print(f"\nload average at the end: {load_average()}")
     print(f"\ntargets at {largest:,} conferences:")
     for line in check_targets(results):

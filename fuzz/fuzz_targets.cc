@@ -8,13 +8,14 @@ namespace talvorin::fuzz {
 
 namespace {
 
-constexpr std::array<FuzzTargetEntry, 6> kTargets = {{
+constexpr std::array<FuzzTargetEntry, 7> kTargets = {{
     {"config_file", fuzz_config_file},
     {"pcboard_dat", fuzz_pcboard_dat},
     {"command_tail", fuzz_command_tail},
     {"cnames_build", fuzz_cnames_build},
     {"table_walk", fuzz_table_walk},
     {"display_settings", fuzz_display_settings},
+    {"display_screens", fuzz_display_screens},
 }};
 
 }  // namespace

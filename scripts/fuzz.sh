@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-45}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(config_file pcboard_dat command_tail cnames_build table_walk display_settings)
+[ ${#targets[@]} -gt 0 ] || targets=(config_file pcboard_dat command_tail cnames_build table_walk display_settings
+  display_screens)
 
 bash scripts/install-deps.sh
 cmake --preset fuzz >/dev/null

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and any named
-# as arguments, when missing.
+# as arguments, when missing: libansilove-dev for cnfnview's pictures,
+# libpng-dev and chromium for the tests that look at them and at its page.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev "$@")
+packages=(cmake g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db groff-base
+  libansilove-dev libpng-dev chromium "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds talvorin.exe and its tests with mingw-w64, runs the tests under
-# wine, then runs the Windows and the Linux build on two copies of a board
-# (default: the example board) and requires the same console output, exit
-# status and files, byte for byte.
+# Cross-builds talvorin.exe, cnfnview.exe and the tests with mingw-w64, runs
+# the tests under wine, then runs the Windows and the Linux build on two
+# copies of a board (default: the example board) and requires the same
+# console output, exit status and files, byte for byte; and the same of
+# cnfnview on the menu written (through a pipe and as HTML).
 #
 #   scripts/run-windows-tests.sh [board-folder]
 #
@@ -35,8 +36,25 @@ cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows
 
+# The zip a Windows sysop unpacks: the program, the README as text and the
+# example board, which the unpacked program must run on.
+rm -f build/windows/talvorin-*-windows-x64.zip
+(cd build/windows && cpack -G ZIP >/dev/null)
+zip_file=$(ls build/windows/talvorin-*-windows-x64.zip)
+unpacked="run/windows-zip"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "../../$zip_file")
+top="$unpacked/$(basename "$zip_file" .zip)"
+for f in talvorin.exe README.txt example/TALVORIN.CFG example/PCB/PCBOARD.DAT; do
+  [ -f "$top/$f" ] || { echo "the zip lacks $f" >&2; exit 1; }
+done
+(cd "$top/example" && wine ../talvorin.exe TALVORIN.CFG /B >../run.out 2>&1) ||
+  { echo "the unpacked talvorin.exe failed on its example board:" >&2; cat "$top/run.out" >&2; exit 1; }
+cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
+echo "Windows zip: ${zip_file##*/}, its program runs on its example board"
+
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target talvorin
+cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview
 
 if [ ! -f "$board/TALVORIN.CFG" ]; then
   echo "no board at $board (no TALVORIN.CFG there)" >&2
@@ -85,17 +103,35 @@ run_full_disk() {
   )
 }
 
+# cnfnview on the menu that the Linux build wrote, found through the
+# board's configuration file.
+view_menu() {
+  local name="$1"
+  shift
+  (
+    cd run/windows-compare/linux/tree
+    set +e
+    "$@" --config TALVORIN.CFG >"../../$name/view.out" 2>"../../$name/view.err"
+    echo $? >"../../$name/view.status"
+    "$@" --config TALVORIN.CFG --html "../../$name/view.html" 2>>"../../$name/view.err"
+    echo $? >>"../../$name/view.status"
+  )
+}
+
 linux_binary="$PWD/build/release/talvorin"
 windows_binary="$PWD/build/windows/talvorin.exe"
 run_board linux "$linux_binary"
 run_board windows wine "$windows_binary"
+view_menu linux "$PWD/build/release/cnfnview"
+view_menu windows wine "$PWD/build/windows/cnfnview.exe"
 run_full_disk linux "$linux_binary"
 wineserver -w
 wineserver -p5
 run_full_disk windows wine "$windows_binary"
 
 failed=0
-for file in first.out first.status second.out second.status backups full.out full.status; do
+for file in first.out first.status second.out second.status backups full.out full.status \
+    view.out view.status view.html; do
   if ! cmp -s "run/windows-compare/linux/$file" "run/windows-compare/windows/$file"; then
     echo "differs: $file" >&2
     failed=1
@@ -114,6 +150,11 @@ fi
 
 # Both runs must succeed, or there is little to compare.
 for name in linux windows; do
+  if [ "$(cat "run/windows-compare/$name/view.status")" != "$(printf '0\n0')" ]; then
+    echo "$name: cnfnview failed:" >&2
+    cat "run/windows-compare/$name/view.err" >&2
+    failed=1
+  fi
   for run in first second; do
     if [ "$(cat "run/windows-compare/$name/$run.status")" != 0 ]; then
       echo "$name: the $run run failed:" >&2

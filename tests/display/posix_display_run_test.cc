@@ -63,6 +63,8 @@ TEST(DisplayRunTest, ExampleBoard) {
   }
   EXPECT_NE(lines[14].find(" Screen 1 of 1 "), std::string::npos);
   EXPECT_FALSE(dir.exists("PCB/GEN/CNFN.BAK"));
+  // The package test compares the installed program's menu with this file.
+  EXPECT_EQ(menu, read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/expected/CNFN"));
 
   // The next run, without /B, keeps this menu as the backup with its time.
   const time_t last_write = 978350400;  // 1 January 2001, 12:00:00 UTC: even seconds

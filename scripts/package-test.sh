@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks it with lintian, installs it, runs the
+# installed program on a copy of the installed example board, opens its man
+# page, and removes the package again, checking that nothing is left in /usr.
+# Needs root or sudo (it installs the package on this machine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir="$PWD"
+bash scripts/install-deps.sh lintian man-db groff-base
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+rm -f build/release/talvorin_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls "$PWD"/build/release/talvorin_*_amd64.deb)
+echo "package: ${deb##*/}"
+
+bash scripts/check-man-pages.sh
+lintian --fail-on error,warning "$deb"
+
+if dpkg-query -W talvorin >/dev/null 2>&1; then
+  echo "talvorin is installed already; remove it first" >&2; exit 1
+fi
+$sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
+mapfile -t installed < <(dpkg -L talvorin)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r /usr/share/doc/talvorin/examples/board "$work/board"
+cd "$work/board"
+status=0
+output=$(talvorin TALVORIN.CFG /B 2>"$work/stderr") || status=$?
+[ "$status" -eq 0 ] || { echo "talvorin exited with $status" >&2; exit 1; }
+case "$output" in *$'\r\nDone!'*) ;; *) echo "no Done!: $output" >&2; exit 1;; esac
+[ ! -s "$work/stderr" ] || { echo "standard error not empty:" >&2; cat "$work/stderr" >&2; exit 1; }
+cmp PCB/GEN/CNFN "$source_dir/examples/expected/CNFN"
+MANPAGER=cat man talvorin | grep -q 'write the conference join menu'
+cd "$source_dir"
+
+$sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q talvorin >/dev/null
+left=()
+for path in "${installed[@]}"; do
+  case "$path" in /usr/*) ;; *) continue;; esac
+  # Directories that other packages share (/usr/bin, /usr/share/man/man1) stay.
+  if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *talvorin* ]]; }; then left+=("$path"); fi
+done
+if [ ${#left[@]} -gt 0 ]; then printf 'left after removal: %s\n' "${left[@]}" >&2; exit 1; fi
+echo "package test: built, lintian clean, installed, ran the example board, removed"

@@ -1,0 +1,112 @@
+#include "viewer/display_source.h"
+
+#include "config/settings.h"
+#include "config/settings_reader.h"
+#include "dos/console.h"
+#include "dos/host.h"
+#include "text/text.h"
+#include "viewer/display_bytes.h"
+#include "viewer/dos_error_words.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr uint8_t kReadDenyWrite = 0 | 2 << 4;
+constexpr uint32_t kReadSize = 1 << 16;
+
+// The configuration reader reports its progress on the DOS console, which
+// is not the viewer's.
+class SilentConsole : public Console {
+ public:
+  void write(std::string_view bytes) override { written_.append(bytes); }
+  bool is_terminal() const override { return false; }
+  const std::string& written() const { return written_; }
+
+ private:
+  std::string written_;
+};
+
+DosError read_whole(DosServices& dos, DosHandle handle, std::string* bytes) {
+  for (;;) {
+    const std::size_t had = bytes->size();
+    bytes->resize(had + kReadSize);
+    uint32_t done = 0;
+    const DosError error = dos.read(handle, bytes->data() + had, kReadSize, &done);
+    bytes->resize(had + (error == kDosOk ? done : 0));
+    if (error != kDosOk || done < kReadSize) return error;
+  }
+}
+
+bool is_directory(DosServices& dos, const std::string& name) {
+  uint8_t attributes = 0;
+  return dos.get_attributes(name, &attributes) == kDosOk && (attributes & kAttributeDirectory) != 0;
+}
+
+// All bytes of a file, or why not.
+bool read_file(DosServices& dos, const std::string& name, const std::string& called,
+               std::string* bytes, std::string* error) {
+  DosHandle handle = 0;
+  DosError failure = dos.open(name, kReadDenyWrite, &handle);
+  if (failure != kDosOk) {
+    *error = is_directory(dos, name) ? called + " is a folder, not a file"
+                                     : "cannot open " + called + ": " + dos_error_words(failure);
+    return false;
+  }
+  failure = read_whole(dos, handle, bytes);
+  dos.close(handle);
+  if (failure != kDosOk) {
+    *error = "cannot read " + called + ": " + dos_error_words(failure);
+    return false;
+  }
+  return true;
+}
+
+// The CNFN= value of the configuration file, read by the main program's own
+// reader, which also maps the drives of its DRIVE lines.
+bool read_cnfn_name(DosServices& dos, const std::string& config, std::string* name,
+                    std::string* error) {
+  if (config.size() > Text::kCapacity) {
+    *error = "the configuration file's name is longer than 255 characters";
+    return false;
+  }
+  // Read first for an error of its own; the reader then opens it again.
+  std::string bytes;
+  if (!read_file(dos, config, config, &bytes, error)) return false;
+  SilentConsole console;
+  Host host{dos, console};
+  settings = Settings();
+  if (!read_settings(host, Text(config))) {
+    // The reader's last message says what failed.
+    const std::size_t last = console.written().rfind("\r\n");
+    *error = "cannot read " + config + ": " +
+             console.written().substr(last == std::string::npos ? 0 : last + 2);
+    return false;
+  }
+  if (settings.cnfn_file.empty()) {
+    *error = config + " has no CNFN= line naming the display file";
+    return false;
+  }
+  *name = settings.cnfn_file.str();
+  return true;
+}
+
+}  // namespace
+
+bool load_display_source(DosServices& dos, const ViewerOptions& options, DisplaySource* source,
+                         std::string* error) {
+  source->file = options.file;
+  source->name = options.file;
+  if (!options.config.empty()) {
+    if (!read_cnfn_name(dos, options.config, &source->file, error)) return false;
+    source->name = source->file + " (CNFN= in " + options.config + ")";
+  }
+  if (!read_file(dos, source->file, source->name, &source->bytes, error)) return false;
+  if (!is_display_file(source->bytes)) {
+    *error = source->name + " is no display file: it holds NUL bytes, which text never does";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace talvorin

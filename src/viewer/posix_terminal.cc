@@ -1,0 +1,100 @@
+// The terminal of a POSIX host: the keys are read raw, without echo, and the
+// terminal is given back as it was on every ending.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "viewer/native_terminal.h"
+
+namespace talvorin {
+
+namespace {
+
+constexpr int kEscape = 0x1B;
+// The bytes of one key (an arrow's ESC [ A) come within this time.
+constexpr int kKeySequenceMilliseconds = 30;
+
+// For the signal handler, which can reach nothing else.
+struct termios saved_mode;
+volatile std::sig_atomic_t raw_mode_on = 0;
+
+void restore_mode() {
+  if (raw_mode_on) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  raw_mode_on = 0;
+}
+
+void restore_and_end(int signal_number) {
+  restore_mode();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a closed output has no one to tell
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool byte_within(int milliseconds) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, milliseconds) > 0;
+}
+
+class PosixTerminal : public ViewerTerminal {
+ public:
+  PosixTerminal() : interactive_(isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {}
+  ~PosixTerminal() override { restore_mode(); }
+
+  void write(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
+  void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
+  bool interactive() const override { return interactive_; }
+
+  int read_key() override {
+    if (interactive_ && !raw_mode_on) enter_raw_mode();
+    const int byte = read_byte();
+    if (byte != kEscape || !byte_within(kKeySequenceMilliseconds)) return byte;
+    // The rest of a key's sequence; Esc alone stands by itself.
+    while (byte_within(kKeySequenceMilliseconds) && read_byte() != kNoMoreKeys) {
+    }
+    return kOtherKey;
+  }
+
+ private:
+  static int read_byte() {
+    unsigned char byte = 0;
+    for (;;) {
+      ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+      if (n == 1) return byte;
+      if (n < 0 && errno == EINTR) continue;
+      return kNoMoreKeys;
+    }
+  }
+
+  // One key at a time, unseen; Ctrl-C arrives as a key, which stops.
+  static void enter_raw_mode() {
+    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
+    struct termios raw = saved_mode;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT})
+      std::signal(signal_number, restore_and_end);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode_on = 1;
+  }
+
+  bool interactive_;
+};
+
+}  // namespace
+
+std::unique_ptr<ViewerTerminal> make_native_terminal() {
+  return std::make_unique<PosixTerminal>();
+}
+
+}  // namespace talvorin

@@ -1,0 +1,37 @@
+#ifndef TALVORIN_VIEWER_SCREEN_PAGER_H_
+#define TALVORIN_VIEWER_SCREEN_PAGER_H_
+
+#include "viewer/screen.h"
+#include "viewer/viewer_terminal.h"
+
+namespace talvorin {
+
+// What a key does at a "more" prompt.
+enum class PromptKey { next, nonstop, quit, ignored };
+
+// Enter goes on, N goes on without stopping again, Q, Esc, Ctrl-C and the
+// end of the input stop; any other key is ignored.
+PromptKey prompt_key(int key);
+
+// Draws screens on an interactive terminal, each on a cleared screen, and
+// waits at every prompt for a key.
+class ScreenPager {
+ public:
+  ScreenPager(ViewerTerminal& terminal, bool colors) : terminal_(terminal), colors_(colors) {}
+
+  // Draws the screen; false when the caller's key says to stop.
+  bool show(const Screen& screen, bool wait);
+  // Leaves the terminal below the screen last drawn.
+  void finish();
+
+ private:
+  ViewerTerminal& terminal_;
+  bool colors_;
+  bool nonstop_ = false;
+  bool shown_ = false;
+  Screen last_;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_VIEWER_SCREEN_PAGER_H_

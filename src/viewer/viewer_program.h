@@ -1,0 +1,20 @@
+#ifndef TALVORIN_VIEWER_VIEWER_PROGRAM_H_
+#define TALVORIN_VIEWER_VIEWER_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+#include "dos/dos_services.h"
+#include "viewer/viewer_terminal.h"
+
+namespace talvorin {
+
+// One run of cnfnview with these arguments (the program's name left out).
+// no_color_set: the environment asks for no colours (NO_COLOR). Gives the
+// exit status: 0, or 1 after one message on standard error.
+int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
+               ViewerTerminal& terminal, bool no_color_set);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_VIEWER_VIEWER_PROGRAM_H_

@@ -1,0 +1,29 @@
+#ifndef TALVORIN_VIEWER_VIEWER_TERMINAL_H_
+#define TALVORIN_VIEWER_VIEWER_TERMINAL_H_
+
+#include <string_view>
+
+namespace talvorin {
+
+// cnfnview's standard output and error, and the keyboard when it runs on a
+// terminal. One implementation per host, built into the program beside its
+// main; tests give their own.
+class ViewerTerminal {
+ public:
+  // What read_key gives besides a byte.
+  static constexpr int kOtherKey = -2;    // a key that sends no one byte (an arrow)
+  static constexpr int kNoMoreKeys = -1;  // the input has ended
+
+  virtual ~ViewerTerminal() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void write_error(std::string_view bytes) = 0;
+  // True when standard input and output are both a terminal: screens then
+  // wait at their prompts for a key.
+  virtual bool interactive() const = 0;
+  // Waits for the next key: its byte, kOtherKey or kNoMoreKeys.
+  virtual int read_key() = 0;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_VIEWER_VIEWER_TERMINAL_H_

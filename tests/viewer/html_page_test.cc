@@ -1,0 +1,61 @@
+#include "viewer/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewer_test_util.h"
+
+namespace talvorin {
+namespace {
+
+std::string page_of(std::string_view text, std::string_view title = "CNFN") {
+  HtmlPage page(title);
+  for (const Screen& screen : screens_of(text)) page.add_screen(screen);
+  return page.finish();
+}
+
+std::string between(const std::string& page, const std::string& from, const std::string& to) {
+  const std::size_t start = page.find(from);
+  if (start == std::string::npos) return "";
+  const std::size_t end = page.find(to, start + from.size());
+  return page.substr(start + from.size(), end - start - from.size());
+}
+
+TEST(HtmlPageTest, OneGridAScreenWithItsRows) {
+  const std::string page = page_of("\r\n@X1Fab@X07 c\r\n@MORE@\r\n@CLS@x<&>y");
+  EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"),
+            "<i></i><i><b class=x1F>ab</b> c</i><i><b class=x0E>" + std::string(kMorePrompt) +
+                "</b></i>");
+  EXPECT_EQ(between(page, "<pre id=s2>", "</pre>"), "<i>x&lt;&amp;&gt;y</i>");
+  EXPECT_EQ(page.find("<pre id=s3>"), std::string::npos);
+}
+
+TEST(HtmlPageTest, StylesOnlyTheColoursUsed) {
+  const std::string style = between(page_of("@X1Fa@X8Eb@X70c@X0E @X07"), "<style>", "</style>");
+  EXPECT_NE(style.find(".x1F{color:#fff;background:#00a}"), std::string::npos) << style;
+  EXPECT_NE(style.find(".x70{color:#000;background:#aaa}"), std::string::npos) << style;
+  // Blinking text blinks on the background less its blink bit.
+  EXPECT_NE(style.find(".x8E{color:#ff5;animation:k 1.07s step-end infinite}"), std::string::npos)
+      << style;
+  EXPECT_EQ(style.find(".x07"), std::string::npos);
+  EXPECT_EQ(style.find(".x0E"), std::string::npos) << "a blank needs no foreground";
+}
+
+TEST(HtmlPageTest, BlanksJoinTheTextAfterThem) {
+  const std::string page = page_of("@X1E  @X1Fab");
+  EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"), "<i><b class=x1F>  ab</b></i>");
+}
+
+TEST(HtmlPageTest, NeedsNothingFromOutside) {
+  const std::string page = page_of("@X0Ftext", "C:\\PCB\\GEN\\<CNFN>");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n", 0), 0u);
+  EXPECT_NE(page.find("<title>C:\\PCB\\GEN\\&lt;CNFN&gt;</title>"), std::string::npos);
+  for (const char* outside : {"<script", "<link", "<img", "src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  }
+  EXPECT_NE(page.find("@media print"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvorin

@@ -1,0 +1,78 @@
+#include "viewer/screen_pager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewer/terminal_text.h"
+#include "viewer_test_util.h"
+
+namespace talvorin {
+namespace {
+
+TEST(ScreenPagerTest, KeysAtAPrompt) {
+  struct Case {
+    int key;
+    PromptKey does;
+  };
+  const Case cases[] = {
+      {'\r', PromptKey::next},
+      {'\n', PromptKey::next},
+      {'n', PromptKey::nonstop},
+      {'N', PromptKey::nonstop},
+      {'q', PromptKey::quit},
+      {'Q', PromptKey::quit},
+      {0x1B, PromptKey::quit},
+      {0x03, PromptKey::quit},
+      {ViewerTerminal::kNoMoreKeys, PromptKey::quit},
+      {ViewerTerminal::kOtherKey, PromptKey::ignored},
+      {' ', PromptKey::ignored},
+      {'y', PromptKey::ignored},
+  };
+  for (const Case& c : cases) EXPECT_EQ(prompt_key(c.key), c.does) << c.key;
+}
+
+// Shows each screen of text through a pager, as the program does; gives
+// how many were shown.
+int page(StringTerminal& terminal, std::string_view text) {
+  ScreenPager pager(terminal, false);
+  int shown = 0;
+  read_screens(text, [&](const Screen& screen) {
+    ++shown;
+    return pager.show(screen, true);
+  });
+  pager.finish();
+  return shown;
+}
+
+const char* const kFourScreens = "one@MORE@\r\n@CLS@two@MORE@\r\n@CLS@three@MORE@\r\n@CLS@four";
+
+TEST(ScreenPagerTest, EnterShowsTheNextScreen) {
+  StringTerminal terminal(true, "x\r\r\r");
+  EXPECT_EQ(page(terminal, kFourScreens), 4);
+  // The x is ignored; the last screen has no prompt to wait at.
+  EXPECT_EQ(terminal.keys_read(), 4);
+  EXPECT_NE(terminal.output().find("four"), std::string::npos);
+}
+
+TEST(ScreenPagerTest, NGoesOnWithoutStopping) {
+  StringTerminal terminal(true, "\rn");
+  EXPECT_EQ(page(terminal, kFourScreens), 4);
+  EXPECT_EQ(terminal.keys_read(), 2);
+}
+
+TEST(ScreenPagerTest, QStops) {
+  StringTerminal terminal(true, "q");
+  EXPECT_EQ(page(terminal, kFourScreens), 1);
+  EXPECT_EQ(terminal.output().find("two"), std::string::npos);
+  // The terminal is left below the screen.
+  EXPECT_TRUE(terminal.output().ends_with("\x1b[0m\x1b[1;1H\r\n"));
+}
+
+TEST(ScreenPagerTest, EndOfInputStops) {
+  StringTerminal terminal(true, "");
+  EXPECT_EQ(page(terminal, kFourScreens), 1);
+}
+
+}  // namespace
+}  // namespace talvorin

@@ -1,0 +1,83 @@
+#include "viewer/viewer_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace talvorin {
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string> arguments;
+  std::string error;  // empty: read
+  ViewerOptions expected = {};
+};
+
+ViewerOptions with_file(std::string file) {
+  ViewerOptions options;
+  options.file = std::move(file);
+  return options;
+}
+
+TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
+  ViewerOptions all = with_file("CNFN");
+  all.png = "out";
+  all.html = "out.html";
+  all.screen = 3;
+  all.no_color = true;
+  ViewerOptions config;
+  config.config = "TALVORIN.CFG";
+  config.screen = 12;
+  ViewerOptions help;
+  help.help = true;
+  ViewerOptions version;
+  version.version = true;
+  const OptionsCase cases[] = {
+      {{"CNFN"}, "", with_file("CNFN")},
+      {{"CNFN", "--png", "out", "--html", "out.html", "--screen", "3", "--no-color"}, "", all},
+      {{"--no-color", "--screen=3", "--png=out", "--html=out.html", "CNFN"}, "", all},
+      {{"--config", "TALVORIN.CFG", "--screen", "12"}, "", config},
+      {{"--", "-CNFN"}, "", with_file("-CNFN")},
+      {{"-"}, "", with_file("-")},
+      {{"--help"}, "", help},
+      {{"-h", "--png"}, "--png needs a value"},
+      {{"-V"}, "", version},
+      {{}, "no display file given"},
+      {{"--no-color"}, "no display file given"},
+      {{"CNFN", "OTHER"}, "one display file at a time: \"CNFN\" and \"OTHER\""},
+      {{"CNFN", "--config", "X.CFG"}, "a display file or --config, not both"},
+      {{"CNFN", "--png"}, "--png needs a value"},
+      {{"CNFN", "--html="}, "--html needs a value"},
+      {{"CNFN", "--screen", "0"}, "--screen needs a screen number from 1 on, not \"0\""},
+      {{"CNFN", "--screen", "2x"}, "--screen needs a screen number from 1 on, not \"2x\""},
+      {{"CNFN", "--screen", "-1"}, "--screen needs a screen number from 1 on, not \"-1\""},
+      {{"CNFN", "--screen", "99999999999"},
+       "--screen needs a screen number from 1 on, not \"99999999999\""},
+      {{"CNFN", "--colour"}, "unknown option \"--colour\""},
+      {{"CNFN", "--pngs=x"}, "unknown option \"--pngs=x\""},
+      {{""}, "the display file's name is empty"},
+  };
+  for (const OptionsCase& c : cases) {
+    std::string joined;
+    for (const std::string& word : c.arguments) joined += " [" + word + "]";
+    SCOPED_TRACE(joined);
+    ViewerOptions options;
+    std::string error;
+    const bool read = parse_viewer_options(c.arguments, &options, &error);
+    EXPECT_EQ(read, c.error.empty());
+    EXPECT_EQ(error, c.error);
+    if (!read) continue;
+    EXPECT_EQ(options.file, c.expected.file);
+    EXPECT_EQ(options.config, c.expected.config);
+    EXPECT_EQ(options.png, c.expected.png);
+    EXPECT_EQ(options.html, c.expected.html);
+    EXPECT_EQ(options.screen, c.expected.screen);
+    EXPECT_EQ(options.no_color, c.expected.no_color);
+    EXPECT_EQ(options.help, c.expected.help);
+    EXPECT_EQ(options.version, c.expected.version);
+  }
+}
+
+}  // namespace
+}  // namespace talvorin
