@@ -115,6 +115,19 @@ DosError ScratchDrive::replace(std::string_view from, std::string_view to) {
   return host_->replace(from, to);
 }
 
+DosError ScratchDrive::true_name(std::string_view name, std::string* true_name) {
+  true_name->clear();
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  *true_name = std::string(name);
+  return kDosOk;
+}
+
+DosError ScratchDrive::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
+  return host_->lock_directory(directory, handle);
+}
+
 DosError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->find_first(name, attribute);

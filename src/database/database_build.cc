@@ -11,7 +11,6 @@
 #include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
-#include "dos/dos_name.h"
 #include "dos/item_reader.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -167,15 +166,15 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   print_message(host.console, "Building (" + table + ") datafile...");
   FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
   // The new files are made under other names and take the place of the old
-  // ones only when complete; beside the table, which a directory value of
-  // full length names outside that directory.
-  StagedDatabase staged(host.dos, Text(directory_of(table.view())));
+  // ones only when complete; each beside its true name, which for a
+  // directory value of full length lies outside that directory.
+  StagedDatabase staged(host.dos, table, final_names.number_file, final_names.name_file);
   bool built = false;
   {
     TableCloser closer;
     built = build_staged(host, input, cnames_path, staged);
   }
-  if (built) staged.commit(table, final_names.number_file, final_names.name_file);
+  if (built) staged.commit();
   return built;
 }
 

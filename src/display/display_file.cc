@@ -10,6 +10,7 @@
 #include "display/replacement_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
+#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 
 namespace talvorin {
@@ -40,12 +41,15 @@ bool deletion_refused(DosServices& dos, const Text& name) {
 // error number the creation would have met, 0 when the new file can go in.
 FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exists) {
   if (old_exists) return deletion_refused(dos, cnfn_file) ? kDosFileExists : kDosOk;
-  // Nothing to keep: a trial creation finds what is wrong with the name.
+  // Nothing to keep: a trial creation finds what is wrong with the name,
+  // where the new file will go (a link's file, though the link is there).
+  ReplacedFile replaced;
+  FileError error = find_replaced_file(dos, cnfn_file.view(), &replaced);
+  if (error != kDosOk) return error;
   TextFile trial = 0;
-  FileError error = 0;
-  if (!create_new_file(dos, cnfn_file, kNormalFile, &trial, &error)) return error;
+  if (!create_new_file(dos, replaced.true_name, kNormalFile, &trial, &error)) return error;
   close_file(dos, trial);
-  delete_file(dos, cnfn_file);
+  delete_file(dos, replaced.true_name);
   return kDosOk;
 }
 

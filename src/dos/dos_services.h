@@ -129,6 +129,19 @@ class DosServices {
   // 56h, in the form the host can do in one step: moves the file from over
   // the file to, replacing it when it exists.
   virtual DosError replace(std::string_view from, std::string_view to) = 0;
+  // 60h, in the form the host can give: the name by which the host finds
+  // the file that name stands for without a search, a symbolic link
+  // followed to the file it points to; for a missing file, the name where it
+  // would be made. Services take a true name as it is, so a move between
+  // true names needs no file descriptor and works when every handle is in
+  // use; a file made beside a true name and moved over it replaces the file
+  // a link points to, and the link stays.
+  virtual DosError true_name(std::string_view name, std::string* true_name) = 0;
+  // Locks directory (a DOS directory name, as for create_unique) until
+  // handle is closed or the process ends, however it ends: a second lock on
+  // it, from this process or another, gives 32 at once, never a wait. It
+  // keeps out only other locks, not other changes.
+  virtual DosError lock_directory(std::string_view directory, DosHandle* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
   // attribute of 0 finds normal, read-only and archive files only), else 2,
   // 3 or 18.

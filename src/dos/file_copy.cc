@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/dos_name.h"
+#include "dos/replaced_file.h"
 
 namespace talvorin {
 
@@ -38,7 +38,10 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   // and no half copy.
   DosHandle to = 0;
   std::string staged;
-  if (DosError created = dos.create_unique(directory_of(destination.view()), 0, &to, &staged)) {
+  ReplacedFile replaced;
+  DosError created = find_replaced_file(dos, destination.view(), &replaced);
+  if (created == kDosOk) created = dos.create_unique(replaced.directory.view(), 0, &to, &staged);
+  if (created != kDosOk) {
     close_file(dos, from);
     *error = created;
     return false;
@@ -53,7 +56,7 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   DosError closed = dos.close(to);
   if (kept == kDosOk) kept = closed;
   close_file(dos, from);
-  if (kept == kDosOk) kept = dos.replace(staged, destination.view());
+  if (kept == kDosOk) kept = dos.replace(staged, replaced.true_name.view());
   if (kept != kDosOk) dos.remove(staged);
   *error = kept;
   return kept == kDosOk;

@@ -187,6 +187,19 @@ DosError MemoryDos::replace(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
+DosError MemoryDos::true_name(std::string_view name, std::string* true_name) {
+  *true_name = std::string(name);
+  return name.empty() ? kDosPathNotFound : kDosOk;
+}
+
+DosError MemoryDos::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = next_handle_++;
+  Open lock;
+  lock.key = key_of(directory) + "<lock>";
+  handles_[*handle] = lock;
+  return kDosOk;
+}
+
 DosError MemoryDos::find_first(std::string_view name, uint8_t) {
   return has(name) ? kDosOk : kDosFileNotFound;
 }

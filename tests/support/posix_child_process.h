@@ -20,6 +20,12 @@ struct ChildOptions {
                             // the same name with ".err" added (both replaced)
   // RLIMIT_FSIZE of the child, in bytes; none: inherited.
   std::optional<rlim_t> file_size_limit;
+  // RLIMIT_NOFILE of the child: its descriptors, the three standard ones
+  // included; none: inherited.
+  std::optional<rlim_t> open_file_limit;
+  // Standard output is a pipe whose reader has gone before the child
+  // starts (standard error still goes to output_file).
+  bool output_reader_gone = false;
 };
 
 // How it ended.

@@ -8,6 +8,9 @@
 namespace talvorin {
 namespace {
 
+// As many as the kernel follows in one path (Linux' MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
 char upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -79,6 +82,9 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
   dos_name = dos_name.substr(0, dos_name.find('\0'));
   *name = HostName{};
   if (dos_name.empty()) return kDosFileNotFound;
+  if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    return resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), name);
+  }
   std::string_view rest = dos_name;
   DosError error = find_base(&rest, &name->path);
   if (error != kDosOk) return error;
@@ -184,6 +190,50 @@ void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* 
     if (last) place->is_folder = S_ISDIR(found.info.st_mode);
   }
   place->reach = Reach::kFound;
+}
+
+// Only a stat, which needs no descriptor: a put-back after a failed move
+// must work when every descriptor is in use.
+DosError PosixNames::resolve_true_name(std::string_view path, HostName* name) const {
+  name->path = path.empty() ? std::string(".") : std::string(path);
+  if (calls_.stat(name->path.c_str(), &name->info) == 0) {
+    name->exists = true;
+    return kDosOk;
+  }
+  if (errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return kDosPathNotFound;
+  if (errno != ENOENT) return dos_error_from_errno(errno);
+  // Missing: where it would be made, when its directory is there.
+  const std::size_t slash = name->path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : name->path.substr(0, slash + 1);
+  struct stat info {};
+  if (calls_.stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return kDosPathNotFound;
+  }
+  return kDosOk;
+}
+
+DosError PosixNames::true_name(std::string_view dos_name, std::string* name) const {
+  name->clear();
+  HostName host;
+  DosError error = resolve(dos_name, &host);
+  if (error != kDosOk) return error;
+  std::string path = host.path;
+  // The file a link points to is the one to replace, so the link stays.
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (calls_.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    if (links == kMaxLinks) return kDosPathNotFound;
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = calls_.readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return dos_error_from_errno(errno);
+    if (static_cast<std::size_t>(length) >= target.size()) return kDosPathNotFound;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) return kDosFileNotFound;
+    if (target.front() != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+    path = std::move(target);
+  }
+  *name = std::string(kTrueNamePrefix) + path;
+  return kDosOk;
 }
 
 DosError PosixNames::find_component(const std::string& directory, std::string_view component,

@@ -19,6 +19,11 @@ constexpr int kUniqueTries = 64;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
+// The file whose sharing mode holds a directory lock; deleted when its
+// handle closes, and so when the process ends.
+constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
+// The longest final path Windows gives.
+constexpr DWORD kLongestPath = 32768;
 
 bool is_separator(char c) {
   return c == '\\' || c == '/';
@@ -82,6 +87,14 @@ bool attributes_match(DWORD found, uint8_t wanted) {
   uint8_t special =
       static_cast<uint8_t>(found & (kAttributeHidden | kAttributeSystem | kAttributeDirectory));
   return (special & ~wanted) == 0;
+}
+
+// A device or a pipe opened under a file's name is no file: closed again,
+// and the open refused as DOS refuses it.
+DosError refuse_if_not_disk_file(HANDLE opened) {
+  if (GetFileType(opened) == FILE_TYPE_DISK) return kDosOk;
+  CloseHandle(opened);
+  return kDosAccessDenied;
 }
 
 std::string unique_file_name(uint32_t number) {
@@ -152,6 +165,7 @@ DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  if (DosError refused = refuse_if_not_disk_file(opened)) return refused;
   bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
   return install(opened, access, others_may_write, handle);
 }
@@ -184,21 +198,15 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
     }
     return dos_error_from_windows(error);
   }
+  if (DosError refused = refuse_if_not_disk_file(created)) return refused;
   return install(created, 2, true, handle);
 }
 
 DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
                                            DosHandle* handle, std::string* name) {
   *handle = 0;
-  std::string prefix(directory);
-  if (!prefix.empty()) {
-    DWORD found = GetFileAttributesA(host_name(prefix).c_str());
-    if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      return kDosPathNotFound;
-    }
-    char last = prefix.back();
-    if (!is_separator(last) && last != ':') prefix += '\\';
-  }
+  std::string prefix;
+  if (DosError error = directory_prefix(directory, &prefix)) return error;
   uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
   for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
     std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
@@ -208,6 +216,58 @@ DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t a
     return error;
   }
   return kDosFileExists;
+}
+
+DosError WindowsDosServices::directory_prefix(std::string_view directory,
+                                              std::string* prefix) const {
+  *prefix = std::string(directory);
+  if (prefix->empty()) return kDosOk;
+  DWORD found = GetFileAttributesA(host_name(*prefix).c_str());
+  if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return kDosPathNotFound;
+  }
+  char last = prefix->back();
+  if (!is_separator(last) && last != ':') *prefix += '\\';
+  return kDosOk;
+}
+
+DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  std::string prefix;
+  if (DosError error = directory_prefix(directory, &prefix)) return error;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  // Share mode 0: a second lock's open is a sharing violation (32).
+  std::string lock = host_name(prefix + std::string(kLockFileName));
+  HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  return install(opened, 0, false, handle);
+}
+
+DosError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
+  true_name->clear();
+  if (name.empty()) return kDosFileNotFound;
+  *true_name = std::string(name);
+  const std::string host = host_name(name);
+  DWORD attributes = GetFileAttributesA(host.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return kDosOk;
+  }
+  // A link: opened, it is the file it points to, whose path is the name.
+  // A dangling one cannot be opened and is its own name.
+  HANDLE target =
+      CreateFileA(host.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return kDosOk;
+  std::string path(kLongestPath, '\0');
+  DWORD length = GetFinalPathNameByHandleA(target, path.data(), kLongestPath,
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(target);
+  if (length == 0 || length >= kLongestPath) return kDosOk;
+  path.resize(length);
+  *true_name = path;
+  return kDosOk;
 }
 
 DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,

@@ -508,5 +508,54 @@ TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
   EXPECT_EQ(static_cast<uint64_t>(copied.dwHighDateTime) << 32 | copied.dwLowDateTime, ticks);
 }
 
+// A directory lock is a file of its own, held with no sharing: a second
+// lock meets a sharing conflict at once, and the file goes with the lock.
+TEST_F(WindowsDosServicesTest, ASecondDirectoryLockMeetsASharingConflict) {
+  temp_.make_dir("DB");
+  DosHandle held = 0;
+  ASSERT_EQ(dos_.lock_directory(name("DB"), &held), kDosOk);
+  WindowsDosServices other;
+  DosHandle second = 0;
+  EXPECT_EQ(other.lock_directory(name("DB") + "\\", &second), kDosSharingViolation);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(dos_.close(held), kDosOk);
+  EXPECT_EQ(temp_.list("DB"), std::vector<std::string>{});
+  ASSERT_EQ(other.lock_directory(name("DB"), &second), kDosOk);
+  EXPECT_EQ(other.close(second), kDosOk);
+  EXPECT_EQ(dos_.lock_directory(name("NODIR"), &held), kDosPathNotFound);
+}
+
+// A device or a pipe under a file's name is no file: refused as DOS
+// refuses it, with nothing left open.
+TEST_F(WindowsDosServicesTest, DevicesAndPipesAreNoFiles) {
+  const std::string pipe = "\\\\.\\pipe\\talvorin-test-" + std::to_string(GetCurrentProcessId());
+  // One instance of the pipe for each open that reaches it.
+  std::vector<HANDLE> servers;
+  for (int i = 0; i < 3; ++i) {
+    servers.push_back(CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                       PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr));
+    ASSERT_NE(servers.back(), INVALID_HANDLE_VALUE);
+  }
+  for (const std::string& device : {std::string("NUL"), pipe}) {
+    SCOPED_TRACE(device);
+    DosHandle handle = 99;
+    EXPECT_EQ(dos_.open(device, kRead | kDenyWrite, &handle), kDosAccessDenied);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(dos_.open(device, kReadWrite | kDenyNone, &handle), kDosAccessDenied);
+    EXPECT_EQ(dos_.create(device, 0, &handle), kDosAccessDenied);
+  }
+  for (HANDLE server : servers) CloseHandle(server);
+  EXPECT_EQ(dos_.open_handle_count(), 0);
+}
+
+TEST_F(WindowsDosServicesTest, APlainNameIsItsOwnTrueName) {
+  temp_.write_file("CNFN", "menu");
+  std::string found;
+  ASSERT_EQ(dos_.true_name(name("CNFN"), &found), kDosOk);
+  EXPECT_EQ(found, name("CNFN"));
+  ASSERT_EQ(dos_.true_name(name("MISSING"), &found), kDosOk);
+  EXPECT_EQ(found, name("MISSING"));
+}
+
 }  // namespace
 }  // namespace talvorin
