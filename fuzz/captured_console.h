@@ -13,10 +13,16 @@ class CapturedConsole : public Console {
  public:
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return false; }
+  void write_note(std::string_view line) override {
+    notes_.append(line);
+    notes_ += '\n';
+  }
   const std::string& output() const { return output_; }
+  const std::string& notes() const { return notes_; }
 
  private:
   std::string output_;
+  std::string notes_;
 };
 
 }  // namespace talvorin::fuzz

@@ -115,6 +115,19 @@ DosError ScratchDrive::replace(std::string_view from, std::string_view to) {
   return host_->replace(from, to);
 }
 
+DosError ScratchDrive::true_name(std::string_view name, std::string* true_name) {
+  true_name->clear();
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  *true_name = std::string(name);
+  return kDosOk;
+}
+
+DosError ScratchDrive::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
+  return host_->lock_directory(directory, handle);
+}
+
 DosError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->find_first(name, attribute);
@@ -143,6 +156,12 @@ uint16_t ScratchDrive::version() {
 
 DosDate ScratchDrive::today() {
   return host_->today();
+}
+
+HostPlace ScratchDrive::locate(std::string_view name) {
+  // Outside drive C: the host is not asked, as for every other call.
+  if (!inside_scratch_drive(name)) return HostPlace{};
+  return host_->locate(name);
 }
 
 void ScratchDrive::map_drive(char, std::string_view) {

@@ -37,6 +37,9 @@ class ScratchDrive : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  // A name on the drive is its own true name: no input makes a link.
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -45,6 +48,7 @@ class ScratchDrive : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
  private:
   std::unique_ptr<DosServices> host_;

@@ -62,8 +62,10 @@ if [ ! -f "$board/TALVORIN.CFG" ]; then
 fi
 
 # Runs one build on a fresh copy of the board. Before the second run every
-# file gets one old time stamp, which the backup must carry over.
-old_stamp="1996-07-04 13:45:30"
+# file gets one old time stamp, which the backup must carry over exactly:
+# an odd second and a fraction, finer than DOS's two seconds, as fine as
+# Windows' 100 ns.
+old_stamp="1996-07-04 13:45:31.1234567"
 run_board() {
   local name="$1"
   shift
@@ -79,7 +81,7 @@ run_board() {
     find . -type f -exec touch -d "$old_stamp" {} +
     "$@" TALVORIN.CFG >../second.out 2>../second.err
     echo $? >../second.status
-    find . -iname '*.BAK' -type f -printf '%p %TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort >../backups
+    find . -iname '*.BAK' -type f -printf '%p %TY-%Tm-%Td %TH:%TM:%.10TS\n' | sort >../backups
   )
 }
 
@@ -148,7 +150,8 @@ if ! grep -q "#000039\|#39\." run/windows-compare/windows/full.out; then
   failed=1
 fi
 
-# Both runs must succeed, or there is little to compare.
+# Both runs must succeed, or there is little to compare, and say nothing on
+# standard error.
 for name in linux windows; do
   if [ "$(cat "run/windows-compare/$name/view.status")" != "$(printf '0\n0')" ]; then
     echo "$name: cnfnview failed:" >&2
@@ -160,6 +163,10 @@ for name in linux windows; do
       echo "$name: the $run run failed:" >&2
       cat "run/windows-compare/$name/$run.out" "run/windows-compare/$name/$run.err" >&2
       echo >&2
+      failed=1
+    elif [ -s "run/windows-compare/$name/$run.err" ]; then
+      echo "$name: the $run run succeeded but wrote on standard error:" >&2
+      cat "run/windows-compare/$name/$run.err" >&2
       failed=1
     fi
   done

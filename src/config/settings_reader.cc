@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "config/failure_report.h"
 #include "config/settings.h"
 #include "dos/console.h"
-#include "dos/file_error_text.h"
 #include "dos/text_file.h"
 
 namespace talvorin {
@@ -123,13 +124,24 @@ void apply_color_rule() {
   settings.reset_color = kDefaultColor;
 }
 
+// A directory value as long as a name can be has no room for the backslash:
+// the database's files are then named beside that folder, not in it.
+void warn_of_full_directory(Console& console) {
+  const Text& directory = settings.conf_dbf_dir;
+  if (directory.empty() || directory.at(directory.length()) == '\\') return;
+  print_note(console, "warning: CONFDBF=" + directory.str() + " fills all " +
+                          std::to_string(kDirectoryCapacity) +
+                          " characters, so no \"\\\" is added: the database is " + directory.str() +
+                          "CNAMES.DBF, beside that folder, not in it.");
+}
+
 }  // namespace
 
 bool read_settings(Host& host, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
-    print_message(host.console, file_error_text("Error opening ", config_file, error));
+    report_file_error(host, "Error opening ", config_file, error);
     return false;
   }
   print_message(host.console, "Loading configuration file...");
@@ -144,9 +156,10 @@ bool read_settings(Host& host, const Text& config_file) {
   apply_color_rule();
   close_file(host.dos, file);
   if (error != 0) {
-    print_message(host.console, file_error_text("Error reading ", config_file, error));
+    report_file_error(host, "Error reading ", config_file, error);
     return false;
   }
+  warn_of_full_directory(host.console);
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "database/cnames_layout.h"
 #include "database/field_codec.h"
-#include "database/table_errors.h"
 #include "text/bytes.h"
 #include "text/run_time_error.h"
 

@@ -11,7 +11,6 @@
 #include "database/dbf_header.h"
 #include "database/field_codec.h"
 #include "database/index_file.h"
-#include "database/table_errors.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "config/failure_report.h"
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
 #include "database/conference_table.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
-#include "dos/file_error_text.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "text/run_time_error.h"
@@ -66,7 +66,7 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
     uint16_t done = 0;
     if (!read_block(host.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
       input.close();
-      print_message(host.console, file_error_text("Error reading ", cnames_path, error));
+      report_file_error(host, "Error reading ", cnames_path, error);
       return false;
     }
     // Past the end of the file every byte reads as 0, as read_text,
@@ -107,7 +107,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
-    print_message(host.console, file_error_text("Error opening ", cnames_path, error));
+    report_file_error(host, "Error opening ", cnames_path, error);
     return false;
   }
   CnamesInput input(host.dos, file);
@@ -117,14 +117,15 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   set_index_file(number_index(), directory + "CN_NUMB.FDX");
   set_index_file(name_index(), directory + "CN_NAME.FDX");
   // The new files are made under other names and take the place of the old
-  // ones only when complete.
-  StagedDatabase staged(host.dos, directory);
+  // ones only when complete; each beside its true name, which for a
+  // directory value of full length lies outside that directory.
+  StagedDatabase staged(host.dos, table, number_index().file_name, name_index().file_name);
   bool built = false;
   {
     TableCloser closer;
     built = build_staged(host, input, cnames_path, staged);
   }
-  if (built) staged.commit(table, number_index().file_name, name_index().file_name);
+  if (built) staged.commit();
   return built;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "database/table_errors.h"
 #include "text/bytes.h"
 #include "text/run_time_error.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/table_errors.h"
 #include "text/bytes.h"
 #include "text/run_time_error.h"
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "database/field_codec.h"
-#include "database/table_errors.h"
 #include "text/bytes.h"
 #include "text/run_time_error.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config/failure_report.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "display/conference_selection.h"
@@ -9,7 +10,7 @@
 #include "display/replacement_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
-#include "dos/file_error_text.h"
+#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 
 namespace talvorin {
@@ -17,10 +18,6 @@ namespace talvorin {
 namespace {
 
 constexpr uint8_t kNormalFile = 0;
-
-void report(Host& host, const char* operation, const Text& path, FileError error) {
-  print_message(host.console, file_error_text(operation, path, error));
-}
 
 // The database in conference-number order.
 void open_database(DosServices& dos) {
@@ -43,29 +40,33 @@ bool deletion_refused(DosServices& dos, const Text& name) {
 // error number the creation would have met, 0 when the new file can go in.
 FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exists) {
   if (old_exists) return deletion_refused(dos, cnfn_file) ? kDosFileExists : kDosOk;
-  // Nothing to keep: a trial creation finds what is wrong with the name.
+  // Nothing to keep: a trial creation finds what is wrong with the name,
+  // where the new file will go (a link's file, though the link is there).
+  ReplacedFile replaced;
+  FileError error = find_replaced_file(dos, cnfn_file.view(), &replaced);
+  if (error != kDosOk) return error;
   TextFile trial = 0;
-  FileError error = 0;
-  if (!create_new_file(dos, cnfn_file, kNormalFile, &trial, &error)) return error;
+  if (!create_new_file(dos, replaced.true_name, kNormalFile, &trial, &error)) return error;
   close_file(dos, trial);
-  delete_file(dos, cnfn_file);
+  delete_file(dos, replaced.true_name);
   return kDosOk;
 }
 
 // Keeps the old file as the .BAK file. A failed copy is reported and gives
 // false: the old file then stays in place, since replacing it would leave no
 // copy of it anywhere. Else *creation is the DOS error number that creating
-// the new file meets.
+// the new file meets; when that is known to fail, no copy is made, so the
+// older backup stays.
 bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
   const bool old_exists = file_exists(host.dos, cnfn_file);
-  if (old_exists) {
-    FileError error = 0;
-    if (!copy_file(host.dos, cnfn_file, file_stem(cnfn_file) + ".BAK", kDenyWrite, &error)) {
-      report(host, "Error backing up ", cnfn_file, error);
-      return false;
-    }
-  }
   *creation = creation_error(host.dos, cnfn_file, old_exists);
+  if (!old_exists || *creation != kDosOk) return true;
+  FileError error = 0;
+  const Text backup = file_stem(cnfn_file) + ".BAK";
+  if (!copy_file(host.dos, cnfn_file, backup, kDenyWrite, &error)) {
+    report_file_error(host, "Error backing up ", cnfn_file, error, backup);
+    return false;
+  }
   return true;
 }
 
@@ -115,24 +116,24 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   if (!back_up(host, cnfn_file, &error)) return false;
   ReplacementFile output(host.dos);
   if (error != kDosOk || !output.create(cnfn_file, &error)) {
-    report(host, "Error creating ", cnfn_file, error);
+    report_file_error(host, "Error creating ", cnfn_file, error);
     return false;
   }
   print_message(host.console, "Creating (" + cnfn_file + ") CNFN file...");
   if (!write_content(host.dos, output.file(), screen_count, &error)) {
     output.discard();
-    report(host, "Error writing to ", cnfn_file, error);
+    report_file_error(host, "Error writing to ", cnfn_file, error);
     return false;
   }
   close_table();
   if (!output.close(&error)) {
     output.discard();
-    report(host, "Error writing to ", cnfn_file, error);
+    report_file_error(host, "Error writing to ", cnfn_file, error);
     return false;
   }
   if (!output.commit(&error)) {
     output.discard();
-    report(host, "Error creating ", cnfn_file, error);
+    report_file_error(host, "Error creating ", cnfn_file, error);
     return false;
   }
 

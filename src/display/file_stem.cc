@@ -1,6 +1,6 @@
 #include "display/file_stem.h"
 
-#include <algorithm>
+#include "dos/dos_name.h"
 
 namespace talvorin {
 
@@ -8,23 +8,14 @@ namespace {
 
 constexpr int kMaxStemLength = 64;
 
-// Length of the directory part: 0 when the name has no separator.
-int directory_length(const Text& name) {
-  return std::max({find_last("\\", name), find_last("/", name), find_last(":", name)});
-}
-
 }  // namespace
 
 Text file_stem(const Text& name) {
-  const int directory = directory_length(name);
+  const int directory = static_cast<int>(directory_of(name.view()).size());
   const Text last = substring(name, static_cast<int16_t>(directory + 1), Text::kCapacity);
   const int stop = find_text(".", last);
   Text stem = stop > 0 ? left_part(name, directory + stop - 1) : all_trim(name);
   return left_part(stem, kMaxStemLength);
-}
-
-Text directory_part(const Text& name) {
-  return left_part(name, directory_length(name));
 }
 
 }  // namespace talvorin

@@ -11,10 +11,6 @@ namespace talvorin {
 // is trimmed.
 Text file_stem(const Text& name);
 
-// The directory part of a DOS name, up to and including its last "\", "/"
-// or drive colon; empty for a bare file name.
-Text directory_part(const Text& name);
-
 }  // namespace talvorin
 
 #endif  // TALVORIN_DISPLAY_FILE_STEM_H_

@@ -1,6 +1,6 @@
 #include "display/replacement_file.h"
 
-#include "display/file_stem.h"
+#include "dos/replaced_file.h"
 
 namespace talvorin {
 
@@ -12,9 +12,13 @@ constexpr uint8_t kNormalFile = 0;
 
 bool ReplacementFile::create(const Text& target, FileError* error) {
   discard();
-  target_ = target;
+  ReplacedFile replaced;
+  *error = find_replaced_file(dos_, target.view(), &replaced);
+  target_ = replaced.true_name;
   DosHandle handle = 0;
-  *error = dos_.create_unique(directory_part(target).view(), kNormalFile, &handle, &temporary_);
+  if (*error == kDosOk) {
+    *error = dos_.create_unique(replaced.directory.view(), kNormalFile, &handle, &temporary_);
+  }
   if (*error != kDosOk) {
     temporary_.clear();
     return false;

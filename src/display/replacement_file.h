@@ -9,9 +9,10 @@
 
 namespace talvorin {
 
-// A new file written under a temporary name in its target's directory and
-// moved over the target only when complete, so a reader of the target sees
-// either the old file or the whole new one. Unless committed, the temporary
+// A new file written under a temporary name beside its target and moved
+// over the target only when complete, so a reader of the target sees either
+// the old file or the whole new one. A target that is a symbolic link stays
+// one: the file it points to is replaced. Unless committed, the temporary
 // is closed and removed when this goes out of scope, also when a run-time
 // error unwinds the run.
 class ReplacementFile {
@@ -21,8 +22,8 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile() { discard(); }
 
-  // Creates the temporary, a normal file, in the directory of target. Gives
-  // false and the DOS error number.
+  // Creates the temporary, a normal file, beside the file target stands
+  // for. Gives false and the DOS error number.
   bool create(const Text& target, FileError* error);
   // The open temporary; 0 before create and after close.
   TextFile file() const { return file_; }
@@ -37,7 +38,7 @@ class ReplacementFile {
 
  private:
   DosServices& dos_;
-  Text target_;
+  Text target_;  // its true name
   std::string temporary_;
   TextFile file_ = 0;
 };

@@ -7,17 +7,24 @@
 
 namespace talvorin {
 
-// Standard output of the program. Abstract so tests can capture it.
+// Standard output of the program, the DOS console, and apart from it the
+// host's own voice (standard error on the hosts). Abstract so tests can
+// capture both.
 class Console {
  public:
   virtual ~Console() = default;
   virtual void write(std::string_view bytes) = 0;
   // True when the output is a terminal (the banner clears it only then).
   virtual bool is_terminal() const = 0;
+  // One line of the host's own voice; the host adds its line end.
+  virtual void write_note(std::string_view line) = 0;
 };
 
 // Every message: CR LF, then the text, no line break after it.
 void print_message(Console& console, const Text& text);
+
+// A note in the host's voice: the program's name, then the text.
+void print_note(Console& console, std::string_view text);
 
 }  // namespace talvorin
 

@@ -13,16 +13,22 @@ using DosError = uint16_t;
 using DosHandle = uint16_t;
 
 inline constexpr DosError kDosOk = 0;
+inline constexpr DosError kDosInvalidFunction = 1;
 inline constexpr DosError kDosFileNotFound = 2;
 inline constexpr DosError kDosPathNotFound = 3;
 inline constexpr DosError kDosTooManyOpenFiles = 4;
 inline constexpr DosError kDosAccessDenied = 5;
 inline constexpr DosError kDosInvalidHandle = 6;
+inline constexpr DosError kDosNotEnoughMemory = 8;
+inline constexpr DosError kDosInvalidAccess = 12;
+inline constexpr DosError kDosNotSameDevice = 17;
+inline constexpr DosError kDosNoMoreFiles = 18;
 inline constexpr DosError kDosWriteProtected = 19;
 inline constexpr DosError kDosGeneralFailure = 31;
 inline constexpr DosError kDosSharingViolation = 32;
 inline constexpr DosError kDosDiskFull = 39;
 inline constexpr DosError kDosFileExists = 80;
+inline constexpr DosError kDosNegativeSeek = 131;
 
 // The access and sharing modes of DOS 3Dh. The sharing mode says what other
 // programs may do while the file is open.
@@ -61,7 +67,16 @@ inline constexpr uint8_t kAttributeArchive = 0x20;
 struct DosFileTime {
   uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
   uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
-  friend bool operator==(const DosFileTime&, const DosFileTime&) = default;
+  // The same moment as the host keeps it, finer than DOS's two seconds
+  // (POSIX: nanoseconds, Windows: 100 ns ticks, each since its epoch); 0
+  // where the host gave none. A host that is given its own value back with
+  // unchanged words sets it exactly, so a copy keeps its source's time as
+  // the host holds it.
+  int64_t host_exact = 0;
+  // DOS knows the two words only.
+  friend bool operator==(const DosFileTime& a, const DosFileTime& b) {
+    return a.time == b.time && a.date == b.date;
+  }
 };
 
 // Today's date as DOS 2Ah gives it.
@@ -69,6 +84,28 @@ struct DosDate {
   uint16_t year = 1980;
   uint8_t month = 1;
   uint8_t day = 1;
+};
+
+// Where a DOS name leads on the host, as far as it can be followed. Only the
+// host's explanations of a failure use it; no work depends on it.
+struct HostPlace {
+  enum class Reach : uint8_t {
+    kFound,          // path is there: a file, or a folder when is_folder
+    kNoFile,         // the folders are there, the last name is not
+    kNoFolder,       // folder, a folder of the path, does not exist
+    kNotAFolder,     // folder is a file where a folder is needed
+    kUnmappedDrive,  // drive stands for no host folder (a host without drives)
+    kTooLong,        // the host cannot hold a name that long
+    kEmpty,          // the name is empty
+    kUnknown,        // the host could not look
+  };
+  Reach reach = Reach::kUnknown;
+  std::string path;          // the host path of the name, as far as known
+  std::string folder;        // kNoFolder, kNotAFolder: that folder's host path
+  char drive = 0;            // the name's drive letter in capitals; 0 for none
+  std::string drive_folder;  // the host folder a DRIVE line maps drive to
+  bool is_folder = false;    // kFound
+  bool read_only = false;    // kFound: a DOS read-only file
 };
 
 // A read-only view of all bytes of an open file, mapped by the host.
@@ -111,6 +148,19 @@ class DosServices {
   // 56h, in the form the host can do in one step: moves the file from over
   // the file to, replacing it when it exists.
   virtual DosError replace(std::string_view from, std::string_view to) = 0;
+  // 60h, in the form the host can give: the name by which the host finds
+  // the file that name stands for without a search, a symbolic link
+  // followed to the file it points to; for a missing file, the name where it
+  // would be made. Services take a true name as it is, so a move between
+  // true names needs no file descriptor and works when every handle is in
+  // use; a file made beside a true name and moved over it replaces the file
+  // a link points to, and the link stays.
+  virtual DosError true_name(std::string_view name, std::string* true_name) = 0;
+  // Locks directory (a DOS directory name, as for create_unique) until
+  // handle is closed or the process ends, however it ends: a second lock on
+  // it, from this process or another, gives 32 at once, never a wait. It
+  // keeps out only other locks, not other changes.
+  virtual DosError lock_directory(std::string_view directory, DosHandle* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
   // attribute of 0 finds normal, read-only and archive files only); else 2
   // when none matches (DOS's 18 included), 3 for a missing directory, or
@@ -133,6 +183,10 @@ class DosServices {
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives.
   virtual void map_drive(char letter, std::string_view host_directory) = 0;
+  // Where name leads on the host, for an explanation in the host's terms.
+  // Changes nothing and cannot fail: what the host cannot find out is
+  // kUnknown.
+  virtual HostPlace locate(std::string_view name) = 0;
 };
 
 }  // namespace talvorin

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/replaced_file.h"
+
 namespace talvorin {
 
 namespace {
@@ -23,13 +25,6 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
   }
 }
 
-// The directory part of a DOS name, its last separator included; empty for a
-// bare name.
-std::string_view directory_of(std::string_view name) {
-  std::size_t end = name.find_last_of("\\/:");
-  return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
-}
-
 }  // namespace
 
 bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
@@ -43,7 +38,10 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   // and no half copy.
   DosHandle to = 0;
   std::string staged;
-  if (DosError created = dos.create_unique(directory_of(destination.view()), 0, &to, &staged)) {
+  ReplacedFile replaced;
+  DosError created = find_replaced_file(dos, destination.view(), &replaced);
+  if (created == kDosOk) created = dos.create_unique(replaced.directory.view(), 0, &to, &staged);
+  if (created != kDosOk) {
     close_file(dos, from);
     *error = created;
     return false;
@@ -58,7 +56,7 @@ bool copy_file(DosServices& dos, const Text& source, const Text& destination, Sh
   DosError closed = dos.close(to);
   if (kept == kDosOk) kept = closed;
   close_file(dos, from);
-  if (kept == kDosOk) kept = dos.replace(staged, destination.view());
+  if (kept == kDosOk) kept = dos.replace(staged, replaced.true_name.view());
   if (kept != kDosOk) dos.remove(staged);
   *error = kept;
   return kept == kDosOk;

@@ -9,16 +9,41 @@ namespace {
 
 constexpr int kConfigFileCapacity = 65;
 
+// The trimmed words: the first, up to the first blank, and the rest. Only a
+// blank ends the first: a tab between name and switch keeps them one word.
+struct Words {
+  Text first;
+  Text rest;
+};
+
+Words split_words(const Text& tail) {
+  Text words = all_trim(tail);
+  int blank = find_text(" ", words);
+  if (blank == 0) return Words{words, Text()};
+  return Words{left_part(words, blank - 1),
+               substring(words, static_cast<int16_t>(blank + 1), Text::kCapacity)};
+}
+
 }  // namespace
 
 bool parse_command_line(DosServices& dos, const Text& tail) {
-  Text words = all_trim(to_upper(tail));
-  // Only a blank ends the name: a tab between name and switch keeps them one word.
-  int blank = find_text(" ", words);
-  Text name = blank == 0 ? words : left_part(words, blank - 1);
-  settings.config_file = left_part(name, kConfigFileCapacity);
+  Text words = to_upper(tail);
+  settings.config_file = left_part(split_words(words).first, kConfigFileCapacity);
   settings.build_requested = find_text("/B", words) != 0;
   return file_exists(dos, settings.config_file);
+}
+
+bool rebuild_asked_by_name(const Text& tail) {
+  Words words = split_words(to_upper(tail));
+  return find_text("/B", words.first) != 0 && find_text("/B", words.rest) == 0;
+}
+
+HostOption host_option(const Text& tail) {
+  const Words words = split_words(tail);
+  const std::string_view first = words.first.view();
+  if (first == "--help" || first == "-h") return HostOption::kHelp;
+  if (first == "--version" || first == "-V") return HostOption::kVersion;
+  return HostOption::kNone;
 }
 
 }  // namespace talvorin

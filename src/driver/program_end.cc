@@ -16,13 +16,15 @@ void report(Console& console, const RunTimeError& error) {
 }  // namespace
 
 int run_to_end(Console& console, const std::function<int()>& stages,
-               const std::function<void()>& close_table) {
+               const std::function<void()>& close_table,
+               const std::function<void(uint16_t number)>& explain) {
   try {
     int status = stages();
     close_table();
     return status;
   } catch (const RunTimeError& error) {
     report(console, error);
+    explain(error.number());
   }
   try {
     close_table();

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "dos/dos_services.h"
-#include "host/host_dos_errors.h"
 
 namespace talvorin {
 

@@ -1,9 +1,13 @@
 #include "pcboard/pcboard_dat.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
+#include "config/failure_report.h"
+#include "config/settings.h"
 #include "dos/console.h"
-#include "dos/file_error_text.h"
+#include "dos/failure_explanation.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 
@@ -17,6 +21,8 @@ constexpr int kHighestConfLine = 108;
 // Lines past this one are not read.
 constexpr int kLastLine = 179;
 constexpr int kCnamesCapacity = 45;
+// What of line 1 an explanation quotes.
+constexpr std::size_t kQuotedLength = 60;
 
 // The name is cut to its capacity before the suffix is added: joining first
 // raises 303 for a trimmed line of 251 characters or more, which this way
@@ -34,20 +40,102 @@ void take_line(int number, const Text& line) {
   if (number == kHighestConfLine) pcb_options.highest_conf = highest_conf_from(line);
 }
 
+// How the reading of lines 1 to kLastLine ended.
+struct Reading {
+  DosError error = 0;  // of the failed read
+  bool wrong_version = false;
+  Text version_line;
+  int lines = kLastLine;  // lines the file holds, as far as read
+};
+
+// The number of lines of a file whose end a read of line number met: an
+// empty line there is only the end after the last line end.
+int line_count(int number, const Text& line) {
+  return line.empty() ? number - 1 : number;
+}
+
 // Reads lines 1 to kLastLine; lines past the end of the file read as empty.
-// Gives the failure message, or the empty text when all went well.
-Text read_lines(DosServices& dos, TextFile file, const Text& name) {
+Reading read_lines(DosServices& dos, TextFile file) {
+  Reading reading;
+  bool ended = false;
   for (int number = 1; number <= kLastLine; ++number) {
     bool end_of_file = false;
-    FileError error = 0;
-    Text line = read_line(dos, file, CURRENT_POSITION, &end_of_file, &error);
-    if (error != 0) return file_error_text("Error reading ", name, error);
+    Text line = read_line(dos, file, CURRENT_POSITION, &end_of_file, &reading.error);
+    if (reading.error != 0) return reading;
     if (number == kVersionLine && find_text("14.5", line) == 0) {
-      return "Error, incorrect PCBoard(tm) version.";
+      reading.wrong_version = true;
+      reading.version_line = line;
+      return reading;
     }
+    if (end_of_file && !ended) reading.lines = line_count(number, line);
+    ended = ended || end_of_file;
     take_line(number, line);
   }
-  return Text();
+  return reading;
+}
+
+// A line of the file as an explanation shows it: control characters as
+// \xNN, a long line cut.
+std::string quoted(const Text& line) {
+  std::string shown;
+  for (char c : line.view()) {
+    if (shown.size() >= kQuotedLength) return "\"" + shown + "...\"";
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return "\"" + shown + "\"";
+}
+
+// The name, and its host path where that differs.
+std::string named(DosServices& dos, const Text& name) {
+  std::string host = host_name_of(dos, name.view());
+  return host == name.view() ? host : name.str() + " (" + host + ")";
+}
+
+std::string config_on_host(DosServices& dos) {
+  return host_name_of(dos, settings.config_file.view());
+}
+
+void explain_missing(Host& host, const Text& name) {
+  if (!name.empty()) {
+    explain_missing_file(host, name.view(), settings.config_file.view());
+    return;
+  }
+  print_note(host.console, "no PCBOARD= line with a value in " + config_on_host(host.dos) +
+                               ": add one naming PCBoard's PCBOARD.DAT, such as "
+                               "PCBOARD=C:\\PCB\\PCBOARD.DAT.");
+}
+
+void explain_version(Host& host, const Text& name, const Text& line) {
+  std::string read = line.empty() ? "is empty" : "reads " + quoted(line);
+  print_note(host.console,
+             "line 1 of " + named(host.dos, name) + " " + read + ", without \"14.5\".");
+  print_note(host.console,
+             "the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
+             "PCBOARD= in " +
+                 config_on_host(host.dos) + " names it.");
+}
+
+// A run goes on with the lines missing read as empty, but PCBoard's own file
+// is never this short.
+void warn_if_short(Host& host, const Text& name, int lines) {
+  if (lines >= kHighestConfLine) return;
+  std::string ends =
+      "warning: " + named(host.dos, name) + " ends after line " + std::to_string(lines);
+  if (lines < kCnamesLine) {
+    ends += ", before line 31 (the CNAMES file) and line 108 (the highest conference number)";
+  } else {
+    ends += ", before line 108 (the highest conference number)";
+  }
+  print_note(host.console, ends + ", which read as empty: a build takes the main board alone.");
+  print_note(host.console, "warning: check that PCBOARD= in " + config_on_host(host.dos) +
+                               " names PCBoard's whole PCBOARD.DAT.");
 }
 
 }  // namespace
@@ -55,21 +143,28 @@ Text read_lines(DosServices& dos, TextFile file, const Text& name) {
 bool read_pcboard_dat(Host& host, const Text& name) {
   if (!file_exists(host.dos, name)) {
     print_message(host.console, "Error, PCBOARD.DAT filename does not exist.");
+    explain_missing(host, name);
     return false;
   }
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
-    print_message(host.console, file_error_text("Error opening ", name, error));
+    report_file_error(host, "Error opening ", name, error);
     return false;
   }
   print_message(host.console, "Loading PCBOARD.DAT options...");
-  Text failure = read_lines(host.dos, file, name);
+  Reading reading = read_lines(host.dos, file);
   close_file(host.dos, file);
-  if (!failure.empty()) {
-    print_message(host.console, failure);
+  if (reading.error != 0) {
+    report_file_error(host, "Error reading ", name, reading.error);
     return false;
   }
+  if (reading.wrong_version) {
+    print_message(host.console, "Error, incorrect PCBoard(tm) version.");
+    explain_version(host, name, reading.version_line);
+    return false;
+  }
+  warn_if_short(host, name, reading.lines);
   return true;
 }
 

@@ -3,10 +3,10 @@
 #include "config/settings.h"
 #include "config/settings_reader.h"
 #include "dos/console.h"
+#include "dos/error_meanings.h"
 #include "dos/host.h"
 #include "text/text.h"
 #include "viewer/display_bytes.h"
-#include "viewer/dos_error_words.h"
 
 namespace talvorin {
 
@@ -16,11 +16,13 @@ constexpr uint8_t kReadDenyWrite = open_mode(kReadOnly, kDenyWrite);
 constexpr uint32_t kReadSize = 1 << 16;
 
 // The configuration reader reports its progress on the DOS console, which
-// is not the viewer's.
+// is not the viewer's, and explains its failures in notes, which the
+// viewer's own line says in its words.
 class SilentConsole : public Console {
  public:
   void write(std::string_view bytes) override { written_.append(bytes); }
   bool is_terminal() const override { return false; }
+  void write_note(std::string_view) override {}
   const std::string& written() const { return written_; }
 
  private:

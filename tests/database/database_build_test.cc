@@ -412,13 +412,13 @@ TEST_F(FailedBuildTest, ARebuildReplacesALargerDatabase) {
 
 // A first build whose table cannot be moved in leaves the index files it
 // moved in before: with no table they do no harm, as the next run builds all
-// three, and removing them could take the index files another run put there.
+// three.
 TEST_F(DatabaseBuildTest, AFirstBuildThatCannotMoveItsTableInLeavesNoTable) {
   BoardFixture board;
   add_numbered_conferences(board, 3);
   write_cnames(board, 2);
-  // Three moves aside that find nothing, then the two index files, then the table.
-  dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 6, kDosAccessDenied);
+  // Nothing to move aside: the two index files move in, then the table.
+  dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 3, kDosAccessDenied);
   EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
   EXPECT_EQ(database_files(), (std::vector<std::string>{"CN_NAME.FDX", "CN_NUMB.FDX"}));
   EXPECT_EQ(dos_.open_handles(), 0);

@@ -17,7 +17,12 @@ namespace {
 struct CapturedConsole : Console {
   void write(std::string_view bytes) override { out += bytes; }
   bool is_terminal() const override { return false; }
+  void write_note(std::string_view line) override {
+    notes += line;
+    notes += '\n';
+  }
   std::string out;
+  std::string notes;
 };
 
 std::string read_source_file(const std::string& relative) {
@@ -216,14 +221,21 @@ TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   EXPECT_FALSE(dos_.has("C:\\PCB\\CNFN.BAK"));
 }
 
-TEST_F(DisplayFileTest, ReadOnlyOldFileIsCopiedAndNotReplaced) {
+// A file that cannot be replaced is not copied either: the older backup
+// stays, and so does the file.
+TEST_F(DisplayFileTest, ReadOnlyOldFileIsNeitherCopiedNorReplaced) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime).attributes = kAttributeReadOnly;
+  dos_.put("C:\\PCB\\CNFN.BAK", "older menu\r\n");
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error creating " + kPath + ", #80."}));
+  EXPECT_EQ(console_.notes,
+            "talvorin: C:\\PCB\\CNFN: a read-only file.\n"
+            "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, "
+            "which DOS does not replace.\n");
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
-  EXPECT_EQ(dos_.bytes("C:\\PCB\\CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dos_.bytes("C:\\PCB\\CNFN.BAK"), "older menu\r\n");
   EXPECT_EQ(names(), (Names{"C:\\PCB\\CNFN", "C:\\PCB\\CNFN.BAK"}));
 }
 

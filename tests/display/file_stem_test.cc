@@ -36,12 +36,5 @@ TEST(FileStemTest, AtMost64Characters) {
   EXPECT_EQ(file_stem(long_with_extension).length(), 64u);
 }
 
-TEST(DirectoryPartTest, UpToTheLastSeparator) {
-  EXPECT_EQ(directory_part("C:\\PCB\\GEN\\CNFN").str(), "C:\\PCB\\GEN\\");
-  EXPECT_EQ(directory_part("gen/cnfn").str(), "gen/");
-  EXPECT_EQ(directory_part("C:CNFN").str(), "C:");
-  EXPECT_EQ(directory_part("CNFN").str(), "");
-}
-
 }  // namespace
 }  // namespace talvorin

@@ -48,6 +48,7 @@ TEST(DisplayRunTest, ExampleBoard) {
   copy_example(dir);
   ProgramRun first = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.errors, "") << "a good run says nothing on standard error";
   EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\GEN\\CNFN"))) << first.output;
   const std::string menu = dir.read_file("PCB/GEN/CNFN");
   std::vector<std::string> lines = split_crlf(menu);
@@ -66,18 +67,21 @@ TEST(DisplayRunTest, ExampleBoard) {
   // The package test compares the installed program's menu with this file.
   EXPECT_EQ(menu, read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/expected/CNFN"));
 
-  // The next run, without /B, keeps this menu as the backup with its time.
-  const time_t last_write = 978350400;  // 1 January 2001, 12:00:00 UTC: even seconds
-  const struct timespec times[2] = {{last_write, 0}, {last_write, 0}};
+  // The next run, without /B, keeps this menu as the backup with its time,
+  // to the nanosecond, where DOS would keep two seconds.
+  const time_t last_write = 978350405;  // 1 January 2001, 12:00:05 UTC
+  const struct timespec times[2] = {{last_write, 0}, {last_write, 123456789}};
   ASSERT_EQ(utimensat(AT_FDCWD, dir.file("PCB/GEN/CNFN").c_str(), times, 0), 0);
   ProgramRun second = run_talvorin(dir.path(), {"TALVORIN.CFG"});
   EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.errors, "");
   EXPECT_EQ(second.output.find("Building"), std::string::npos);
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), menu);
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), menu);
   struct stat backup {};
   ASSERT_EQ(stat(dir.file("PCB/GEN/CNFN.BAK").c_str(), &backup), 0);
-  EXPECT_EQ(backup.st_mtime, last_write);
+  EXPECT_EQ(backup.st_mtim.tv_sec, last_write);
+  EXPECT_EQ(backup.st_mtim.tv_nsec, 123456789);
   EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup);
   EXPECT_EQ(dir.list("PCB/TALVORIN"),
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
@@ -89,6 +93,7 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   dir.write_file("c/pcb/gen/cnfn", "old menu\r\n");
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
   EXPECT_TRUE(ends_with(result.output, ending("C:\\PCB\\GEN\\CNFN"))) << result.output;
   // The old file of the same name in small letters is the one replaced.
   EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN.BAK", "cnfn"}));
@@ -100,10 +105,12 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
 }
 
+// Neither the file nor the older backup changes.
 TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
   ScopedTempDir dir;
   copy_example(dir);
   dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
+  dir.write_file("PCB/GEN/CNFN.BAK", "older menu\r\n");
   ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
   ProgramRun result = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(result.status, 1);
@@ -112,7 +119,7 @@ TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
                         "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), "old menu\r\n");
-  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "older menu\r\n");
   EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup) << "no temporary file left";
 }
 

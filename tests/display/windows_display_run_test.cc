@@ -18,6 +18,15 @@ const std::string kMenuWritten =
     "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\nCreating (C:\\PCB\\GEN\\CNFN) CNFN "
     "file...\r\nCNFN file (C:\\PCB\\GEN\\CNFN) has been created...\r\n\r\nDone!\r\n";
 
+// A file of the temporary folder by its Windows name.
+std::string windows_name(const ScopedTempDir& dir, std::string_view file) {
+  std::string name = dir.file(file);
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -40,10 +49,13 @@ TEST(WindowsDisplayRunTest, BoardOnAMappedDriveWithDosNames) {
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
 }
 
+// Neither the file nor the older backup changes, and standard error says
+// why in Windows terms.
 TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
   ScopedTempDir dir;
   write_mapped_board(dir);
   dir.write_file("c/pcb/gen/CNFN", "old menu\r\n");
+  dir.write_file("c/pcb/gen/CNFN.BAK", "older menu\r\n");
   const std::string old_menu = dir.file("c/pcb/gen/CNFN");
   ASSERT_TRUE(SetFileAttributesA(old_menu.c_str(), FILE_ATTRIBUTE_READONLY));
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg", "/b"});
@@ -53,10 +65,43 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
                         "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
                         "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN is " +
+                               windows_name(dir, "c/PCB/GEN/CNFN") +
+                               " on the host: a read-only file.\r\n"
+                               "talvorin: file exists (DOS error 80): remove the read-only "
+                               "attribute of the old file, which DOS does not replace.\r\n");
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN"), "old menu\r\n");
-  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
+  EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "older menu\r\n");
   EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN", "CNFN.BAK"}))
       << "no temporary file left";
+}
+
+// Where a name leads, in Windows terms: a drive without a DRIVE line is the
+// machine's own.
+TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  ASSERT_TRUE(RemoveDirectoryA(dir.file("c/pcb/gen").c_str()));
+  ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(ends_with(result.output, "\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
+      << result.output;
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN is " +
+                               windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
+                               windows_name(dir, "c/PCB/GEN") +
+                               " does not exist.\r\n"
+                               "talvorin: path not found (DOS error 3): create the missing folder, "
+                               "map the drive with a DRIVE line, or correct the name.\r\n");
+
+  // Without its DRIVE line, C: is the machine's drive C:.
+  dir.write_file("elsewhere/talvorin.cfg", "PCBOARD=C:\\TALVORIN-NONE\\PCBOARD.DAT\r\n");
+  result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors,
+            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT: the folder C:\\TALVORIN-NONE does not "
+            "exist.\r\n"
+            "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
+            "name.\r\n");
 }
 
 }  // namespace

@@ -53,5 +53,45 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"Directory", "sub", "SUB", false, false}),
     [](const auto& info) { return info.param.name; });
 
+// The rebuild is asked by the name alone only when no later word asks it.
+TEST(CommandLineWarningTest, RebuildAskedByTheNameAlone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/srv/bbs/talvorin.cfg", true},
+      {"C:/BBS/CONF.CFG", true},
+      {"/srv/bbs/talvorin.cfg /b", false},
+      {"/srv/bbs/talvorin.cfg /B", false},
+      {"conf.cfg /b", false},
+      {"conf.cfg", false},
+      {"/b", true},
+      {"conf.cfg\t/b", true},
+      {"", false},
+      {"/srv/bbs/x.cfg other/b", false},
+  };
+  for (const auto& [tail, expected] : cases) {
+    EXPECT_EQ(rebuild_asked_by_name(Text(tail)), expected) << tail;
+  }
+}
+
+// Only the exact words, and only first; anything else is a DOS name.
+TEST(CommandLineOptionTest, HostOptionsAsTheFirstWordOnly) {
+  const std::pair<const char*, HostOption> cases[] = {
+      {"--help", HostOption::kHelp},
+      {"-h", HostOption::kHelp},
+      {" --help /B", HostOption::kHelp},
+      {"--version", HostOption::kVersion},
+      {"-V", HostOption::kVersion},
+      {"-v", HostOption::kNone},
+      {"-H", HostOption::kNone},
+      {"--HELP", HostOption::kNone},
+      {"conf.cfg --help", HostOption::kNone},
+      {"--help\tx", HostOption::kNone},
+      {"", HostOption::kNone},
+      {"--versions", HostOption::kNone},
+  };
+  for (const auto& [tail, expected] : cases) {
+    EXPECT_EQ(host_option(Text(tail)), expected) << tail;
+  }
+}
+
 }  // namespace
 }  // namespace talvorin

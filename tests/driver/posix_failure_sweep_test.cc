@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -245,6 +246,12 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     const bool no_table = named.count("DB/CNAMES.DBF") == 0;
     if ((expected.table_may_be_gone || before.count("DB/CNAMES.DBF") == 0) && no_table) {
       if (expected.table_may_be_gone) ++tables_gone_;
+      // A previous table that could not be put back stays under the name
+      // it was moved aside to.
+      const std::string old_table = value_or_none(before, "DB/CNAMES.DBF");
+      bool kept = old_table == "<none>";
+      for (const auto& [name, bytes] : database) kept |= bytes == old_table;
+      if (!kept) return "the previous table is lost\n";
       for (const auto& [name, bytes] : named) {
         if (bytes != value_or_none(before, name) && bytes != built_database_.at(name)) {
           return name + " neither the old one nor the new one\n";
@@ -376,14 +383,18 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
   for (std::size_t k = 0; k < good.size(); ++k) {
     if (!model.injectable(k)) continue;
     const DosService service = good[k].service;
-    std::vector<DosError> opens = {kDosFileNotFound};
+    std::vector<FaultNumbers> variants = {FaultNumbers{kDosFileNotFound}};
     if (service == DosService::kOpen || service == DosService::kCreate ||
         service == DosService::kCreateNew || service == DosService::kCreateUnique) {
-      opens = {kDosFileNotFound, kDosAccessDenied, kDosSharingViolation};
+      variants = {FaultNumbers{kDosFileNotFound}, FaultNumbers{kDosAccessDenied},
+                  FaultNumbers{kDosSharingViolation}};
     }
+    // The commit must not lose the previous files when the process runs out
+    // of handles halfway through its moves.
+    if (model.in_commit(k))
+      variants.push_back(FaultNumbers{kDosFileNotFound, kDosTooManyOpenFiles});
     roles.insert(file_role_name(model.role(k)));
-    for (DosError open_error : opens) {
-      FaultNumbers numbers{open_error};
+    for (const FaultNumbers& numbers : variants) {
       const DosError error = numbers.for_service(service);
       for (Fault fault : {Fault::kOnce, Fault::kFromThereOn, Fault::kShortWrite}) {
         const bool persistent = fault == Fault::kFromThereOn;
@@ -479,6 +490,47 @@ TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
       "[ sweep    ] %s: %zu system calls in a good run, %d injection points covered, "
       "%d wrong, %.1f s\n",
       GetParam().name, counted->calls.size(), points, failures, seconds);
+  EXPECT_EQ(failures, 0);
+}
+
+// The process runs out of descriptors: from each system call on, every
+// open and every directory listing fails with EMFILE. The run ends with one
+// of its messages, and loses nothing: above all, a commit halfway through its
+// moves puts the previous files back, and no temporary file is left.
+TEST_P(FailureSweepTest, DescriptorsRunOutAtEverySystemCall) {
+  const auto started = std::chrono::steady_clock::now();
+  auto counted = std::make_shared<SystemCallLog>();
+  restore_snapshot(dir_.path(), initial_);
+  const SweepRun good = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(counted));
+  ASSERT_EQ(good.console, good_.console);
+  int points = 0;
+  int failures = 0;
+  for (std::size_t s = 1; s <= counted->calls.size(); ++s) {
+    restore_snapshot(dir_.path(), initial_);
+    auto log = std::make_shared<SystemCallLog>();
+    log->fail_at = static_cast<int>(s);
+    log->persistent = true;
+    log->only = {PosixCall::kOpen, PosixCall::kOpendir};
+    log->error = EMFILE;
+    SweepRun run = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(log));
+    ++points;
+    Expected expected;
+    expected.consoles = {run.console};
+    expected.statuses = {0, 1};
+    std::string wrong = check(run, expected, false);
+    if (!ends_with_one_message(run.console)) wrong += "console off the good run's path\n";
+    if (wrong.empty()) continue;
+    if (++failures <= 25) {
+      ADD_FAILURE() << "from system call " << s << " of " << counted->calls.size() << " ("
+                    << posix_call_name(counted->calls[s - 1]) << ") on, opens fail with EMFILE\n"
+                    << run.console << "\n"
+                    << wrong;
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("[ sweep    ] %s: descriptors run out at %d points, %d wrong, %.1f s\n",
+              GetParam().name, points, failures, seconds);
   EXPECT_EQ(failures, 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/string_console.h"
 #include "text/run_time_error.h"
 
@@ -26,11 +28,14 @@ struct StandInTable {
 class ProgramEndTest : public ::testing::Test {
  protected:
   int run(const std::function<int()>& stages) {
-    return run_to_end(console_, stages, [this] { table_.close_on_exit(); });
+    return run_to_end(
+        console_, stages, [this] { table_.close_on_exit(); },
+        [this](uint16_t number) { explained_.push_back(number); });
   }
 
   StringConsole console_;
   StandInTable table_;
+  std::vector<uint16_t> explained_;
 };
 
 TEST_F(ProgramEndTest, StatusOfTheStagesWithTheTableClosed) {
@@ -41,11 +46,13 @@ TEST_F(ProgramEndTest, StatusOfTheStagesWithTheTableClosed) {
     EXPECT_EQ(table_.closes, 1);
   }
   EXPECT_EQ(console_.output(), "");
+  EXPECT_TRUE(explained_.empty());
 }
 
 TEST_F(ProgramEndTest, RunTimeErrorIsReportedOnceAndClosesTheTable) {
   EXPECT_EQ(run([]() -> int { raise_run_time_error(303); }), 1);
   EXPECT_EQ(console_.output(), "\r\nRuntime: Error #000303\r\n");
+  EXPECT_EQ(explained_, std::vector<uint16_t>{303});
   EXPECT_FALSE(table_.open);
   EXPECT_EQ(table_.closes, 1);
 }
@@ -54,6 +61,7 @@ TEST_F(ProgramEndTest, ErrorWhileClosingAfterAReportAddsNothing) {
   table_.close_error = 297;
   EXPECT_EQ(run([]() -> int { raise_run_time_error(303); }), 1);
   EXPECT_EQ(console_.output(), "\r\nRuntime: Error #000303\r\n");
+  EXPECT_EQ(explained_, std::vector<uint16_t>{303});
   EXPECT_FALSE(table_.open);
 }
 
@@ -63,6 +71,7 @@ TEST_F(ProgramEndTest, ErrorWhileClosingAfterSuccessIsReported) {
   table_.close_error = 297;
   EXPECT_EQ(run([] { return 0; }), 1);
   EXPECT_EQ(console_.output(), "\r\nRuntime: Error #000297\r\n");
+  EXPECT_EQ(explained_, std::vector<uint16_t>{297});
   EXPECT_FALSE(table_.open);
 }
 

@@ -45,6 +45,33 @@ TEST_F(ProgramRunTest, UsageByteForByte) {
   }
 }
 
+// The host's own options answer without the banner, and succeed.
+TEST_F(ProgramRunTest, HelpAndVersionOptions) {
+  for (const char* option : {"--help", "-h"}) {
+    ProgramRun result = run({option});
+    EXPECT_EQ(result.output, kUsage) << option;
+    EXPECT_EQ(result.errors, "") << option;
+    EXPECT_EQ(result.status, 0) << option;
+  }
+  for (const char* option : {"--version", "-V"}) {
+    ProgramRun result = run({option});
+    EXPECT_EQ(result.output, "TALVORIN 1.4\r\n") << option;
+    EXPECT_EQ(result.errors, "") << option;
+    EXPECT_EQ(result.status, 0) << option;
+  }
+  // In another case, or after the name, they are DOS words like any other.
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"-H"}, {"--HELP"}, {"-v"}}) {
+    ProgramRun result = run(arguments);
+    EXPECT_EQ(result.output, kBanner + kUsage) << arguments[0];
+    EXPECT_EQ(result.status, 1) << arguments[0];
+  }
+  dir_.write_file("CONF.CFG", "PCBOARD=\r\n");
+  ProgramRun result = run({"CONF.CFG", "--version"});
+  EXPECT_EQ(result.output,
+            kBanner + kLoadingConfig + "\r\nError, PCBOARD.DAT filename does not exist.");
+}
+
 TEST_F(ProgramRunTest, TabBetweenNameAndSwitchMakesOneName) {
   dir_.write_file("CONF.CFG", "");
   ProgramRun result = run({"CONF.CFG\t/B"});

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/settings.h"
 #include "host/native_host.h"
 #include "pcboard/pcb_options.h"
 #include "support/faulty_dos_services.h"
@@ -46,6 +47,9 @@ class PcboardDatTest : public ::testing::Test {
     dir_.make_dir("pcb");
     faulty_.map_drive('C', dir_.path());
     pcb_options = PcbOptions();
+    // Not there: the explanations name it as given.
+    settings = Settings();
+    settings.config_file = "BOARD.CFG";
   }
 
   bool read(const std::string& bytes) {
@@ -166,6 +170,57 @@ TEST_F(PcboardDatTest, ShortFilesReadMissingLinesAsEmpty) {
   EXPECT_EQ(pcb_options.cnames_file.str(), "C:\\CN.@@@");
   EXPECT_EQ(pcb_options.highest_conf, 0);
   EXPECT_EQ(console_.output(), kLoading + kLoading);
+}
+
+// PCBoard's own file is never this short: the run goes on, with a warning
+// that says after which line the file ends.
+TEST_F(PcboardDatTest, FileEndingBeforeLine108IsWarnedOf) {
+  const std::pair<std::string, int> cases[] = {
+      {kVersion, 1},  // no line end after the last line
+      {kVersion + "\r\n", 1},
+      {dat_file({}, 30), 30},
+      {dat_file({}, 107), 107},
+      {dat_file({}, 108), 0},         // 0: no warning
+      {dat_file({}, 107) + "15", 0},  // line 108 without its line end
+      {dat_file({}, 179), 0},
+  };
+  const std::string shown = kName + " (" + native_->locate(kName).path + ")";
+  for (const auto& [bytes, lines] : cases) {
+    console_.clear();
+    ASSERT_TRUE(read(bytes)) << lines;
+    if (lines == 0) {
+      EXPECT_EQ(console_.notes(), "");
+      continue;
+    }
+    std::string before = lines < 31 ? "line 31 (the CNAMES file) and line 108" : "line 108";
+    EXPECT_EQ(console_.notes(),
+              "talvorin: warning: " + shown + " ends after line " + std::to_string(lines) +
+                  ", before " + before +
+                  " (the highest conference number), which read as empty: a build takes the "
+                  "main board alone.\n"
+                  "talvorin: warning: check that PCBOARD= in BOARD.CFG names PCBoard's whole "
+                  "PCBOARD.DAT.\n");
+  }
+}
+
+// The version check quotes line 1 as it reads, control characters and all,
+// a long line cut.
+TEST_F(PcboardDatTest, WrongVersionQuotesLine1) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"PCBoard 15.0", "reads \"PCBoard 15.0\""},
+      {"", "is empty"},
+      {"\x01\x1b[2J15.0\t", "reads \"\\x01\\x1B[2J15.0\\x09\""},
+      {std::string(100, 'V'), "reads \"" + std::string(60, 'V') + "...\""},
+  };
+  for (const auto& [line, said] : cases) {
+    console_.clear();
+    EXPECT_FALSE(read(dat_file({{1, line}})));
+    EXPECT_EQ(console_.notes(),
+              "talvorin: line 1 of " + kName + " (" + native_->locate(kName).path + ") " + said +
+                  ", without \"14.5\".\n"
+                  "talvorin: the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
+                  "PCBOARD= in BOARD.CFG names it.\n");
+  }
 }
 
 // A line of 300 characters reads as two lines (254, the 255th lost, then 45),

@@ -3,6 +3,12 @@
 namespace talvorin {
 
 std::string normal_name(std::string_view dos_name) {
+  // The host's true names are its paths, relative to the board for names
+  // relative to it.
+  constexpr std::string_view kTrueNamePrefix = "\\\\?\\";
+  if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    dos_name.remove_prefix(kTrueNamePrefix.size());
+  }
   std::string name(dos_name);
   for (char& c : name) {
     if (c == '\\') c = '/';
@@ -97,6 +103,18 @@ DosError TracingDos::replace(std::string_view from, std::string_view to) {
   begin(DosService::kReplace, to).source = normal_name(from);
   DosError result = target_.replace(from, to);
   return trace_[index].result = result;
+}
+
+DosError TracingDos::true_name(std::string_view name, std::string* true_name) {
+  std::size_t index = trace_.size();
+  begin(DosService::kTrueName, name);
+  DosError result = target_.true_name(name, true_name);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::lock_directory(std::string_view directory, DosHandle* handle) {
+  TracedCall& call = begin(DosService::kLockDirectory, directory);
+  return opened(call, target_.lock_directory(directory, handle), handle);
 }
 
 DosError TracingDos::find_first(std::string_view name, uint8_t attribute) {

@@ -49,6 +49,8 @@ class TracingDos : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -57,6 +59,8 @@ class TracingDos : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  // Forwarded without a record: no DOS service, only for explanations.
+  HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  private:
   TracedCall& begin(DosService service, std::string_view name);
@@ -69,7 +73,8 @@ class TracingDos : public DosServices {
   std::map<DosHandle, std::string> names_;
 };
 
-// "DB/CNAMES.DBF" for "db\cnames.dbf": upper case, "/" between directories.
+// "DB/CNAMES.DBF" for "db\cnames.dbf" and for its true name: upper case,
+// "/" between directories.
 std::string normal_name(std::string_view dos_name);
 
 }  // namespace talvorin

@@ -84,7 +84,9 @@ const char* file_role_name(FileRole role) {
 }
 
 DosError FaultNumbers::for_service(DosService service) const {
-  if (is_open_kind(service)) return open;
+  if (every != 0) return every;
+  // The true name is looked for as an open looks for the file.
+  if (is_open_kind(service) || service == DosService::kTrueName) return open;
   switch (service) {
     case DosService::kWrite:
       return kDosDiskFull;
@@ -119,19 +121,23 @@ std::string usage_text() {
          message_text("                 [/B] = switch to build CNAMES datafile") + message_text("");
 }
 
-FailureModel::FailureModel(const CallTrace& good) : good_(good), commit_start_(good.size()) {
+FailureModel::FailureModel(const CallTrace& good)
+    : good_(good), commit_start_(good.size()), commit_end_(good.size()) {
   // A file made under another name becomes the one it is moved over.
   std::map<std::string, std::string> becomes;
   for (const TracedCall& call : good) {
     if (call.service == DosService::kReplace) becomes[call.source] = call.name;
   }
-  // The build's own names are reserved before its first write, the names
-  // the old files are moved aside to after its last.
-  bool written = false;
-  for (std::size_t k = 0; k < good.size() && commit_start_ == good.size(); ++k) {
-    const bool database = starts_with(good[k].name, "DB/");
-    written |= database && good[k].service == DosService::kWrite;
-    if (written && database && good[k].service == DosService::kCreateUnique) commit_start_ = k;
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    if (good[k].service != DosService::kLockDirectory) continue;
+    commit_start_ = k;
+    for (std::size_t j = k; j < good.size(); ++j) {
+      if (good[j].service == DosService::kClose && good[j].handle == good[k].handle) {
+        commit_end_ = j;
+        break;
+      }
+    }
+    break;
   }
   for (const TracedCall& call : good) {
     if (call.name.empty()) {
@@ -259,6 +265,7 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
                                          const FaultNumbers& numbers) const {
   const DosService service = good_[k].service;
   const bool table = roles_[k] == FileRole::kTable;
+  if (in_commit(k)) return react_in_commit(k, error, persistent, numbers);
   if (table && service == DosService::kFindFirst) {
     // No table: it is built. When every call fails, the build's first one,
     // the open of the CNAMES record file, fails.
@@ -280,10 +287,33 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
   }
   // 282 is for an index head that is short or not an index's; a read that
   // DOS refuses shows its own number, as for every table and index file.
+  return run_time_error(error);
+}
+
+// The commit: each old file is opened as the build in place would have
+// written over it, then moved aside to a name reserved for it; the new files
+// move in. Every failure is a run-time error of its own number, but for the
+// closes (of the test's handle, of a reservation, of the lock), which lose
+// nothing, and the removals of names (a reservation freed, an old file once
+// replaced), which leave a temporary file.
+Reaction FailureModel::react_in_commit(std::size_t k, DosError error, bool persistent,
+                                       const FaultNumbers& numbers) const {
+  const DosService service = good_[k].service;
+  if (service == DosService::kClose) return ignored();
+  if (service == DosService::kRemove) {
+    Reaction r = ignored();
+    r.leaves_temporary = true;
+    return r;
+  }
+  // The old file seems missing, so it is not moved aside and the new one is
+  // moved over it; when every call fails, that move fails first.
+  if (service == DosService::kOpen && error == kDosFileNotFound) {
+    return persistent ? run_time_error(numbers.for_service(DosService::kReplace)) : ignored();
+  }
   // A failed move puts the previous files back; on a disk that fails for
   // good that fails too, and the table may be left moved aside.
   Reaction r = run_time_error(error);
-  r.table_may_be_gone = persistent && k >= commit_start_;
+  r.table_may_be_gone = persistent;
   return r;
 }
 
@@ -304,9 +334,10 @@ Reaction FailureModel::react_to_cnfn(std::size_t k, DosError error, bool persist
   if (service == DosService::kOpen || service == DosService::kRead) {
     return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
   }
-  // The trial creation fails, or the new file cannot take the old one's
-  // place: it is not created.
-  if (service == DosService::kCreateNew || service == DosService::kReplace) {
+  // Where the new file goes is not found, the trial creation fails, or the
+  // new file cannot take the old one's place: it is not created.
+  if (service == DosService::kTrueName || service == DosService::kCreateNew ||
+      service == DosService::kReplace) {
     return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
   }
   // The copy's source closed, the trial file closed and removed, the
@@ -327,9 +358,9 @@ Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
     return r;
   }
   // A close writes out what is buffered: a failure there is the copy's.
-  if (service == DosService::kCreate || service == DosService::kCreateUnique ||
-      service == DosService::kWrite || service == DosService::kClose ||
-      service == DosService::kReplace) {
+  if (service == DosService::kTrueName || service == DosService::kCreate ||
+      service == DosService::kCreateUnique || service == DosService::kWrite ||
+      service == DosService::kClose || service == DosService::kReplace) {
     return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
   }
   return unexpected(k);
@@ -362,7 +393,7 @@ std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbe
       *reaction = run_time_error(261);
       return j;
     }
-    if (roles_[j] == FileRole::kTable && refused_open(service, error)) {
+    if (roles_[j] == FileRole::kTable && refused_open(service, error) && !in_commit(j)) {
       // The table stays closed; the calls open_table would have made on it
       // are not made, and the next table operation meets a closed table.
       table_closed = true;

@@ -30,6 +30,7 @@ const char* file_role_name(FileRole role);
 // each service, the opens' being the one that varies.
 struct FaultNumbers {
   DosError open = kDosFileNotFound;  // open, create, create_new, create_unique
+  DosError every = 0;                // when set, the number of every service
   DosError for_service(DosService service) const;
 };
 
@@ -60,6 +61,9 @@ class FailureModel {
   explicit FailureModel(const CallTrace& good);
 
   FileRole role(std::size_t k) const { return roles_[k]; }
+  // Call k belongs to the commit of a rebuild: from the lock of the
+  // database directory to its release.
+  bool in_commit(std::size_t k) const { return k >= commit_start_ && k <= commit_end_; }
   // False for the calls that cannot fail (today, map_drive).
   bool injectable(std::size_t k) const;
   // Call k of the good run fails with error, once (later calls work) or
@@ -77,6 +81,8 @@ class FailureModel {
   Reaction react_to_cnames(std::size_t k, DosError error) const;
   Reaction react_to_database(std::size_t k, DosError error, bool persistent,
                              const FaultNumbers& numbers) const;
+  Reaction react_in_commit(std::size_t k, DosError error, bool persistent,
+                           const FaultNumbers& numbers) const;
   Reaction react_to_cnfn(std::size_t k, DosError error, bool persistent,
                          const FaultNumbers& numbers) const;
   Reaction react_to_backup(std::size_t k, DosError error) const;
@@ -88,8 +94,10 @@ class FailureModel {
 
   const CallTrace& good_;
   std::vector<FileRole> roles_;
-  // The first call of the moves that put a new database in place.
+  // The lock and the release of the database directory around the moves
+  // that put a new database in place.
   std::size_t commit_start_;
+  std::size_t commit_end_;
 };
 
 // An open refused with access denied or a sharing violation.

@@ -7,9 +7,10 @@ namespace talvorin {
 
 const char* dos_service_name(DosService service) {
   static constexpr const char* kNames[kDosServiceCount] = {
-      "open",     "create",   "create_new", "create_unique", "close",      "read",
-      "write",    "seek",     "remove",     "replace",       "find_first", "get_attributes",
-      "get_time", "set_time", "map_view",   "version",       "today",      "map_drive"};
+      "open",       "create",         "create_new", "create_unique", "close",
+      "read",       "write",          "seek",       "remove",        "replace",
+      "find_first", "get_attributes", "get_time",   "set_time",      "map_view",
+      "version",    "today",          "map_drive",  "true_name",     "lock_directory"};
   return kNames[static_cast<int>(service)];
 }
 
@@ -144,6 +145,22 @@ DosError FaultyDosServices::remove(std::string_view name) {
 DosError FaultyDosServices::replace(std::string_view from, std::string_view to) {
   if (const Fault* fault = enter(DosService::kReplace)) return fault->error;
   return target_.replace(from, to);
+}
+
+DosError FaultyDosServices::true_name(std::string_view name, std::string* true_name) {
+  if (const Fault* fault = enter(DosService::kTrueName)) {
+    true_name->clear();
+    return fault->error;
+  }
+  return target_.true_name(name, true_name);
+}
+
+DosError FaultyDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+  if (const Fault* fault = enter(DosService::kLockDirectory)) {
+    *handle = 0;
+    return fault->error;
+  }
+  return track_open(target_.lock_directory(directory, handle), handle);
 }
 
 DosError FaultyDosServices::find_first(std::string_view name, uint8_t attribute) {

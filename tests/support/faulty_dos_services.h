@@ -33,8 +33,10 @@ enum class DosService {
   kVersion,
   kToday,
   kMapDrive,
+  kTrueName,
+  kLockDirectory,
 };
-inline constexpr int kDosServiceCount = 18;
+inline constexpr int kDosServiceCount = 20;
 
 // "open", "create", ... for test messages.
 const char* dos_service_name(DosService service);
@@ -86,6 +88,8 @@ class FaultyDosServices : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -94,6 +98,9 @@ class FaultyDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  // Forwarded, neither counted nor made to fail: no DOS service, only for
+  // the explanations of a failure.
+  HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  private:
   struct Fault {

@@ -187,6 +187,19 @@ DosError MemoryDos::replace(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
+DosError MemoryDos::true_name(std::string_view name, std::string* true_name) {
+  *true_name = std::string(name);
+  return name.empty() ? kDosPathNotFound : kDosOk;
+}
+
+DosError MemoryDos::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = next_handle_++;
+  Open lock;
+  lock.key = key_of(directory) + "<lock>";
+  handles_[*handle] = lock;
+  return kDosOk;
+}
+
 DosError MemoryDos::find_first(std::string_view name, uint8_t) {
   return has(name) ? kDosOk : kDosFileNotFound;
 }
@@ -211,6 +224,21 @@ DosError MemoryDos::set_time(DosHandle handle, DosFileTime time) {
   open->time = time;
   open->time_set = true;
   return kDosOk;
+}
+
+HostPlace MemoryDos::locate(std::string_view name) {
+  HostPlace place;
+  place.path = std::string(name);
+  auto it = files_.find(key_of(name));
+  if (name.empty()) {
+    place.reach = HostPlace::Reach::kEmpty;
+  } else if (it == files_.end()) {
+    place.reach = HostPlace::Reach::kNoFile;
+  } else {
+    place.reach = HostPlace::Reach::kFound;
+    place.read_only = (it->second.attributes & kAttributeReadOnly) != 0;
+  }
+  return place;
 }
 
 DosError MemoryDos::map_view(DosHandle handle, MappedView* view) {

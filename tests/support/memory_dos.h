@@ -46,6 +46,9 @@ class MemoryDos : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  // Every name is its own true name; a directory lock keeps nothing out.
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -54,6 +57,8 @@ class MemoryDos : public DosServices {
   uint16_t version() override { return 500; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
   void map_drive(char, std::string_view) override {}
+  // A name leads to its file, or to no file: every directory exists.
+  HostPlace locate(std::string_view name) override;
 
  private:
   struct Open {

@@ -14,16 +14,32 @@ namespace talvorin {
 
 namespace {
 
-// Runs in the child after fork: only async-signal-safe calls.
-[[noreturn]] void exec_child(const ChildOptions& options, const std::vector<char*>& argv) {
+// Runs in the child after fork: only async-signal-safe calls. pipe_end is
+// the writing end of a pipe without a reader, or -1.
+[[noreturn]] void exec_child(const ChildOptions& options, const std::vector<char*>& argv,
+                             const std::string& error_file, int pipe_end) {
   int out = ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(126);
+  int err = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+    _exit(126);
+  }
+  if (pipe_end >= 0 && dup2(pipe_end, STDOUT_FILENO) < 0) _exit(126);
+  if (out > STDERR_FILENO) close(out);
+  if (err > STDERR_FILENO) close(err);
+  if (pipe_end > STDERR_FILENO) close(pipe_end);
   if (chdir(options.directory.c_str()) != 0) _exit(126);
   signal(SIGXFSZ, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
   if (options.file_size_limit) {
     struct rlimit limit = {*options.file_size_limit, *options.file_size_limit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (options.open_file_limit) {
+    // The limit is the child's own: nothing the test runner holds open
+    // counts against it.
+    for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
+    struct rlimit limit = {*options.open_file_limit, *options.open_file_limit};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
   }
   execv(options.program.c_str(), argv.data());
   _exit(127);
@@ -37,8 +53,13 @@ ChildProcess::ChildProcess(const ChildOptions& options) : output_file_(options.o
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  const std::string error_file = options.output_file + ".err";
+  int ends[2] = {-1, -1};
+  if (options.output_reader_gone && pipe2(ends, O_CLOEXEC) != 0) return;
   pid_ = fork();
-  if (pid_ == 0) exec_child(options, argv);
+  if (pid_ == 0) exec_child(options, argv, error_file, ends[1]);
+  if (ends[0] >= 0) close(ends[0]);
+  if (ends[1] >= 0) close(ends[1]);
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
@@ -75,6 +96,7 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds timeout) {
     result.signal = WTERMSIG(status);
   }
   result.output = read_whole_file(output_file_);
+  result.errors = read_whole_file(output_file_ + ".err");
   return result;
 }
 

@@ -16,9 +16,16 @@ struct ChildOptions {
   std::string program;
   std::vector<std::string> arguments;
   std::string directory;    // the child's current directory
-  std::string output_file;  // standard output and error go here (replaced)
+  std::string output_file;  // standard output goes here, standard error to
+                            // the same name with ".err" added (both replaced)
   // RLIMIT_FSIZE of the child, in bytes; none: inherited.
   std::optional<rlim_t> file_size_limit;
+  // RLIMIT_NOFILE of the child: its descriptors, the three standard ones
+  // included; none: inherited.
+  std::optional<rlim_t> open_file_limit;
+  // Standard output is a pipe whose reader has gone before the child
+  // starts (standard error still goes to output_file).
+  bool output_reader_gone = false;
 };
 
 // How it ended.
@@ -27,7 +34,8 @@ struct ChildResult {
   int status = -1;
   int signal = 0;          // killed by this signal
   bool timed_out = false;  // still running at the deadline, then killed
-  std::string output;      // all the child wrote
+  std::string output;      // all the child wrote on standard output
+  std::string errors;      // and on standard error
 };
 
 // A running child. The child starts with the default action for every signal

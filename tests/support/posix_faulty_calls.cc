@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace talvorin {
@@ -15,8 +16,11 @@ bool fails(SystemCallLog& log, PosixCall call) {
   if (log.fail_at == 0 || number < log.fail_at || (number > log.fail_at && !log.persistent)) {
     return false;
   }
+  if (!log.only.empty() && std::find(log.only.begin(), log.only.end(), call) == log.only.end()) {
+    return false;
+  }
   ++log.fired;
-  errno = failure_errno(call);
+  errno = log.error != 0 ? log.error : failure_errno(call);
   return true;
 }
 
@@ -24,8 +28,9 @@ bool fails(SystemCallLog& log, PosixCall call) {
 
 const char* posix_call_name(PosixCall call) {
   static constexpr const char* kNames[] = {
-      "open",   "close", "pread", "pwrite", "fstat",    "stat",    "ftruncate", "unlink",
-      "rename", "flock", "mmap",  "munmap", "futimens", "opendir", "readdir",   "closedir"};
+      "open",  "close",    "pread",     "pwrite",  "fstat",   "stat",
+      "lstat", "readlink", "ftruncate", "unlink",  "rename",  "flock",
+      "mmap",  "munmap",   "futimens",  "opendir", "readdir", "closedir"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -72,6 +77,12 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log) {
   };
   calls.stat = [=](const char* path, struct stat* info) {
     return fails(*log, PosixCall::kStat) ? -1 : real.stat(path, info);
+  };
+  calls.lstat = [=](const char* path, struct stat* info) {
+    return fails(*log, PosixCall::kLstat) ? -1 : real.lstat(path, info);
+  };
+  calls.readlink = [=](const char* path, char* buffer, size_t size) -> ssize_t {
+    return fails(*log, PosixCall::kReadlink) ? -1 : real.readlink(path, buffer, size);
   };
   calls.ftruncate = [=](int fd, off_t length) {
     return fails(*log, PosixCall::kFtruncate) ? -1 : real.ftruncate(fd, length);

@@ -16,6 +16,8 @@ enum class PosixCall {
   kPwrite,
   kFstat,
   kStat,
+  kLstat,
+  kReadlink,
   kFtruncate,
   kUnlink,
   kRename,
@@ -34,12 +36,15 @@ const char* posix_call_name(PosixCall call);
 int failure_errno(PosixCall call);
 
 // Which system calls were made, and which to fail: call number fail_at
-// (from 1), once or from there on. close, munmap and closedir release what
+// (from 1), once or from there on; with only, just the calls named there,
+// and with error, with that errno. close, munmap and closedir release what
 // they were given even when they report failure, so nothing leaks.
 struct SystemCallLog {
   std::vector<PosixCall> calls;
   int fail_at = 0;
   bool persistent = false;
+  std::vector<PosixCall> only;
+  int error = 0;
   int fired = 0;
 };
 

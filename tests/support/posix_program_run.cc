@@ -1,35 +1,47 @@
-#include "support/program_run.h"
-
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "support/program_run.h"
 
 namespace talvorin {
 
 namespace {
 
 // In the child: only async-signal-safe calls until exec.
-[[noreturn]] void exec_child(const std::string& directory, std::vector<char*>& argv,
-                             int write_end) {
+[[noreturn]] void exec_child(const std::string& directory, std::vector<char*>& argv, int output,
+                             int errors) {
   int null_input = open("/dev/null", O_RDONLY);
   if (null_input < 0 || dup2(null_input, STDIN_FILENO) < 0) _exit(126);
-  if (dup2(write_end, STDOUT_FILENO) < 0) _exit(126);
+  if (dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
   if (chdir(directory.c_str()) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
 }
 
-std::string read_all(int fd) {
-  std::string output;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      output.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      return output;
+// Reads both pipes until both end, whichever the child fills first.
+void read_both(int output, int errors, ProgramRun* run) {
+  struct pollfd ends[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+  std::string* into[2] = {&run->output, &run->errors};
+  int open_ends = 2;
+  while (open_ends > 0) {
+    if (poll(ends, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ends[i].fd = -1;
+        --open_ends;
+      }
     }
   }
 }
@@ -45,20 +57,26 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   argv.push_back(nullptr);
 
   ProgramRun run;
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return run;
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    exec_child(directory, argv, pipe_ends[1]);
-  }
-  close(pipe_ends[1]);
-  if (child < 0) {
-    close(pipe_ends[0]);
+  int output[2];
+  int errors[2];
+  if (pipe(output) != 0) return run;
+  if (pipe(errors) != 0) {
+    close(output[0]);
+    close(output[1]);
     return run;
   }
-  run.output = read_all(pipe_ends[0]);
-  close(pipe_ends[0]);
+  pid_t child = fork();
+  if (child == 0) {
+    close(output[0]);
+    close(errors[0]);
+    exec_child(directory, argv, output[1], errors[1]);
+  }
+  close(output[1]);
+  close(errors[1]);
+  if (child > 0) read_both(output[0], errors[0], &run);
+  close(output[0]);
+  close(errors[0]);
+  if (child < 0) return run;
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
   }

@@ -8,21 +8,31 @@
 
 namespace talvorin {
 
-// A console that keeps every byte written to it.
+// A console that keeps every byte written to it, and apart from them the
+// host's notes, each followed by "\n".
 class StringConsole : public Console {
  public:
   explicit StringConsole(bool terminal = false) : terminal_(terminal) {}
 
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return terminal_; }
+  void write_note(std::string_view line) override {
+    notes_.append(line);
+    notes_ += '\n';
+  }
 
   void set_terminal(bool terminal) { terminal_ = terminal; }
   const std::string& output() const { return output_; }
-  void clear() { output_.clear(); }
+  const std::string& notes() const { return notes_; }
+  void clear() {
+    output_.clear();
+    notes_.clear();
+  }
 
  private:
   bool terminal_;
   std::string output_;
+  std::string notes_;
 };
 
 }  // namespace talvorin

@@ -36,6 +36,10 @@ std::string read_all(HANDLE pipe) {
   return output;
 }
 
+// Standard error is read once standard output has ended: its pipe holds
+// more than the program's few notes, so the child never waits on it.
+constexpr DWORD kErrorPipeSize = 1 << 20;
+
 }  // namespace
 
 ProgramRun run_binary(const std::string& binary, const std::string& directory,
@@ -49,6 +53,14 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, &inherited, 0)) return run;
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE error_read_end = nullptr;
+  HANDLE error_write_end = nullptr;
+  if (!CreatePipe(&error_read_end, &error_write_end, &inherited, kErrorPipeSize)) {
+    CloseHandle(read_end);
+    CloseHandle(write_end);
+    return run;
+  }
+  SetHandleInformation(error_read_end, HANDLE_FLAG_INHERIT, 0);
   HANDLE null_input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inherited, OPEN_EXISTING, 0, nullptr);
 
@@ -57,15 +69,17 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = null_input;
   startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = error_write_end;
   PROCESS_INFORMATION process{};
   BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                 directory.c_str(), &startup, &process);
   // The child holds its own copies; the pipe ends when the child's is gone.
   CloseHandle(write_end);
+  CloseHandle(error_write_end);
   if (null_input != INVALID_HANDLE_VALUE) CloseHandle(null_input);
   if (started) {
     run.output = read_all(read_end);
+    run.errors = read_all(error_read_end);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     if (GetExitCodeProcess(process.hProcess, &status)) run.status = static_cast<int>(status);
@@ -73,6 +87,7 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
     CloseHandle(process.hProcess);
   }
   CloseHandle(read_end);
+  CloseHandle(error_read_end);
   return run;
 }
 

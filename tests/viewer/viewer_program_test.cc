@@ -53,21 +53,26 @@ TEST_F(ViewerProgramTest, EachFailureIsOneLineOnStandardError) {
       {{"GEN/CNFN", "--screen", "x"},
        "--screen needs a screen number from 1 on, not \"x\" (cnfnview --help shows how to call "
        "it)"},
-      {{"NOTHERE"}, "cannot open NOTHERE: file not found (DOS error 2)"},
+      {{"NOTHERE"},
+       "cannot open NOTHERE: file not found (DOS error 2): correct the name, or put the file "
+       "there"},
       {{"NO/CNFN"},
-       "cannot open NO/CNFN: path not found: a folder of the name is missing, or its drive letter "
-       "has no DRIVE line (DOS error 3)"},
+       "cannot open NO/CNFN: path not found (DOS error 3): create the missing folder, map the "
+       "drive "
+       "with a DRIVE line, or correct the name"},
       {{"GEN"}, "GEN is a folder, not a file"},
       {{"CNAMES.@@@"}, "CNAMES.@@@ is no display file: it holds NUL bytes, which text never does"},
       {{"GEN/CNFN", "--screen", "2"}, "GEN/CNFN has 1 screen, no screen 2"},
-      {{"--config", "NONE.CFG"}, "cannot open NONE.CFG: file not found (DOS error 2)"},
+      {{"--config", "NONE.CFG"},
+       "cannot open NONE.CFG: file not found (DOS error 2): correct the name, or put the file "
+       "there"},
       {{"--config", "GEN"}, "GEN is a folder, not a file"},
       {{"--config", "NOCNFN.CFG"}, "NOCNFN.CFG has no CNFN= line naming the display file"},
 #ifndef _WIN32
       // On Windows a drive without a DRIVE line is the machine's own.
       {{"--config", "UNMAPPED.CFG"},
-       "cannot open C:\\GEN\\CNFN (CNFN= in UNMAPPED.CFG): path not found: a folder of the name "
-       "is missing, or its drive letter has no DRIVE line (DOS error 3)"},
+       "cannot open C:\\GEN\\CNFN (CNFN= in UNMAPPED.CFG): path not found (DOS error 3): create "
+       "the missing folder, map the drive with a DRIVE line, or correct the name"},
 #endif
       {{"GEN/CNFN", "--html", "NO/page.html"}, ""},
   };

@@ -21,6 +21,10 @@ PosixCalls real_posix_calls() {
   };
   calls.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
   calls.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
+  calls.lstat = [](const char* path, struct stat* info) { return ::lstat(path, info); };
+  calls.readlink = [](const char* path, char* buffer, size_t size) {
+    return ::readlink(path, buffer, size);
+  };
   calls.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
   calls.unlink = [](const char* path) { return ::unlink(path); };
   calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };

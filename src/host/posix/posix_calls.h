@@ -38,6 +38,8 @@ struct PosixCalls {
   std::function<ssize_t(int fd, const void* buffer, size_t count, off_t offset)> pwrite;
   std::function<int(int fd, struct stat* info)> fstat;
   std::function<int(const char* path, struct stat* info)> stat;
+  std::function<int(const char* path, struct stat* info)> lstat;
+  std::function<ssize_t(const char* path, char* buffer, size_t size)> readlink;
   std::function<int(int fd, off_t length)> ftruncate;
   std::function<int(const char* path)> unlink;
   std::function<int(const char* from, const char* to)> rename;

@@ -8,11 +8,13 @@
 namespace talvorin {
 
 // Standard output (descriptor 1), unbuffered: every byte is out when write
-// returns, so messages and the run-time error report keep their order.
+// returns, so messages and the run-time error report keep their order. The
+// host's notes go to standard error (descriptor 2), a line each.
 class PosixConsole : public Console {
  public:
   void write(std::string_view bytes) override;
   bool is_terminal() const override;
+  void write_note(std::string_view line) override;
 };
 
 }  // namespace talvorin

@@ -15,7 +15,7 @@ DosError PosixDosServices::remove(std::string_view name) {
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
-  if (S_ISDIR(host.info.st_mode) || is_dos_read_only(host.info)) return kDosAccessDenied;
+  if (!S_ISREG(host.info.st_mode) || is_dos_read_only(host.info)) return kDosAccessDenied;
   int fd;
   error = lock_for_change(host.path, &fd);
   if (error == kDosOk && calls_.unlink(host.path.c_str()) != 0) {
@@ -30,10 +30,11 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   DosError error = names_.resolve(from, &source);
   if (error != kDosOk) return error;
   if (!source.exists) return kDosFileNotFound;
+  if (!S_ISREG(source.info.st_mode)) return kDosAccessDenied;
   HostName target;
   error = names_.resolve(to, &target);
   if (error != kDosOk) return error;
-  if (target.exists && (S_ISDIR(target.info.st_mode) || is_dos_read_only(target.info))) {
+  if (target.exists && (!S_ISREG(target.info.st_mode) || is_dos_read_only(target.info))) {
     return kDosAccessDenied;
   }
   // As with DOS file sharing, a file another handle holds open is neither
@@ -50,6 +51,10 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   if (fd >= 0) release_freed(fd);
   if (source_fd >= 0) release_descriptor(source_fd);
   return error;
+}
+
+DosError PosixDosServices::true_name(std::string_view name, std::string* true_name) {
+  return names_.true_name(name, true_name);
 }
 
 DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {

@@ -42,7 +42,7 @@ DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* 
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
-  if (S_ISDIR(host.info.st_mode)) return kDosAccessDenied;
+  if (!S_ISREG(host.info.st_mode)) return kDosAccessDenied;
   if (access != kReadOnly && is_dos_read_only(host.info)) return kDosAccessDenied;
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   int fd;
@@ -63,7 +63,7 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   HostName host;
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
-  if (host.exists && (S_ISDIR(host.info.st_mode) || is_dos_read_only(host.info))) {
+  if (host.exists && (!S_ISREG(host.info.st_mode) || is_dos_read_only(host.info))) {
     return kDosAccessDenied;
   }
   if (!has_free_handle()) return kDosTooManyOpenFiles;
@@ -109,9 +109,8 @@ DosError PosixDosServices::create_unique(std::string_view directory, uint8_t att
   std::string prefix(directory);
   if (!prefix.empty()) {
     HostName host;
-    DosError error = names_.resolve(prefix, &host);
-    if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
-    if (!host.exists || !S_ISDIR(host.info.st_mode)) return kDosPathNotFound;
+    DosError error = resolve_directory(prefix, &host);
+    if (error != kDosOk) return error;
     char last = prefix.back();
     if (!is_dos_separator(last) && last != ':') prefix += '\\';
   }
@@ -127,6 +126,38 @@ DosError PosixDosServices::create_unique(std::string_view directory, uint8_t att
     return error;
   }
   return kDosFileExists;
+}
+
+DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  HostName host;
+  host.path = ".";
+  if (!directory.empty()) {
+    DosError error = resolve_directory(directory, &host);
+    if (error != kDosOk) return error;
+  }
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  int fd;
+  do {
+    fd = calls_.open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return dos_error_from_errno(errno);
+  struct stat info {};
+  DosError error = calls_.fstat(fd, &info) == 0 ? kDosOk : dos_error_from_errno(errno);
+  // The lock is the descriptor's, so the kernel drops it with the process.
+  if (error == kDosOk) error = take_exclusive_lock(calls_, fd);
+  if (error != kDosOk) {
+    release_descriptor(fd);
+    return error;
+  }
+  return add_file(fd, kReadOnly, info, handle);
+}
+
+DosError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
+  DosError error = names_.resolve(directory, host);
+  if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
+  if (!host->exists || !S_ISDIR(host->info.st_mode)) return kDosPathNotFound;
+  return kDosOk;
 }
 
 DosError PosixDosServices::close(DosHandle handle) {
@@ -184,6 +215,15 @@ void PosixDosServices::map_drive(char letter, std::string_view host_directory) {
   names_.map_drive(letter, host_directory);
 }
 
+HostPlace PosixDosServices::locate(std::string_view name) {
+  HostPlace place = names_.locate(name);
+  struct stat info {};
+  if (place.reach == HostPlace::Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
+    place.read_only = is_dos_read_only(info);
+  }
+  return place;
+}
+
 int PosixDosServices::open_handle_count() const {
   int count = 0;
   for (const auto& file : files_) count += file != nullptr;
@@ -192,14 +232,17 @@ int PosixDosServices::open_handle_count() const {
 
 DosError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                                            struct stat* info, bool made) {
+  // O_NONBLOCK: should a FIFO or device have taken the name since it was
+  // looked at, the open still does not wait for it; on a regular file the
+  // flag changes nothing.
   do {
-    *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   } while (*fd < 0 && errno == EINTR);
   if (*fd < 0) return errno == EEXIST ? kDosFileExists : dos_error_from_errno(errno);
   DosError error = kDosOk;
   if (calls_.fstat(*fd, info) != 0) {
     error = dos_error_from_errno(errno);
-  } else if (S_ISDIR(info->st_mode)) {
+  } else if (!S_ISREG(info->st_mode)) {
     error = kDosAccessDenied;
   }
   if (error != kDosOk) {

@@ -20,7 +20,9 @@ namespace talvorin {
 // The DOS services on a POSIX host. Handles are small numbers from 5 up, the
 // lowest free one first, each on its own file descriptor (so its own lock).
 // A file without any write permission bit is a DOS read-only file for every
-// user, root included. Sharing modes are advisory locks (posix_sharing.h).
+// user, root included. Only regular files are files: a directory, FIFO,
+// socket or device at a name is refused with 5 and never opened, so no open
+// waits. Sharing modes are advisory locks (posix_sharing.h).
 // Each handle buffers on its own (posix_file.h): two handles on one file see
 // each other's writes only once they are written out; the program never
 // holds one file open twice. A write of 0 bytes writes nothing
@@ -53,6 +55,8 @@ class PosixDosServices : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -61,6 +65,7 @@ class PosixDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
   // Handles open now.
   int open_handle_count() const;
@@ -72,6 +77,8 @@ class PosixDosServices : public DosServices {
                            struct stat* info, bool made = false);
   DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
   bool has_free_handle() const;
+  // A DOS directory name as create_unique takes it; 3 when it is none.
+  DosError resolve_directory(std::string_view directory, HostName* host) const;
   PosixFile* find(DosHandle handle) const;
   // Opens an existing file by name only to hold an exclusive lock while it is
   // changed by name; 32 when another handle has it locked. fd is -1 when it

@@ -5,6 +5,7 @@ namespace {
 
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2107;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
 
 DosFileTime pack(int year, int month, int day, int hour, int minute, int second) {
   DosFileTime time;
@@ -39,6 +40,25 @@ bool host_time_from_dos(DosFileTime time, time_t* seconds) {
   if (result == static_cast<time_t>(-1)) return false;
   *seconds = result;
   return true;
+}
+
+int64_t exact_time_of(const struct timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+}
+
+struct timespec host_time_of_exact(int64_t nanoseconds) {
+  // Rounded towards minus infinity, so a time before the epoch keeps its
+  // nanoseconds between 0 and a second.
+  int64_t seconds = nanoseconds / kNanosecondsPerSecond;
+  int64_t rest = nanoseconds % kNanosecondsPerSecond;
+  if (rest < 0) {
+    --seconds;
+    rest += kNanosecondsPerSecond;
+  }
+  struct timespec time {};
+  time.tv_sec = static_cast<time_t>(seconds);
+  time.tv_nsec = static_cast<long>(rest);
+  return time;
 }
 
 DosDate dos_date_today() {

@@ -1,6 +1,7 @@
 #ifndef TALVORIN_HOST_POSIX_POSIX_DOS_TIME_H_
 #define TALVORIN_HOST_POSIX_POSIX_DOS_TIME_H_
 
+#include <cstdint>
 #include <ctime>
 
 #include "dos/dos_services.h"
@@ -13,6 +14,10 @@ DosFileTime dos_time_from_host(time_t seconds);
 // DOS date and time (local time) to host time; false when the host cannot
 // represent it.
 bool host_time_from_dos(DosFileTime time, time_t* seconds);
+// A file time as DosFileTime::host_exact carries it: nanoseconds since the
+// epoch; and back.
+int64_t exact_time_of(const struct timespec& time);
+struct timespec host_time_of_exact(int64_t nanoseconds);
 // The local date now.
 DosDate dos_date_today();
 

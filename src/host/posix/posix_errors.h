@@ -2,12 +2,8 @@
 #define TALVORIN_HOST_POSIX_POSIX_ERRORS_H_
 
 #include "dos/dos_services.h"
-#include "host/host_dos_errors.h"
 
 namespace talvorin {
-
-// A DOS number that only the POSIX services give.
-inline constexpr DosError kDosNotSameDevice = 17;
 
 // The DOS error number of a failed system call's errno. Where the same errno
 // means different things (ENOENT: the file or a directory of its path), the

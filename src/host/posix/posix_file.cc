@@ -33,15 +33,22 @@ DosError PosixFile::get_time(DosFileTime* time) {
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
   *time = dos_time_from_host(info.st_mtime);
+  time->host_exact = exact_time_of(info.st_mtim);
   return kDosOk;
 }
 
 DosError PosixFile::set_time(DosFileTime time) {
   DosError error = buffer_.flush();
   if (error != kDosOk) return error;
-  time_t seconds;
-  if (!host_time_from_dos(time, &seconds)) return kDosGeneralFailure;
-  time_ = {seconds, 0};
+  // The host's own time, when it is the one the words were made from.
+  struct timespec exact = host_time_of_exact(time.host_exact);
+  if (time.host_exact != 0 && dos_time_from_host(exact.tv_sec) == time) {
+    time_ = exact;
+  } else {
+    time_t seconds;
+    if (!host_time_from_dos(time, &seconds)) return kDosGeneralFailure;
+    time_ = {seconds, 0};
+  }
   time_set_ = true;
   written_since_time_set_ = false;
   return apply_time();

@@ -9,6 +9,9 @@
 namespace talvorin {
 namespace {
 
+// As many as the kernel follows in one path (Linux' MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -35,6 +38,13 @@ std::string_view next_component(std::string_view* rest) {
   std::string_view component = rest->substr(0, end);
   *rest = skip_separators(rest->substr(end));
   return component;
+}
+
+// path with the components of a DOS name's rest added, as given.
+std::string with_rest(std::string path, std::string_view rest) {
+  rest = skip_separators(rest);
+  while (!rest.empty()) path = join(path, next_component(&rest));
+  return path;
 }
 
 }  // namespace
@@ -69,6 +79,9 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
   dos_name = dos_name.substr(0, dos_name.find('\0'));
   *name = HostName{};
   if (dos_name.empty()) return kDosFileNotFound;
+  if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    return resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), name);
+  }
   std::string_view rest = dos_name;
   DosError error = find_base(&rest, &name->path);
   if (error != kDosOk) return error;
@@ -92,6 +105,131 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
     if (!name->exists) return needs_directory ? kDosPathNotFound : kDosOk;
     if (needs_directory && !S_ISDIR(name->info.st_mode)) return kDosPathNotFound;
   }
+  return kDosOk;
+}
+
+HostPlace PosixNames::locate(std::string_view dos_name) const {
+  using Reach = HostPlace::Reach;
+  dos_name = dos_name.substr(0, dos_name.find('\0'));
+  HostPlace place;
+  if (dos_name.empty()) {
+    place.reach = Reach::kEmpty;
+    return place;
+  }
+  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+    place.drive = upper_case(dos_name[0]);
+    if (place.drive >= 'A' && place.drive <= 'Z') place.drive_folder = drives_[place.drive - 'A'];
+  }
+  std::string_view rest = dos_name;
+  if (find_base(&rest, &place.path) != kDosOk) {
+    place.reach = Reach::kUnmappedDrive;
+    return place;
+  }
+  struct stat info {};
+  const std::string base = place.path.empty() ? std::string(".") : place.path;
+  if (calls_.stat(base.c_str(), &info) != 0) {
+    place.reach = errno == ENOENT ? Reach::kNoFolder : Reach::kUnknown;
+    place.folder = base;
+    place.path = with_rest(place.path, rest);
+    return place;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    place.reach = Reach::kNotAFolder;
+    place.folder = base;
+    place.path = with_rest(place.path, rest);
+    return place;
+  }
+  if (rest.empty()) {
+    place.path = base;
+    place.reach = Reach::kFound;
+    place.is_folder = true;
+    return place;
+  }
+  follow(rest, is_dos_separator(dos_name.back()), &place);
+  return place;
+}
+
+// From the base in place->path, component by component, as resolve does.
+void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* place) const {
+  using Reach = HostPlace::Reach;
+  while (!rest.empty()) {
+    std::string directory = place->path;
+    std::string_view component = next_component(&rest);
+    bool last = rest.empty();
+    HostName found;
+    Reach stop = Reach::kFound;
+    if (component.size() > NAME_MAX) {
+      stop = Reach::kTooLong;
+    } else if (find_component(directory, component, &found) != kDosOk) {
+      stop = Reach::kUnknown;
+    } else if (found.path.size() >= PATH_MAX) {
+      stop = Reach::kTooLong;
+    }
+    if (stop != Reach::kFound) {
+      place->reach = stop;
+      place->path = with_rest(join(directory, component), rest);
+      return;
+    }
+    place->path = found.path;
+    bool needs_directory = !last || wants_directory;
+    if (!found.exists) {
+      place->reach = needs_directory ? Reach::kNoFolder : Reach::kNoFile;
+      if (needs_directory) place->folder = found.path;
+      place->path = with_rest(found.path, rest);
+      return;
+    }
+    if (needs_directory && !S_ISDIR(found.info.st_mode)) {
+      place->reach = Reach::kNotAFolder;
+      place->folder = found.path;
+      place->path = with_rest(found.path, rest);
+      return;
+    }
+    if (last) place->is_folder = S_ISDIR(found.info.st_mode);
+  }
+  place->reach = Reach::kFound;
+}
+
+// Only a stat, which needs no descriptor: a put-back after a failed move
+// must work when every descriptor is in use.
+DosError PosixNames::resolve_true_name(std::string_view path, HostName* name) const {
+  name->path = path.empty() ? std::string(".") : std::string(path);
+  if (calls_.stat(name->path.c_str(), &name->info) == 0) {
+    name->exists = true;
+    return kDosOk;
+  }
+  if (errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return kDosPathNotFound;
+  if (errno != ENOENT) return dos_error_from_errno(errno);
+  // Missing: where it would be made, when its directory is there.
+  const std::size_t slash = name->path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : name->path.substr(0, slash + 1);
+  struct stat info {};
+  if (calls_.stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return kDosPathNotFound;
+  }
+  return kDosOk;
+}
+
+DosError PosixNames::true_name(std::string_view dos_name, std::string* name) const {
+  name->clear();
+  HostName host;
+  DosError error = resolve(dos_name, &host);
+  if (error != kDosOk) return error;
+  std::string path = host.path;
+  // The file a link points to is the one to replace, so the link stays.
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (calls_.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    if (links == kMaxLinks) return kDosPathNotFound;
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = calls_.readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return dos_error_from_errno(errno);
+    if (static_cast<std::size_t>(length) >= target.size()) return kDosPathNotFound;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) return kDosFileNotFound;
+    if (target.front() != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+    path = std::move(target);
+  }
+  *name = std::string(kTrueNamePrefix) + path;
   return kDosOk;
 }
 

@@ -37,11 +37,22 @@ class PosixNames {
   // is a file where a directory is needed, or a name too long; 2 for an empty
   // name. A missing last component is no error: exists is false and path
   // ends in the component as given, which is where a file of that name is
-  // created.
+  // created. A true name is taken as it is, without a search.
   DosError resolve(std::string_view dos_name, HostName* name) const;
 
+  // Follows the name as far as it leads, for an explanation: the first
+  // folder that is missing or is a file, or the missing file. read_only is
+  // left to the caller.
+  HostPlace locate(std::string_view dos_name) const;
+
+  // The true name of a DOS name: kTrueNamePrefix and the host path that
+  // resolve finds, a symbolic link at its end followed to what it points to.
+  DosError true_name(std::string_view dos_name, std::string* name) const;
+
  private:
+  DosError resolve_true_name(std::string_view path, HostName* name) const;
   DosError find_base(std::string_view* rest, std::string* base) const;
+  void follow(std::string_view rest, bool wants_directory, HostPlace* place) const;
   DosError find_component(const std::string& directory, std::string_view component,
                           HostName* found) const;
   DosError find_case_variant(const std::string& directory, std::string_view component,
@@ -50,6 +61,10 @@ class PosixNames {
   const PosixCalls& calls_;
   std::array<std::string, 26> drives_;
 };
+
+// What a true name begins with; the rest is a host path. A DOS name cannot
+// hold "?", so no DOS name is taken for one.
+inline constexpr std::string_view kTrueNamePrefix = "\\\\?\\";
 
 // True for "\" and "/".
 inline bool is_dos_separator(char c) {

@@ -15,6 +15,11 @@ std::unique_ptr<DosServices> make_native_dos_services() {
 }
 
 std::unique_ptr<Console> make_native_console() {
+  // A DOS console never fails a write. Output into a pipe whose reader has
+  // gone (| head) would end the process with SIGPIPE halfway through its
+  // files; ignored, the write fails with EPIPE, counts as written, and the
+  // run finishes.
+  std::signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixConsole>();
 }
 

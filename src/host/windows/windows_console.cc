@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace talvorin {
 
 namespace {
@@ -17,6 +19,18 @@ constexpr std::string_view kAnsiHome = "\x1b[H";
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
+}
+
+void write_all(void* handle, std::string_view bytes) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!WriteFile(host(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
+        put == 0) {
+      return;  // nowhere else to say it
+    }
+    bytes.remove_prefix(put);
+  }
 }
 
 }  // namespace
@@ -62,14 +76,11 @@ void WindowsConsole::write(std::string_view bytes) {
 }
 
 void WindowsConsole::write_bytes(std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!WriteFile(host(output_), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put == 0) {
-      return;  // nowhere else to say it
-    }
-    bytes.remove_prefix(put);
-  }
+  write_all(output_, bytes);
+}
+
+void WindowsConsole::write_note(std::string_view line) {
+  write_all(GetStdHandle(STD_ERROR_HANDLE), std::string(line) + "\r\n");
 }
 
 void WindowsConsole::clear_screen() {

@@ -20,6 +20,8 @@ class WindowsConsole : public Console {
 
   void write(std::string_view bytes) override;
   bool is_terminal() const override { return terminal_; }
+  // To standard error, with Windows' line end.
+  void write_note(std::string_view line) override;
 
  private:
   void write_bytes(std::string_view bytes);

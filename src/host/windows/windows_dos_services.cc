@@ -16,10 +16,14 @@ constexpr DosHandle kHandleLimit = 255;
 // DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
 constexpr uint16_t kDosVersion = 500;
 constexpr int kUniqueTries = 64;
-constexpr DosError kDosNoMoreFiles = 18;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
+// The file whose sharing mode holds a directory lock; deleted when its
+// handle closes, and so when the process ends.
+constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
+// The longest final path Windows gives.
+constexpr DWORD kLongestPath = 32768;
 
 bool is_separator(char c) {
   return c == '\\' || c == '/';
@@ -85,10 +89,44 @@ bool attributes_match(DWORD found, uint8_t wanted) {
   return (special & ~wanted) == 0;
 }
 
+// A device or a pipe opened under a file's name is no file: closed again,
+// and the open refused as DOS refuses it.
+DosError refuse_if_not_disk_file(HANDLE opened) {
+  if (GetFileType(opened) == FILE_TYPE_DISK) return kDosOk;
+  CloseHandle(opened);
+  return kDosAccessDenied;
+}
+
 std::string unique_file_name(uint32_t number) {
   char name[9];
   std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
   return name;
+}
+
+// Where the folders of a missing host path stop: the first one, from the
+// root down, that is missing or is a file.
+void find_missing_folder(const std::string& path, HostPlace* place) {
+  using Reach = HostPlace::Reach;
+  // A drive's root ("C:\") is a folder of its own; a UNC root is not looked at.
+  std::size_t from = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  if (path.rfind("\\\\", 0) == 0) from = path.find('\\', path.find('\\', 2) + 1);
+  for (std::size_t end = path.find('\\', from); end != std::string::npos;
+       end = path.find('\\', end + 1)) {
+    std::string folder = path.substr(0, end == 2 ? 3 : end);
+    if (folder.empty()) continue;
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      place->reach = Reach::kNoFolder;
+      place->folder = folder;
+      return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      place->reach = Reach::kNotAFolder;
+      place->folder = folder;
+      return;
+    }
+  }
+  place->reach = Reach::kNoFile;
 }
 
 }  // namespace
@@ -127,6 +165,7 @@ DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  if (DosError refused = refuse_if_not_disk_file(opened)) return refused;
   bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
   return install(opened, access, others_may_write, handle);
 }
@@ -160,21 +199,15 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
     }
     return dos_error_from_windows(error);
   }
+  if (DosError refused = refuse_if_not_disk_file(created)) return refused;
   return install(created, kReadWrite, true, handle);
 }
 
 DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
                                            DosHandle* handle, std::string* name) {
   *handle = 0;
-  std::string prefix(directory);
-  if (!prefix.empty()) {
-    DWORD found = GetFileAttributesA(host_name(prefix).c_str());
-    if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      return kDosPathNotFound;
-    }
-    char last = prefix.back();
-    if (!is_separator(last) && last != ':') prefix += '\\';
-  }
+  std::string prefix;
+  if (DosError error = directory_prefix(directory, &prefix)) return error;
   uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
   for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
     std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
@@ -184,6 +217,58 @@ DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t a
     return error;
   }
   return kDosFileExists;
+}
+
+DosError WindowsDosServices::directory_prefix(std::string_view directory,
+                                              std::string* prefix) const {
+  *prefix = std::string(directory);
+  if (prefix->empty()) return kDosOk;
+  DWORD found = GetFileAttributesA(host_name(*prefix).c_str());
+  if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return kDosPathNotFound;
+  }
+  char last = prefix->back();
+  if (!is_separator(last) && last != ':') *prefix += '\\';
+  return kDosOk;
+}
+
+DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  std::string prefix;
+  if (DosError error = directory_prefix(directory, &prefix)) return error;
+  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  // Share mode 0: a second lock's open is a sharing violation (32).
+  std::string lock = host_name(prefix + std::string(kLockFileName));
+  HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  return install(opened, kReadOnly, false, handle);
+}
+
+DosError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
+  true_name->clear();
+  if (name.empty()) return kDosFileNotFound;
+  *true_name = std::string(name);
+  const std::string host = host_name(name);
+  DWORD attributes = GetFileAttributesA(host.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return kDosOk;
+  }
+  // A link: opened, it is the file it points to, whose path is the name.
+  // A dangling one cannot be opened and is its own name.
+  HANDLE target =
+      CreateFileA(host.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return kDosOk;
+  std::string path(kLongestPath, '\0');
+  DWORD length = GetFinalPathNameByHandleA(target, path.data(), kLongestPath,
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(target);
+  if (length == 0 || length >= kLongestPath) return kDosOk;
+  path.resize(length);
+  *true_name = path;
+  return kDosOk;
 }
 
 DosError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
@@ -320,6 +405,40 @@ DosDate WindowsDosServices::today() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return DosDate{now.wYear, static_cast<uint8_t>(now.wMonth), static_cast<uint8_t>(now.wDay)};
+}
+
+HostPlace WindowsDosServices::locate(std::string_view name) {
+  using Reach = HostPlace::Reach;
+  HostPlace place;
+  if (name.empty()) {
+    place.reach = Reach::kEmpty;
+    return place;
+  }
+  int drive = drive_index(name);
+  if (drive >= 0) {
+    place.drive = static_cast<char>('A' + drive);
+    // In the form of the paths below, to be compared with them.
+    place.drive_folder = drives_[drive];
+    for (char& c : place.drive_folder) {
+      if (c == '/') c = '\\';
+    }
+  }
+  place.path = host_name(name);
+  if (place.path.size() >= MAX_PATH) {
+    place.reach = Reach::kTooLong;
+    return place;
+  }
+  DWORD attributes = GetFileAttributesA(place.path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    place.reach = Reach::kFound;
+    place.is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    place.read_only = !place.is_folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return place;
+  }
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return place;
+  find_missing_folder(place.path, &place);
+  return place;
 }
 
 void WindowsDosServices::map_drive(char letter, std::string_view host_directory) {

@@ -17,7 +17,11 @@ namespace talvorin {
 // names already, but for drive letters that DRIVE<letter>= lines map to a
 // host folder; an unmapped letter is the host's own drive. A file with the
 // read-only attribute refuses writing and deleting whoever runs the program.
-// Handles are small numbers from 5 up, the lowest free one first.
+// Only disk files are files: a device (CON, NUL, a port) or a pipe at a name
+// is refused with 5. Handles are small numbers from 5 up, the lowest free
+// one first. A true name is the name itself, but for a symbolic link: the
+// final path of the file it points to ("\\?\C:\..."), which no drive
+// mapping changes.
 class WindowsDosServices : public DosServices {
  public:
   // Without map_files, map_view reads a copy of the file, as it does where a
@@ -36,6 +40,8 @@ class WindowsDosServices : public DosServices {
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
@@ -44,6 +50,7 @@ class WindowsDosServices : public DosServices {
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
+  HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its
   // folder, "/" turned into "\".
@@ -58,6 +65,9 @@ class WindowsDosServices : public DosServices {
                        DosHandle* handle);
   DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
   bool has_free_handle() const;
+  // A DOS directory name as create_unique takes it, ending in a separator
+  // unless empty; 3 when it is none.
+  DosError directory_prefix(std::string_view directory, std::string* prefix) const;
   WindowsFile* file(DosHandle handle);
 
   std::vector<std::unique_ptr<WindowsFile>> files_;

@@ -2,7 +2,6 @@
 #define TALVORIN_HOST_WINDOWS_WINDOWS_ERRORS_H_
 
 #include "dos/dos_services.h"
-#include "host/host_dos_errors.h"
 
 namespace talvorin {
 

@@ -49,15 +49,23 @@ DosError WindowsFile::get_time(DosFileTime* time) {
   if (error != kDosOk) return error;
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
-  *time = dos_file_time_from_ticks(static_cast<uint64_t>(written.dwHighDateTime) << 32 |
-                                   written.dwLowDateTime);
+  const uint64_t ticks =
+      static_cast<uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+  *time = dos_file_time_from_ticks(ticks);
+  time->host_exact = static_cast<int64_t>(ticks);
   return kDosOk;
 }
 
 DosError WindowsFile::set_time(DosFileTime time) {
   DosError error = buffer_.flush();
   if (error != kDosOk) return error;
-  if (!ticks_from_dos_file_time(time, &time_)) return kDosGeneralFailure;  // as the POSIX host
+  // The host's own time, when it is the one the words were made from.
+  const auto exact = static_cast<uint64_t>(time.host_exact);
+  if (time.host_exact > 0 && dos_file_time_from_ticks(exact) == time) {
+    time_ = exact;
+  } else if (!ticks_from_dos_file_time(time, &time_)) {
+    return kDosGeneralFailure;  // as the POSIX host
+  }
   time_set_ = true;
   written_since_time_set_ = false;
   return apply_time();

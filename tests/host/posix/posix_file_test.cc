@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
 
+#include "dos/file_copy.h"
 #include "host/posix/posix_dos_services.h"
 #include "host/posix/posix_dos_time.h"
 #include "support/temp_dir.h"
@@ -258,6 +261,47 @@ TEST_F(PosixFileTest, TimeSetIsTheOneTheClosedFileKeeps) {
   DosDate today = dos_.today();
   EXPECT_EQ(got.date, (today.year - 1980) << 9 | today.month << 5 | today.day);
   dos_.close(handle);
+}
+
+// The backup keeps its source's time as the host holds it, as cp -p does:
+// to the nanosecond, odd seconds and times DOS cannot hold included.
+TEST_F(PosixFileTest, CopyKeepsTheSourceTimeToTheNanosecond) {
+  const struct timespec times[] = {
+      {1'000'000'000 + 5, 123'456'789},  // 2001, an odd second
+      {315'532'800 - 86'400 * 400, 1},   // 1978: before DOS's first date
+      {4'354'819'200 + 1, 999'999'999},  // 2108: after its last
+  };
+  for (const struct timespec& time : times) {
+    dir_.write_file("CNFN", "old menu\r\n");
+    const struct timespec both[2] = {{0, UTIME_OMIT}, time};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir_.file("CNFN").c_str(), both, 0), 0);
+    FileError error = 0;
+    ASSERT_TRUE(copy_file(dos_, "C:\\CNFN", "C:\\CNFN.BAK", kDenyWrite, &error)) << error;
+    struct stat copied {};
+    ASSERT_EQ(stat(dir_.file("CNFN.BAK").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, time.tv_sec);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, time.tv_nsec);
+  }
+}
+
+// A time whose DOS words were changed is set from the words, not from the
+// exact time it came with.
+TEST_F(PosixFileTest, ChangedWordsWinOverTheExactTime) {
+  dir_.write_file("A", "a");
+  DosHandle handle = 0;
+  ASSERT_EQ(dos_.open("C:\\A", 0x22, &handle), kDosOk);
+  DosFileTime time;
+  ASSERT_EQ(dos_.get_time(handle, &time), kDosOk);
+  EXPECT_NE(time.host_exact, 0);
+  const DosFileTime stamp{10 << 11 | 20 << 5 | 15, 30 << 9 | 6 << 5 | 15};  // 2010-06-15
+  time.time = stamp.time;
+  time.date = stamp.date;
+  ASSERT_EQ(dos_.set_time(handle, time), kDosOk);
+  ASSERT_EQ(dos_.close(handle), kDosOk);
+  struct stat info {};
+  ASSERT_EQ(stat(dir_.file("A").c_str(), &info), 0);
+  EXPECT_EQ(dos_time_from_host(info.st_mtime), stamp);
+  EXPECT_EQ(info.st_mtim.tv_nsec, 0);
 }
 
 }  // namespace

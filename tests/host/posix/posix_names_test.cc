@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -131,6 +132,68 @@ TEST_F(PosixNamesTest, ReplaceOntoACaseVariantLeavesNoTwin) {
   ASSERT_EQ(dos_.replace("C:\\CNFN.TMP", "C:\\CNFN"), kDosOk);
   EXPECT_EQ(dir_.list(), std::vector<std::string>{"cnfn"});
   EXPECT_EQ(dir_.read_file("cnfn"), "new");
+}
+
+struct LocateCase {
+  const char* name;
+  HostPlace::Reach reach;
+  const char* path;    // relative to the drive's folder; "" for none
+  const char* folder;  // the same
+  bool read_only = false;
+  bool is_folder = false;
+};
+
+// Where a name leads, as far as it does, for the explanations.
+TEST_F(PosixNamesTest, LocateFollowsTheNameAsFarAsItLeads) {
+  using Reach = HostPlace::Reach;
+  dir_.make_dir("pcb/gen");
+  dir_.write_file("pcb/cnfn", "menu");
+  dir_.write_file("pcb/pcboard.dat", "14.5");
+  ASSERT_EQ(chmod(dir_.file("pcb/pcboard.dat").c_str(), 0444), 0);
+  const LocateCase cases[] = {
+      {"C:\\PCB\\CNFN", Reach::kFound, "/pcb/cnfn", ""},
+      {"C:\\PCB\\PCBOARD.DAT", Reach::kFound, "/pcb/pcboard.dat", "", true},
+      {"C:\\PCB\\GEN", Reach::kFound, "/pcb/gen", "", false, true},
+      {"C:\\", Reach::kFound, "", "", false, true},
+      {"C:\\PCB\\GEN\\CNFN", Reach::kNoFile, "/pcb/gen/CNFN", ""},
+      {"C:\\PCB\\TALVORIN\\CNAMES.DBF", Reach::kNoFolder, "/pcb/TALVORIN/CNAMES.DBF",
+       "/pcb/TALVORIN"},
+      {"C:\\PCB\\TALVORIN\\", Reach::kNoFolder, "/pcb/TALVORIN", "/pcb/TALVORIN"},
+      {"C:\\NO\\SUCH\\FILE", Reach::kNoFolder, "/NO/SUCH/FILE", "/NO"},
+      {"C:\\PCB\\CNFN\\X", Reach::kNotAFolder, "/pcb/cnfn/X", "/pcb/cnfn"},
+      {"D:\\PCB\\CNFN", Reach::kUnmappedDrive, "", ""},
+      {"", Reach::kEmpty, "", ""},
+  };
+  for (const LocateCase& c : cases) {
+    HostPlace place = dos_.locate(c.name);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(place.reach, c.reach);
+    if (c.reach != Reach::kUnmappedDrive && c.reach != Reach::kEmpty) {
+      EXPECT_EQ(place.path, dir_.path() + c.path);
+    }
+    if (*c.folder != '\0') {
+      EXPECT_EQ(place.folder, dir_.path() + c.folder);
+    }
+    EXPECT_EQ(place.read_only, c.read_only);
+    EXPECT_EQ(place.is_folder, c.is_folder);
+  }
+  HostPlace unmapped = dos_.locate("d:\\PCB");
+  EXPECT_EQ(unmapped.drive, 'D');
+  EXPECT_EQ(unmapped.drive_folder, "");
+  HostPlace mapped = dos_.locate("C:\\PCB");
+  EXPECT_EQ(mapped.drive, 'C');
+  EXPECT_EQ(mapped.drive_folder, dir_.path());
+}
+
+// A drive mapped to a folder that is not there: the missing folder is the
+// drive's own.
+TEST_F(PosixNamesTest, LocateOnADriveMappedToNowhere) {
+  dos_.map_drive('E', dir_.file("gone"));
+  HostPlace place = dos_.locate("E:\\PCB\\PCBOARD.DAT");
+  EXPECT_EQ(place.reach, HostPlace::Reach::kNoFolder);
+  EXPECT_EQ(place.folder, dir_.file("gone"));
+  EXPECT_EQ(place.drive_folder, dir_.file("gone"));
+  EXPECT_EQ(place.path, dir_.file("gone") + "/PCB/PCBOARD.DAT");
 }
 
 }  // namespace

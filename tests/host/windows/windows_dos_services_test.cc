@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/file_copy.h"
 #include "host/windows/windows_errors.h"
 #include "host/windows/windows_file.h"
 #include "support/temp_dir.h"
@@ -426,6 +427,134 @@ TEST_F(WindowsDosServicesTest, CreateUniqueAndReplace) {
   EXPECT_EQ(temp_.list("DB").size(), 1u);
   EXPECT_EQ(dos_.create_unique(name("NODIR"), 0, &handle, &made), kDosPathNotFound);
   EXPECT_EQ(dos_.replace(name("DB/MISSING"), name("DB/X")), kDosFileNotFound);
+}
+
+// The Windows name of a file of the temporary folder.
+std::string windows_name(const ScopedTempDir& dir, std::string_view file) {
+  std::string name = dir.file(file);
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+struct LocateCase {
+  const char* name;  // on drive C:, mapped to the temporary folder's c
+  HostPlace::Reach reach;
+  const char* path;    // in that folder
+  const char* folder;  // the same; "" for none
+  bool read_only = false;
+  bool is_folder = false;
+};
+
+TEST_F(WindowsDosServicesTest, LocateFollowsTheNameAsFarAsItLeads) {
+  using Reach = HostPlace::Reach;
+  temp_.make_dir("c/pcb/gen");
+  temp_.write_file("c/pcb/cnfn", "menu");
+  temp_.write_file("c/pcb/pcboard.dat", "14.5");
+  const std::string read_only = windows_name(temp_, "c/pcb/pcboard.dat");
+  ASSERT_TRUE(SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  dos_.map_drive('C', temp_.file("c"));
+  const LocateCase cases[] = {
+      {"C:\\PCB\\CNFN", Reach::kFound, "c\\PCB\\CNFN", ""},
+      {"C:\\PCB\\PCBOARD.DAT", Reach::kFound, "c\\PCB\\PCBOARD.DAT", "", true},
+      {"C:\\PCB\\GEN", Reach::kFound, "c\\PCB\\GEN", "", false, true},
+      {"C:\\PCB\\GEN\\CNFN", Reach::kNoFile, "c\\PCB\\GEN\\CNFN", ""},
+      {"C:\\PCB\\TALVORIN\\CNAMES.DBF", Reach::kNoFolder, "c\\PCB\\TALVORIN\\CNAMES.DBF",
+       "c\\PCB\\TALVORIN"},
+      {"C:/PCB/CNFN/X", Reach::kNotAFolder, "c\\PCB\\CNFN\\X", "c\\PCB\\CNFN"},
+  };
+  const std::string base = windows_name(temp_, "");
+  for (const LocateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostPlace place = dos_.locate(c.name);
+    EXPECT_EQ(place.reach, c.reach);
+    EXPECT_EQ(place.path, base + c.path);
+    if (*c.folder != '\0') {
+      EXPECT_EQ(place.folder, base + c.folder);
+    }
+    EXPECT_EQ(place.read_only, c.read_only);
+    EXPECT_EQ(place.is_folder, c.is_folder);
+    EXPECT_EQ(place.drive, 'C');
+  }
+  SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(dos_.locate("").reach, Reach::kEmpty);
+  // A drive mapped to a folder that is not there.
+  dos_.map_drive('E', temp_.file("gone"));
+  HostPlace gone = dos_.locate("E:\\PCB\\PCBOARD.DAT");
+  EXPECT_EQ(gone.reach, Reach::kNoFolder);
+  EXPECT_EQ(gone.folder, gone.drive_folder);
+}
+
+// The copy keeps its source's time as Windows holds it, to the 100 ns.
+TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
+  temp_.write_file("CNFN", "old menu\r\n");
+  // 2001-01-01 12:00:05.1234567 UTC: an odd second and ticks DOS cannot hold.
+  const uint64_t ticks = 126'227'808'051'234'567ULL;
+  HANDLE file = CreateFileA(name("CNFN").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  FileError error = 0;
+  ASSERT_TRUE(copy_file(dos_, Text(name("CNFN")), Text(name("CNFN.BAK")), 2, &error)) << error;
+  file = CreateFileA(name("CNFN.BAK").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME copied{};
+  ASSERT_TRUE(GetFileTime(file, nullptr, nullptr, &copied));
+  CloseHandle(file);
+  EXPECT_EQ(static_cast<uint64_t>(copied.dwHighDateTime) << 32 | copied.dwLowDateTime, ticks);
+}
+
+// A directory lock is a file of its own, held with no sharing: a second
+// lock meets a sharing conflict at once, and the file goes with the lock.
+TEST_F(WindowsDosServicesTest, ASecondDirectoryLockMeetsASharingConflict) {
+  temp_.make_dir("DB");
+  DosHandle held = 0;
+  ASSERT_EQ(dos_.lock_directory(name("DB"), &held), kDosOk);
+  WindowsDosServices other;
+  DosHandle second = 0;
+  EXPECT_EQ(other.lock_directory(name("DB") + "\\", &second), kDosSharingViolation);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(dos_.close(held), kDosOk);
+  EXPECT_EQ(temp_.list("DB"), std::vector<std::string>{});
+  ASSERT_EQ(other.lock_directory(name("DB"), &second), kDosOk);
+  EXPECT_EQ(other.close(second), kDosOk);
+  EXPECT_EQ(dos_.lock_directory(name("NODIR"), &held), kDosPathNotFound);
+}
+
+// A device or a pipe under a file's name is no file: refused as DOS
+// refuses it, with nothing left open.
+TEST_F(WindowsDosServicesTest, DevicesAndPipesAreNoFiles) {
+  const std::string pipe = "\\\\.\\pipe\\talvorin-test-" + std::to_string(GetCurrentProcessId());
+  // One instance of the pipe for each open that reaches it.
+  std::vector<HANDLE> servers;
+  for (int i = 0; i < 3; ++i) {
+    servers.push_back(CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                       PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr));
+    ASSERT_NE(servers.back(), INVALID_HANDLE_VALUE);
+  }
+  for (const std::string& device : {std::string("NUL"), pipe}) {
+    SCOPED_TRACE(device);
+    DosHandle handle = 99;
+    EXPECT_EQ(dos_.open(device, kRead | kDenyWrite, &handle), kDosAccessDenied);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(dos_.open(device, kReadWrite | kDenyNone, &handle), kDosAccessDenied);
+    EXPECT_EQ(dos_.create(device, 0, &handle), kDosAccessDenied);
+  }
+  for (HANDLE server : servers) CloseHandle(server);
+  EXPECT_EQ(dos_.open_handle_count(), 0);
+}
+
+TEST_F(WindowsDosServicesTest, APlainNameIsItsOwnTrueName) {
+  temp_.write_file("CNFN", "menu");
+  std::string found;
+  ASSERT_EQ(dos_.true_name(name("CNFN"), &found), kDosOk);
+  EXPECT_EQ(found, name("CNFN"));
+  ASSERT_EQ(dos_.true_name(name("MISSING"), &found), kDosOk);
+  EXPECT_EQ(found, name("MISSING"));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#ifndef TALVORIN_DRIVER_RUN_CONSOLE_H_
+#define TALVORIN_DRIVER_RUN_CONSOLE_H_
+
+#include <string_view>
+
+#include "dos/console.h"
+
+namespace talvorin {
+
+// The console of one run, in front of the host's. Messages end without a
+// line break, so on a terminal the line a message leaves open is ended
+// before a note, which would run on after it, and at the end of the run,
+// where the shell's prompt would. Through a pipe or into a file every byte
+// stays as the program writes it.
+class RunConsole : public Console {
+ public:
+  explicit RunConsole(Console& target) : target_(target) {}
+
+  void write(std::string_view bytes) override;
+  bool is_terminal() const override { return target_.is_terminal(); }
+  void write_note(std::string_view line) override;
+
+  // Ends the run's output.
+  void finish();
+
+ private:
+  void end_open_line();
+
+  Console& target_;
+  bool line_open_ = false;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DRIVER_RUN_CONSOLE_H_

@@ -1,0 +1,318 @@
+// The real program on a board laid out like a DOSBox drive, in each of the
+// ways a sysop gets it wrong: standard output is the DOS console, byte for
+// byte, and standard error says in host terms where each name led and what
+// to do.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/native_host.h"
+#include "support/mapped_board.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+const char* const kConfig = "elsewhere/talvorin.cfg";
+
+const std::string kBanner =
+    "\r\nTALVORIN v.1.4 - Conference Directory Generator for PCBoard(tm) v.14.5a"
+    "\r\nWrites the conference join menu of a board from its conference files."
+    "\r\n";
+
+// The messages of a run after the banner, each as CR LF and its text.
+std::string console(const std::vector<std::string>& messages) {
+  std::string out = kBanner;
+  for (const std::string& text : messages) out += "\r\n" + text;
+  return out;
+}
+
+const std::vector<std::string> kLoading = {"Loading configuration file...",
+                                           "Loading PCBOARD.DAT options..."};
+const std::string kBuilding = "Building (C:\\PCB\\TALVORIN\\CNAMES.DBF) datafile...";
+const std::string kBackingUp = "Backing up (C:\\PCB\\GEN\\CNFN) CNFN file...";
+const std::vector<std::string> kCreated = {"Creating (C:\\PCB\\GEN\\CNFN) CNFN file...",
+                                           "CNFN file (C:\\PCB\\GEN\\CNFN) has been created...", "",
+                                           "Done!", ""};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void replace_in_file(const ScopedTempDir& dir, const std::string& name, const std::string& from,
+                     const std::string& to) {
+  std::string text = dir.read_file(name);
+  std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  dir.write_file(name, text.replace(at, from.size(), to));
+}
+
+// Every "{D}" in text as the board's folder.
+std::string with_folder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find("{D}"); at != std::string::npos; at = text.find("{D}", at)) {
+    text.replace(at, 3, folder);
+  }
+  return text;
+}
+
+void first_run(const ScopedTempDir& dir) {
+  ProgramRun run = run_talvorin(dir.path(), {kConfig});
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+}
+
+struct FailureCase {
+  const char* title;
+  std::function<void(const ScopedTempDir&)> setup;
+  std::vector<std::string> arguments;
+  std::vector<std::string> messages;  // after the banner
+  const char* errors;                 // standard error; {D} is the board's folder
+  int status;
+  const char* locked = nullptr;  // a file held with deny-all during the run
+};
+
+const FailureCase kCases[] = {
+    {"unmapped drive",
+     [](const ScopedTempDir& dir) {
+       replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c") + "\r\n", "");
+     },
+     {kConfig},
+     {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
+     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is not mapped, for elsewhere/talvorin.cfg has no "
+     "DRIVEC= line.\n"
+     "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
+     "name.\n",
+     1},
+    {"drive mapped to a missing folder",
+     [](const ScopedTempDir& dir) {
+       replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c"), "DRIVEC=" + dir.file("d"));
+     },
+     {kConfig},
+     {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
+     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is mapped to {D}/d, which does not exist.\n"
+     "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
+     "name.\n",
+     1},
+    {"board folder missing",
+     [](const ScopedTempDir& dir) {
+       ASSERT_EQ(rename(dir.file("c/pcb").c_str(), dir.file("c/old").c_str()), 0);
+     },
+     {kConfig},
+     {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
+     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
+     "does not exist.\n"
+     "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
+     "name.\n",
+     1},
+    {"PCBOARD.DAT missing",
+     [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/pcboard.dat").c_str()), 0); },
+     {kConfig},
+     {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
+     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
+     "talvorin: correct the name, or put the file there.\n",
+     1},
+    {"version line",
+     [](const ScopedTempDir& dir) {
+       replace_in_file(dir, "c/pcb/pcboard.dat", "*** PCBoard Version 14.5 & 15.0 data file ***",
+                       "*** PCBoard Version 15.0 data file ***");
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Error, incorrect PCBoard(tm) version."},
+     "talvorin: line 1 of C:\\PCB\\PCBOARD.DAT ({D}/c/pcb/pcboard.dat) reads \"*** PCBoard "
+     "Version 15.0 data file ***\", without \"14.5\".\n"
+     "talvorin: the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that PCBOARD= in "
+     "elsewhere/talvorin.cfg names it.\n",
+     1},
+    {"PCBOARD.DAT locked",
+     nullptr,
+     {kConfig},
+     {"Loading configuration file...", "Error opening C:\\PCB\\PCBOARD.DAT, #32."},
+     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/pcboard.dat on the host.\n"
+     "talvorin: sharing violation (DOS error 32): another program holds the file; run again "
+     "once it has closed it.\n",
+     1,
+     "c/pcb/pcboard.dat"},
+    {"CNAMES file missing",
+     [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/cnames.@@@").c_str()), 0); },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Error opening C:\\PCB\\CNAMES.@@@, #2."},
+     "talvorin: C:\\PCB\\CNAMES.@@@ is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
+     "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
+     1},
+    {"database folder missing",
+     [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/talvorin").c_str()), 0); },
+     {kConfig, "/B"},
+     kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000003", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
+     "folder {D}/c/pcb/TALVORIN does not exist.\n"
+     "talvorin: run-time error 3 is DOS error 3 (path not found) on the database's files: create "
+     "the missing folder, map the drive with a DRIVE line, or correct the name.\n",
+     1},
+    {"menu folder missing",
+     [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/gen").c_str()), 0); },
+     {kConfig},
+     kLoading +
+         std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #3."},
+     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
+     "does not exist.\n"
+     "talvorin: path not found (DOS error 3): create the missing folder, map the drive with a "
+     "DRIVE line, or correct the name.\n",
+     1},
+    {"old menu read-only",
+     [](const ScopedTempDir& dir) {
+       first_run(dir);
+       ASSERT_EQ(chmod(dir.file("c/pcb/gen/CNFN").c_str(), 0444), 0);
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
+     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
+     "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, which "
+     "DOS does not replace.\n",
+     1},
+    {"damaged index file",
+     [](const ScopedTempDir& dir) {
+       first_run(dir);
+       dir.write_file("c/pcb/talvorin/CN_NUMB.FDX", "not an index");
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Runtime: Error #000282", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not match "
+     "CNAMES.DBF; run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
+     1},
+    {"damaged table",
+     [](const ScopedTempDir& dir) {
+       first_run(dir);
+       dir.write_file("c/pcb/talvorin/CNAMES.DBF", "short");
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Runtime: Error #000256", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: run-time error 256: CNAMES.DBF is shorter than the header of a dBASE III table; "
+     "run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
+     1},
+    {"PCBOARD.DAT ends before line 108",
+     [](const ScopedTempDir& dir) {
+       std::string lines = dir.read_file("c/pcb/pcboard.dat");
+       std::size_t end = 0;
+       for (int line = 0; line < 50; ++line) end = lines.find("\r\n", end) + 2;
+       dir.write_file("c/pcb/pcboard.dat", lines.substr(0, end));
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: C:\\PCB\\PCBOARD.DAT ({D}/c/pcb/pcboard.dat) ends after line 50, before "
+     "line 108 (the highest conference number), which read as empty: a build takes the main "
+     "board alone.\n"
+     "talvorin: warning: check that PCBOARD= in elsewhere/talvorin.cfg names PCBoard's whole "
+     "PCBOARD.DAT.\n",
+     0},
+    {"\"/b\" in the configuration file's path",
+     [](const ScopedTempDir& dir) {
+       dir.make_dir("srv/bbs");
+       ASSERT_EQ(rename(dir.file(kConfig).c_str(), dir.file("srv/bbs/talvorin.cfg").c_str()), 0);
+     },
+     {"srv/bbs/talvorin.cfg"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: \"/B\" inside the configuration file's name SRV/BBS/TALVORIN.CFG asks "
+     "for the rebuild of the database, as the switch /B does.\n"
+     "talvorin: warning: to read it without a rebuild, run from its folder and name the file "
+     "alone.\n",
+     0},
+    {"\"/b\" in the path and as a word: no warning",
+     [](const ScopedTempDir& dir) {
+       dir.make_dir("srv/bbs");
+       ASSERT_EQ(rename(dir.file(kConfig).c_str(), dir.file("srv/bbs/talvorin.cfg").c_str()), 0);
+     },
+     {"srv/bbs/talvorin.cfg", "/b"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "",
+     0},
+    {"CONFDBF of 65 characters",
+     [](const ScopedTempDir& dir) {
+       // 7 + 58 characters: no room for the backslash.
+       replace_in_file(dir, kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
+                       "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
+     },
+     {kConfig},
+     kLoading +
+         std::vector<std::string>{
+             "Building (C:\\PCB\\" + std::string(58, 'D') + "CNAMES.DBF) datafile...", kBackingUp} +
+         kCreated,
+     "talvorin: warning: CONFDBF=C:\\PCB\\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"
+     "DDD fills all 65 characters, so no \"\\\" is added: the database is C:\\PCB\\DDDDDDDDDDDDDD"
+     "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDCNAMES.DBF, beside that folder, not in it.\n",
+     0},
+    {"no configuration file named",
+     nullptr,
+     {},
+     {"usage: TALVORIN [filename.ext] [/B]", "",
+      "where: [filename.ext] = name of configuration file",
+      "                 [/B] = switch to build CNAMES datafile", ""},
+     "talvorin: no configuration file named: give its name first, as in talvorin TALVORIN.CFG "
+     "/B.\n",
+     1},
+    {"configuration file missing",
+     nullptr,
+     {"elsewhere/board.cfg"},
+     {"usage: TALVORIN [filename.ext] [/B]", "",
+      "where: [filename.ext] = name of configuration file",
+      "                 [/B] = switch to build CNAMES datafile", ""},
+     "talvorin: ELSEWHERE/BOARD.CFG is elsewhere/BOARD.CFG on the host: no such file.\n"
+     "talvorin: correct the name, or put the file there.\n",
+     1},
+};
+
+class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureExplanationsTest, ConsoleUnchangedAndTheHostSaysWhatToDo) {
+  const FailureCase& c = GetParam();
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  if (c.setup) c.setup(dir);
+  std::unique_ptr<DosServices> holder = make_native_dos_services();
+  DosHandle held = 0;
+  if (c.locked != nullptr) {
+    ASSERT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+  }
+  ProgramRun run = run_talvorin(dir.path(), c.arguments);
+  if (held != 0) holder->close(held);
+  EXPECT_EQ(run.output, console(c.messages));
+  EXPECT_EQ(run.errors, with_folder(c.errors, dir.path()));
+  EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           std::string name;
+                           for (char ch : std::string(info.param.title)) {
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           }
+                           return name;
+                         });
+
+// The staged build's files lie where a build in place would have written
+// them: beside the folder that the full-length value names.
+TEST(FailureExplanationsBoardTest, FullLengthDatabaseValueBuildsBesideThatFolder) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  replace_in_file(dir, kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
+                  "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
+  ProgramRun run = run_talvorin(dir.path(), {kConfig});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string stem(58, 'D');
+  EXPECT_EQ(dir.list("c/pcb"), (std::vector<std::string>{stem + "CNAMES.DBF", stem + "CN_NAME.FDX",
+                                                         stem + "CN_NUMB.FDX", "cnames.@@@", "gen",
+                                                         "pcboard.dat", "talvorin"}));
+  run = run_talvorin(dir.path(), {kConfig});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("Building"), std::string::npos) << "the table is found again";
+}
+
+}  // namespace
+}  // namespace talvorin

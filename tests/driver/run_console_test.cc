@@ -1,0 +1,50 @@
+#include "driver/run_console.h"
+
+#include <gtest/gtest.h>
+
+#include "support/string_console.h"
+
+namespace talvorin {
+namespace {
+
+struct LineEndCase {
+  const char* title;
+  bool terminal;
+  const char* expected;  // the DOS console's bytes
+};
+
+// A message, a note, a message left open, the end of the run.
+TEST(RunConsoleTest, OpenLineEndedOnATerminalOnly) {
+  const LineEndCase cases[] = {
+      {"pipe", false, "\r\nfirst\r\nsecond"},
+      {"terminal", true, "\r\nfirst\r\n\r\nsecond\r\n"},
+  };
+  for (const LineEndCase& c : cases) {
+    StringConsole target(c.terminal);
+    RunConsole console(target);
+    print_message(console, "first");
+    print_note(console, "a note");
+    print_message(console, "second");
+    console.finish();
+    console.finish();
+    EXPECT_EQ(target.output(), c.expected) << c.title;
+    EXPECT_EQ(target.notes(), "talvorin: a note\n") << c.title;
+    EXPECT_EQ(console.is_terminal(), c.terminal);
+  }
+}
+
+// Output that ends at the start of a line gets nothing more, and neither
+// does a note there.
+TEST(RunConsoleTest, NothingAddedAtTheStartOfALine) {
+  StringConsole target(true);
+  RunConsole console(target);
+  console.finish();
+  print_message(console, "Done!");
+  print_message(console, "");
+  print_note(console, "a note");
+  console.finish();
+  EXPECT_EQ(target.output(), "\r\nDone!\r\n");
+}
+
+}  // namespace
+}  // namespace talvorin
