@@ -12,19 +12,12 @@
 #include <functional>
 #include <string>
 
+#include "support/address_sanitizer.h"
 #include "support/board_snapshot.h"
 #include "support/failure_model.h"
 #include "support/posix_sweep_run.h"
 #include "support/sweep_board.h"
 #include "support/temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TALVORIN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALVORIN_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace talvorin {
 namespace {

@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/address_sanitizer.h"
 #include "support/board_snapshot.h"
 #include "support/posix_child_process.h"
 #include "support/posix_database_check.h"
 #include "support/posix_reliability_board.h"
 #include "support/temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TALVORIN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALVORIN_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace talvorin {
 namespace {
