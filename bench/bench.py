@@ -278,7 +278,7 @@ def check_targets(results):
     f = results[largest]
     cp = f["median"]["cp"]
     checks = [
-        ("full /B run <= 3 x cp", f["median"]["full"] <= 3 * cp,
+        ("full /B run <= 2.5 x cp", f["median"]["full"] <= 2.5 * cp,
          f"{f['median']['full'] / cp:.2f} x cp"),
         ("display run <= cp", f["median"]["display"] <= cp,
          f"{f['median']['display'] / cp:.2f} x cp"),

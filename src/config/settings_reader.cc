@@ -140,7 +140,7 @@ void warn_of_full_directory(Console& console) {
 bool read_settings(Host& host, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, config_file, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
     report_file_error(host, "Error opening ", config_file, error);
     return false;
   }

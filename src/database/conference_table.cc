@@ -18,14 +18,12 @@ namespace talvorin {
 namespace {
 
 constexpr std::size_t kMaxIndexes = 7;
-// Read and write, deny all.
-constexpr uint8_t kTableOpenMode = 2 | 1 << 4;
+constexpr uint8_t kTableOpenMode = open_mode(kReadWrite, kDenyAll);
 
 struct AttachedIndex {
-  AttachedIndex(IndexDef* index_def, const DatabaseFile& index_file, IndexEntries index_entries)
-      : def(index_def), file(index_file), entries(std::move(index_entries)) {}
+  AttachedIndex(const DatabaseFile& index_file, IndexEntries index_entries)
+      : file(index_file), entries(std::move(index_entries)) {}
 
-  IndexDef* def;
   DatabaseFile file;
   IndexEntries entries;
   bool changed = false;  // entries differ from the file
@@ -137,8 +135,10 @@ void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
 }
 
 // A walk reads the record kPrefetchRecords places on soon: ask for its
-// security level, which every walk reads first, and its file list.
-void prefetch_ahead(const ConferenceTable& t) {
+// security level, which every walk reads first, and its file list. Always
+// inlined: as a function of its own the compiler found it without effect
+// and dropped its calls, and the walks asked for nothing ahead.
+[[gnu::always_inline]] inline void prefetch_ahead(const ConferenceTable& t) {
   uint32_t ahead = t.position + kPrefetchRecords;
   if (ahead >= order_size(t)) return;
   uint32_t record = t.indexes.empty() ? ahead + 1 : t.indexes.back().entries.record_at(ahead);
@@ -190,10 +190,14 @@ const uint8_t* read_current(ConferenceTable& t) {
   return stored;
 }
 
-void decode_fields(const ConferenceTable& t, const uint8_t* bytes,
-                   std::initializer_list<Field> fields, ConferenceRecord& record) {
-  for (Field field : fields) {
-    decode_field(bytes + t.offsets[static_cast<int>(field)], field, record);
+// The field's working value as a walk reads it from the record.
+void load_field(const StoredRecord& stored, Field field, ConferenceRecord& record) {
+  if (Text* text = text_value(record, field)) {
+    text->assign(stored.text(field));
+  } else if (field == Field::conf_num) {
+    record.conf_num = stored.number(field);
+  } else {
+    record.req_sec = static_cast<int16_t>(stored.number(field));
   }
 }
 
@@ -205,21 +209,13 @@ void move_by(ConferenceTable& t, int32_t count) {
   prefetch_ahead(t);
 }
 
-// The walk of walk_stored_records: step looks at each record's bytes as
-// they read now and gives whether to go on.
+// The walk of walk_stored_records: step looks at each record's bytes as the
+// file holds them and gives whether to go on. A pending change is written
+// back first, so every record reads from the file and no step changes the
+// order.
 template <typename Step>
 void walk_table(ConferenceTable& t, const Step& step) {
-  if (t.buffer_changed) {
-    for (const uint8_t* bytes = read_current(t); bytes != nullptr; bytes = read_current(t)) {
-      const bool more = step(bytes);
-      move_by(t, 1);
-      if (!more) return;
-    }
-    return;
-  }
-  // No change in the buffer: every record reads as the file holds it and no
-  // step changes the order, so what read_current and skip_record look up at
-  // every step is looked up once.
+  write_back(t);
   const uint32_t size = order_size(t);
   const IndexEntries* order = t.indexes.empty() ? nullptr : &t.indexes.back().entries;
   const bool unchecked = order != nullptr && !t.indexes.back().keys_checked;
@@ -364,11 +360,14 @@ void append_record(const RecordWriter& writer) {
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
   const uint8_t* bytes = read_current(t);
+  // With no current record every field reads as from NUL bytes: empty, 0.
+  std::vector<uint8_t> none;
   if (bytes == nullptr) {
-    for (Field field : fields) clear_field(field, record);
-  } else {
-    decode_fields(t, bytes, fields, record);
+    none.assign(t.header.record_length, 0);
+    bytes = none.data();
   }
+  const StoredRecord stored(bytes, t.offsets);
+  for (Field field : fields) load_field(stored, field, record);
 }
 
 void walk_stored_records(const StoredVisit& visit) {
@@ -376,7 +375,7 @@ void walk_stored_records(const StoredVisit& visit) {
   walk_table(t, [&](const uint8_t* bytes) { return visit(StoredRecord(bytes, t.offsets)); });
 }
 
-void build_index(IndexDef& index) {
+void build_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
   write_back(t);
   RecordKeys keys(index.key, t.header.record_count, t.offsets);
@@ -406,7 +405,7 @@ std::optional<IndexEntries> take_built(ConferenceTable& t, const IndexDef& index
 
 }  // namespace
 
-void attach_index(IndexDef& index) {
+void attach_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
   DosHandle handle = 0;
   if (t.file.dos().open(index.file_name.str(), kTableOpenMode, &handle) != kDosOk) {
@@ -421,7 +420,7 @@ void attach_index(IndexDef& index) {
     if (t.indexes.size() == kMaxIndexes) raise_run_time_error(kErrorTooManyIndexes);
     // The index that controlled until now is walked no more.
     if (!t.indexes.empty()) check_all_keys(t, t.indexes.back());
-    t.indexes.emplace_back(&index, file, std::move(entries));
+    t.indexes.emplace_back(file, std::move(entries));
     t.indexes.back().keys_checked = built.has_value();
   } catch (const RunTimeError&) {
     file.close();

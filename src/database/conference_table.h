@@ -24,7 +24,9 @@ struct IndexDef {
   Text file_name;
 };
 
-// The two index definitions of the one conference table.
+// The two index definitions of the one conference table, under their names
+// in the database directory. The build makes its files under other names
+// with definitions of its own.
 IndexDef& number_index();
 IndexDef& name_index();
 
@@ -58,8 +60,8 @@ using StoredVisit = std::function<bool(const StoredRecord& record)>;
 // until visit gives false. visit must not use the table; if it raises, the
 // table stays at its record.
 void walk_stored_records(const StoredVisit& visit);
-void build_index(IndexDef& index);
-void attach_index(IndexDef& index);
+void build_index(const IndexDef& index);
+void attach_index(const IndexDef& index);
 void clear_indexes();
 void go_top();
 void skip_record(int32_t count);

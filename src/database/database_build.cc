@@ -1,17 +1,15 @@
 #include "database/database_build.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "config/failure_report.h"
 #include "config/settings.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
-#include "database/conference_record.h"
 #include "database/conference_table.h"
-#include "database/field_codec.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
-#include "dos/item_reader.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "text/run_time_error.h"
@@ -20,47 +18,11 @@ namespace talvorin {
 
 namespace {
 
-// Makes the item's read at the file's current position and stores its value.
-void read_item(ItemReader& input, const CnamesItem& item, ConferenceRecord& record,
-               FileError* error) {
-  switch (item.read_as) {
-    case ReadAs::text:
-      // The end of the file is not looked for: what is missing reads as blank.
-      input.read_text_into(item.stored ? text_value(record, item.field) : nullptr, item.size,
-                           error);
-      break;
-    case ReadAs::byte: {
-      // char_of: the one character, or the empty text for 0.
-      const char byte = static_cast<char>(input.read_byte(error));
-      text_value(record, item.field)->assign(std::string_view(&byte, 1));
-      break;
-    }
-    case ReadAs::word:
-      record.req_sec = static_cast<int16_t>(input.read_word(error));
-      break;
-  }
-}
-
-// All reads of one conference; false at the first that fails.
-bool read_conference(ItemReader& input, ConferenceRecord& record, FileError* error) {
-  for (const CnamesItem& item : kCnamesItems) {
-    read_item(input, item, record, error);
-    if (*error != 0) return false;
-  }
-  return true;
-}
-
-void append_conference(const ConferenceRecord& record) {
-  append_blank();
-  for (int k = 0; k < kFieldCount; ++k) replace_field(record, static_cast<Field>(k));
-}
-
-// A conference whose record bytes the reader holds whole: its fields go
-// from them straight into the table's record, with no working values in
-// between.
-class WholeRecord : public RecordWriter {
+// A conference's fields from its CNAMES record, straight into the table's
+// record.
+class CnamesRecord : public RecordWriter {
  public:
-  WholeRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
+  CnamesRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
   void write_fields(uint8_t* record, const FieldOffsets& offsets) const override {
     write_cnames_fields(cnames_, conf_num_, record, offsets);
   }
@@ -95,56 +57,44 @@ class CnamesInput {
 // printed.
 bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path) {
   FileError error = 0;
-  ItemReader items(host.dos, input.file());
-  items.read_word(&error);  // the head, not used
-  error = 0;
-  ConferenceRecord record;
+  read_word(host.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
+  uint8_t cnames[kCnamesRecordSize];
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    // Item by item where the buffer runs out, so that the reads the host
-    // makes there, and any failure, come at the same item.
-    if (const uint8_t* whole = items.take_whole(kCnamesRecordSize)) {
-      append_record(WholeRecord(whole, static_cast<uint16_t>(n)));
-      continue;
-    }
-    if (!read_conference(items, record, &error)) {
+    // One read a record, from the handle's buffer: reading it item by item
+    // would fail at the same record and store the same fields.
+    uint16_t done = 0;
+    if (!read_block(host.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
       input.close();
       report_file_error(host, "Error reading ", cnames_path, error);
       return false;
     }
-    record.conf_num = static_cast<uint16_t>(n);
-    append_conference(record);
+    // Past the end of the file every byte reads as 0, as read_text,
+    // read_byte and read_word give what is missing: empty texts, blank
+    // flags, a level of 0.
+    std::memset(cnames + done, 0, kCnamesRecordSize - done);
+    append_record(CnamesRecord(cnames, static_cast<uint16_t>(n)));
   }
   input.close();
   return true;
 }
 
-// Builds the staged table and both index files; false after a read error.
+// Builds the staged table and both index files, under the names they are
+// staged under; false after a read error.
 bool build_staged(Host& host, CnamesInput& input, const Text& cnames_path,
                   const StagedDatabase& staged) {
-  set_index_file(number_index(), staged.number_index());
-  set_index_file(name_index(), staged.name_index());
+  IndexDef number{number_index().key, staged.number_index()};
+  IndexDef name{name_index().key, staged.name_index()};
   create_table(host.dos, staged.table());
   open_table(host.dos, staged.table());
   if (!append_conferences(host, input, cnames_path)) return false;
-  build_index(number_index());
-  attach_index(number_index());
-  build_index(name_index());
-  attach_index(name_index());
+  build_index(number);
+  attach_index(number);
+  build_index(name);
+  attach_index(name);
   close_table();
   return true;
 }
-
-// Gives the index definitions their names in the database directory when
-// the build ends, however it ends.
-struct FinalIndexNames {
-  Text number_file;
-  Text name_file;
-  ~FinalIndexNames() {
-    set_index_file(number_index(), number_file);
-    set_index_file(name_index(), name_file);
-  }
-};
 
 // Closes an unfinished table before its stage removes the files.
 struct TableCloser {
@@ -156,7 +106,7 @@ struct TableCloser {
 bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, cnames_path, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
     report_file_error(host, "Error opening ", cnames_path, error);
     return false;
   }
@@ -164,11 +114,12 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   const Text& directory = settings.conf_dbf_dir;
   Text table = directory + "CNAMES.DBF";
   print_message(host.console, "Building (" + table + ") datafile...");
-  FinalIndexNames final_names{directory + "CN_NUMB.FDX", directory + "CN_NAME.FDX"};
+  set_index_file(number_index(), directory + "CN_NUMB.FDX");
+  set_index_file(name_index(), directory + "CN_NAME.FDX");
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(host.dos, table, final_names.number_file, final_names.name_file);
+  StagedDatabase staged(host.dos, table, number_index().file_name, name_index().file_name);
   bool built = false;
   {
     TableCloser closer;

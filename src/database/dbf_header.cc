@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/bytes.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -12,29 +13,9 @@ constexpr std::size_t kNameLength = 11;
 constexpr std::size_t kTypeAt = 11;
 constexpr std::size_t kWidthAt = 16;
 
-uint16_t get16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t get32(const uint8_t* p) {
-  return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16;
-}
-
-void put16(uint8_t* p, uint16_t value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(uint8_t* p, uint32_t value) {
-  put16(p, static_cast<uint16_t>(value));
-  put16(p + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint8_t upper(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
 void write_descriptor(uint8_t* out, const FieldDef& def) {
-  for (std::size_t i = 0; def.name[i] != '\0'; ++i) out[i] = upper(def.name[i]);
+  for (std::size_t i = 0; def.name[i] != '\0'; ++i)
+    out[i] = static_cast<uint8_t>(upper_case(def.name[i]));
   out[kTypeAt] = static_cast<uint8_t>(def.type);
   out[kWidthAt] = def.width;
 }
@@ -43,7 +24,7 @@ void write_descriptor(uint8_t* out, const FieldDef& def) {
 bool descriptor_names(const uint8_t* descriptor, const char* name) {
   std::size_t length = std::strlen(name);
   for (std::size_t i = 0; i < length; ++i) {
-    if (upper(descriptor[i]) != upper(static_cast<uint8_t>(name[i]))) return false;
+    if (upper_case(static_cast<char>(descriptor[i])) != upper_case(name[i])) return false;
   }
   return length >= kNameLength || descriptor[length] == 0 || descriptor[length] == ' ';
 }
@@ -88,9 +69,9 @@ DbfHeader parse_header_head(const uint8_t* bytes) {
   header.year = bytes[1];
   header.month = bytes[2];
   header.day = bytes[3];
-  header.record_count = get32(bytes + 4);
-  header.header_length = get16(bytes + 8);
-  header.record_length = get16(bytes + 10);
+  header.record_count = load_le32(bytes + 4);
+  header.header_length = load_le16(bytes + 8);
+  header.record_length = load_le16(bytes + 10);
   return header;
 }
 
@@ -100,9 +81,9 @@ std::array<uint8_t, kHeaderSummaryLength> header_summary(const DbfHeader& header
   bytes[1] = header.year;
   bytes[2] = header.month;
   bytes[3] = header.day;
-  put32(&bytes[4], header.record_count);
-  put16(&bytes[8], header.header_length);
-  put16(&bytes[10], header.record_length);
+  store_le32(&bytes[4], header.record_count);
+  store_le16(&bytes[8], header.header_length);
+  store_le16(&bytes[10], header.record_length);
   return bytes;
 }
 

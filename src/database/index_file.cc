@@ -1,11 +1,11 @@
 #include "database/index_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "database/field_codec.h"
+#include "text/bytes.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -13,7 +13,6 @@ namespace talvorin {
 namespace {
 
 constexpr uint8_t kSignature[8] = {'T', 'A', 'L', 'V', 'F', 'D', 'X', '1'};
-constexpr std::size_t kNameKeyStored = 14;
 // Entries are written in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
@@ -21,123 +20,37 @@ uint8_t key_type(IndexKey key) {
   return key == IndexKey::conf_num ? 'N' : 'C';
 }
 
-uint32_t get32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void put32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
   std::array<uint8_t, kIndexHeadLength> head{};
   std::memcpy(head.data(), kSignature, sizeof kSignature);
   head[8] = key_type(key);
   head[9] = key_width(key);
-  put32(&head[12], count);
+  store_le32(&head[12], count);
   return head;
-}
-
-// Keys of 2 and 15 bytes, compared as their bytes but word by word: the
-// sort and the check of an attached index compare keys a million times.
-uint64_t big_endian_word(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
-int compare_words(uint64_t x, uint64_t y) {
-  return x < y ? -1 : x > y ? 1 : 0;
-}
-
-int compare_keys(const uint8_t* a, const uint8_t* b, std::size_t width) {
-  if (width == 2) return compare_words(uint64_t{a[0]} << 8 | a[1], uint64_t{b[0]} << 8 | b[1]);
-  if (width != kMaxKeyWidth) return std::memcmp(a, b, width);
-  int order = compare_words(big_endian_word(a), big_endian_word(b));
-  // Bytes 7 to 14; byte 7 is equal by now.
-  return order != 0 ? order : compare_words(big_endian_word(a + 7), big_endian_word(b + 7));
 }
 
 using SortEntry = RecordKeys::Entry;
 
-bool key_before(const SortEntry& a, const SortEntry& b) {
-  return a.high < b.high || (a.high == b.high && a.low < b.low);
-}
-
-// The bytes of a word in memory order, the first most significant.
-uint64_t big_endian(uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
-// a-z made A-Z in all eight bytes at once; every other byte stays.
-uint64_t upper_case(uint64_t word) {
-  constexpr uint64_t kEach = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kEach;
-  uint64_t low7 = word & ~kHigh;
-  // 80h where the low seven bits are 'a' or more, or more than 'z'.
-  uint64_t from_a = low7 + (0x80 - 'a') * kEach;
-  uint64_t past_z = low7 + (0x80 - 'z' - 1) * kEach;
-  uint64_t lower = from_a & ~past_z & ~word & kHigh;
-  return word - (lower >> 2);  // 80h >> 2 is the 20h between the cases
-}
-
-SortEntry number_entry(const uint8_t* field) {
-  return {decode_number(field, field_def(Field::conf_num).width), 0, 0};
-}
-
-// Key bytes 0 to 7 in high, 7 to 14 in low: the name's 14 bytes, then a
-// blank.
-SortEntry name_entry(const uint8_t* name) {
-  static_assert(kNameKeyStored == 14);
-  uint64_t first = 0;
-  uint64_t last = 0;
-  std::memcpy(&first, name, 8);
-  std::memcpy(&last, name + 6, 8);
-  return {big_endian(upper_case(first)), big_endian(upper_case(last)) << 8 | ' ', 0};
-}
-
 // Sorts by key, equal keys in the order they come, which is record order:
 // a least-significant-digit radix sort, one stable pass per key byte from
 // the last to the first, a pass skipped where every entry has the same
-// byte there. For 65,536 names it costs a fifth of a comparison sort.
-void sort_entries(std::vector<SortEntry>& entries) {
+// byte there. For 65,536 names a stable comparison sort made the full run
+// take 15 percent more instructions.
+void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
   std::vector<SortEntry> other(entries.size());
-  auto byte_of = [](const SortEntry& e, int digit) {
-    // digits 0 to 7: low, least significant first; 8 to 15: high.
-    uint64_t word = digit < 8 ? e.low : e.high;
-    return static_cast<uint8_t>(word >> (8 * (digit % 8)));
-  };
-  // The bits in which some entry differs from the first.
-  SortEntry differ{0, 0, 0};
-  for (const SortEntry& e : entries) {
-    differ.high |= e.high ^ entries.front().high;
-    differ.low |= e.low ^ entries.front().low;
-  }
-  for (int digit = 0; digit < 16; ++digit) {
-    // Digit 7, low's first byte, is key byte 7 again, which digit 8 sorts.
-    if (digit == 7 || byte_of(differ, digit) == 0) continue;
+  for (std::size_t digit = width; digit-- > 0;) {
+    const uint8_t first = entries.front().key[digit];
+    if (std::all_of(entries.begin(), entries.end(),
+                    [&](const SortEntry& e) { return e.key[digit] == first; })) {
+      continue;
+    }
     std::size_t count[256] = {};
-    for (const SortEntry& e : entries) ++count[byte_of(e, digit)];
+    for (const SortEntry& e : entries) ++count[e.key[digit]];
     std::size_t start = 0;
     for (std::size_t& c : count) start += std::exchange(c, start);
-    for (const SortEntry& e : entries) other[count[byte_of(e, digit)]++] = e;
+    for (const SortEntry& e : entries) other[count[e.key[digit]]++] = e;
     entries.swap(other);
   }
-}
-
-// The key bytes back from the words: bytes 0 to 7 from high, 7 to 14 from low.
-void put_key(const SortEntry& entry, std::size_t width, uint8_t* out) {
-  if (width == 2) {
-    out[0] = static_cast<uint8_t>(entry.high >> 8);
-    out[1] = static_cast<uint8_t>(entry.high);
-    return;
-  }
-  uint64_t high = big_endian(entry.high);
-  uint64_t low = big_endian(entry.low);
-  std::memcpy(out, &high, 8);
-  std::memcpy(out + 7, &low, 8);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -158,24 +71,6 @@ uint8_t key_width(IndexKey key) {
   return key == IndexKey::conf_num ? 2 : kNameKeyStored + 1;
 }
 
-IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
-  IndexKeyBytes bytes{};
-  if (key == IndexKey::conf_num) {
-    const uint8_t* field = record + offsets[static_cast<int>(Field::conf_num)];
-    uint16_t number = decode_number(field, field_def(Field::conf_num).width);
-    bytes[0] = static_cast<uint8_t>(number >> 8);
-    bytes[1] = static_cast<uint8_t>(number);
-    return bytes;
-  }
-  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
-  for (std::size_t i = 0; i < kNameKeyStored; ++i) {
-    uint8_t c = name[i];
-    bytes[i] = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-  }
-  bytes[kNameKeyStored] = ' ';
-  return bytes;
-}
-
 IndexEntries::IndexEntries(IndexKey key)
     : key_(key), key_width_(key_width(key)), entry_size_(key_width_ + 4u) {}
 
@@ -188,7 +83,7 @@ uint32_t IndexEntries::position_of(uint32_t record) const {
 
 bool IndexEntries::entry_before(uint32_t position, const IndexKeyBytes& key,
                                 uint32_t record) const {
-  int order = compare_keys(entry(position), key.data(), key_width(key_));
+  int order = std::memcmp(entry(position), key.data(), key_width_);
   return order < 0 || (order == 0 && record_at(position) < record);
 }
 
@@ -205,7 +100,7 @@ void IndexEntries::insert(const IndexKeyBytes& key, uint32_t record) {
   }
   uint8_t bytes[kMaxKeyWidth + 4];
   std::memcpy(bytes, key.data(), key_width(key_));
-  put32(bytes + key_width(key_), record);
+  store_le32(bytes + key_width_, record);
   bytes_.insert(bytes_.begin() + low * entry_size_, bytes, bytes + entry_size_);
 }
 
@@ -222,25 +117,25 @@ RecordKeys::RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& 
 }
 
 void RecordKeys::add(const uint8_t* record) {
-  SortEntry entry = key_ == IndexKey::conf_num
-                        ? number_entry(record + offsets_[static_cast<int>(Field::conf_num)])
-                        : name_entry(record + offsets_[static_cast<int>(Field::conf_name)]);
-  entry.record = static_cast<uint32_t>(entries_.size() + 1);
-  if (!entries_.empty() && key_before(entry, entries_.back())) in_order_ = false;
+  SortEntry entry{record_key(key_, record, offsets_), static_cast<uint32_t>(entries_.size() + 1)};
+  if (!entries_.empty() &&
+      std::memcmp(entry.key.data(), entries_.back().key.data(), key_width(key_)) < 0) {
+    in_order_ = false;
+  }
   entries_.push_back(entry);
 }
 
 IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys) {
   std::vector<SortEntry>& sorted = keys.entries_;
-  // A build appends the conferences in number order: that index is in order.
-  if (!keys.in_order_) sort_entries(sorted);
   IndexEntries built(keys.key());
-  std::size_t width = built.key_width_;
+  const std::size_t width = built.key_width_;
+  // A build appends the conferences in number order: that index is in order.
+  if (!keys.in_order_) sort_entries(sorted, width);
   built.bytes_.resize(sorted.size() * built.entry_size_);
   uint8_t* out = built.bytes_.data();
   for (const SortEntry& entry : sorted) {
-    put_key(entry, width, out);
-    put32(out + width, entry.record);
+    std::memcpy(out, entry.key.data(), width);
+    store_le32(out + width, entry.record);
     out += built.entry_size_;
   }
   DosHandle handle = 0;
@@ -281,7 +176,7 @@ void check_head(DatabaseFile& file, IndexKey key, uint32_t record_count) {
   if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorIndexBad);
   bool ours = std::memcmp(head, kSignature, sizeof kSignature) == 0 && head[8] == key_type(key) &&
               head[9] == key_width(key) && head[10] == 0 && head[11] == 0;
-  if (!ours || get32(head + 12) != record_count) raise_run_time_error(kErrorIndexBad);
+  if (!ours || load_le32(head + 12) != record_count) raise_run_time_error(kErrorIndexBad);
   uint64_t expected = kIndexHeadLength + uint64_t{record_count} * (key_width(key) + 4u);
   if (file.size() != expected) raise_run_time_error(kErrorIndexBad);
 }
@@ -309,15 +204,11 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
       previous = record;
       continue;
     }
-    int order = compare_keys(entries.entry(p - 1), entries.entry(p), width);
+    int order = std::memcmp(entries.entry(p - 1), entries.entry(p), width);
     if (order > 0 || (order == 0 && previous > record)) raise_run_time_error(kErrorIndexBad);
     previous = record;
   }
   return entries;
-}
-
-bool IndexEntries::key_is(uint32_t position, const IndexKeyBytes& key) const {
-  return compare_keys(entry(position), key.data(), key_width_) == 0;
 }
 
 void check_keys(const IndexEntries& entries, const KeyOfRecord& key_of) {

@@ -4,15 +4,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "database/conference_table.h"
 #include "database/database_file.h"
 #include "database/dbf_header.h"
-#include "database/stored_key.h"
+#include "database/field_codec.h"
 #include "database/unfilled_allocator.h"
 #include "dos/dos_services.h"
+#include "text/bytes.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -36,9 +38,46 @@ using KeyOfRecord = std::function<IndexKeyBytes(uint32_t record)>;
 
 uint8_t key_width(IndexKey key);
 
-// The key of a record from its bytes: conf_num read as a number, or
-// conf_name as stored with a-z in capitals and one blank after it.
-IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets);
+inline constexpr std::size_t kNameKeyStored = 14;
+
+// The two keys, from a record's bytes: conf_num read as a number, stored
+// high byte first so that keys compare as bytes; or conf_name as stored with
+// a-z in capitals and one blank after it, its 14 bytes here as two words
+// that overlap (bytes 0 to 7 and 6 to 13). Inline, and in words: a walk
+// checks the key of every record it reaches, and upper-casing byte by byte
+// cost the display run 110 instructions per conference more.
+inline uint16_t number_key(const uint8_t* record, const FieldOffsets& offsets) {
+  return decode_number(record + offsets[static_cast<int>(Field::conf_num)],
+                       field_def(Field::conf_num).width);
+}
+struct NameKey {
+  uint64_t head;
+  uint64_t tail;
+};
+inline NameKey name_key(const uint8_t* record, const FieldOffsets& offsets) {
+  static_assert(kNameKeyStored == 14);
+  const uint8_t* name = record + offsets[static_cast<int>(Field::conf_name)];
+  NameKey key{};
+  std::memcpy(&key.head, name, 8);
+  std::memcpy(&key.tail, name + 6, 8);
+  return {upper_case_word(key.head), upper_case_word(key.tail)};
+}
+
+// The key as an index file stores it.
+inline IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
+  IndexKeyBytes bytes{};
+  if (key == IndexKey::conf_num) {
+    const uint16_t number = number_key(record, offsets);
+    bytes[0] = static_cast<uint8_t>(number >> 8);
+    bytes[1] = static_cast<uint8_t>(number);
+    return bytes;
+  }
+  const NameKey name = name_key(record, offsets);
+  std::memcpy(bytes.data(), &name.head, 8);
+  std::memcpy(bytes.data() + 6, &name.tail, 8);
+  bytes[kNameKeyStored] = ' ';
+  return bytes;
+}
 
 class IndexEntries;
 
@@ -46,11 +85,8 @@ class IndexEntries;
 // record after another from the first, for build_index_file.
 class RecordKeys {
  public:
-  // A key as two words that compare as its bytes do (a 2-byte key in high
-  // alone), and its record.
   struct Entry {
-    uint64_t high;
-    uint64_t low;
+    IndexKeyBytes key;
     uint32_t record;
   };
 
@@ -85,19 +121,25 @@ class IndexEntries {
                                                             : bytes / kNameEntry);
   }
   // Inline: every step of a walk in index order asks for it.
-  uint32_t record_at(uint32_t position) const {
-    const uint8_t* p = entry(position) + key_width_;
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-  }
+  uint32_t record_at(uint32_t position) const { return load_le32(entry(position) + key_width_); }
   // True when the entry at position is under key.
-  bool key_is(uint32_t position, const IndexKeyBytes& key) const;
-  // key_is(position, record_key(key(), record, offsets)), compared where the
-  // record holds the field: a walk checks every record it reaches.
+  bool key_is(uint32_t position, const IndexKeyBytes& key) const {
+    return std::memcmp(entry(position), key.data(), key_width_) == 0;
+  }
+  // key_is(position, record_key(key(), record, offsets)), compared in the
+  // words the key is made of.
   bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
-    const uint8_t* key = entry(position);
-    return key_ == IndexKey::conf_num
-               ? is_number_key_of(key, record + offsets[static_cast<int>(Field::conf_num)])
-               : is_name_key_of(key, record + offsets[static_cast<int>(Field::conf_name)]);
+    const uint8_t* stored = entry(position);
+    if (key_ == IndexKey::conf_num) {
+      const uint16_t number = number_key(record, offsets);
+      return stored[0] == number >> 8 && stored[1] == (number & 0xFF);
+    }
+    const NameKey name = name_key(record, offsets);
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, stored, 8);
+    std::memcpy(&tail, stored + 6, 8);
+    return head == name.head && tail == name.tail && stored[kNameKeyStored] == ' ';
   }
   // The position of record's entry; size() when it has none.
   uint32_t position_of(uint32_t record) const;

@@ -9,7 +9,7 @@ namespace talvorin {
 
 namespace {
 
-constexpr uint8_t kReadWriteDenyAll = 2 | 1 << 4;
+constexpr uint8_t kReadWriteDenyAll = open_mode(kReadWrite, kDenyAll);
 
 // Holds a directory lock until the commit ends, however it ends.
 class DirectoryLock {

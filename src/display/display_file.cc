@@ -17,7 +17,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr ShareMode kDenyWrite = 2;
 constexpr uint8_t kNormalFile = 0;
 
 // The database in conference-number order.
@@ -74,10 +73,12 @@ bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
 // Everything between the two "@POFF@" lines: the screens, "@MORE@" between
 // them. The table is in number order at its first record.
 bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
-  // An empty table has no first record to load; its main board has no list.
-  ConferenceRecord first;
-  if (!at_end()) load_fields(first, {Field::dir_lst});
-  const Text main_dir_list = all_trim(first.dir_lst);
+  // The main board's file list is the first record's; an empty table has none.
+  Text main_dir_list;
+  walk_stored_records([&](const StoredRecord& first) {
+    main_dir_list = all_trim(Text(first.text(Field::dir_lst)));
+    return false;
+  });
   attach_order(settings.sort_mode);
   go_top();
   const EntryFormat format(main_dir_list);

@@ -15,6 +15,12 @@ namespace {
 
 // PCBoard's yes, as the database build stores it.
 constexpr int kYes = 1;
+// The width the number is justified to: the visible "(" + N + ")" of up to
+// five digits, and with colours on the colour codes inside it as well, three
+// of 4 characters in number order, two in name order.
+constexpr std::size_t kNumberSlot = 5;
+constexpr std::size_t kColouredNumberSlot = kNumberSlot + 3 * 4;
+constexpr std::size_t kColouredNameSlot = kNumberSlot + 2 * 4;
 
 // "00" to "99": two digits at a time halve the divisions.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -136,9 +142,6 @@ EntryFormat::EntryFormat(const Text& main_dir_list)
     : main_dir_list_(main_dir_list), by_number_(number_order(settings.sort_mode)) {
   for (std::size_t count = 1; count <= kMostDigits; ++count) {
     arrangements_[count - 1] = arrangement(count);
-    for (std::size_t length = 0; length <= kStoredName; ++length) {
-      shapes_[count - 1][length] = shape(count, length);
-    }
   }
 }
 
@@ -168,7 +171,9 @@ EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const
   number.append(digit_count, '0');
   number += name_colour;
   number += ")";
-  const std::size_t width = by_number_ ? (on ? 17 : 5) : (on ? 13 : 5);
+  const std::size_t width = !on          ? kNumberSlot
+                            : by_number_ ? kColouredNumberSlot
+                                         : kColouredNameSlot;
   number.resize(std::min(number.size(), width));
   const std::size_t blanks = width - number.size();
   number.insert(0, blanks, ' ');
@@ -195,24 +200,6 @@ EntryFormat::Arrangement EntryFormat::arrangement(std::size_t digit_count) const
   return a;
 }
 
-// The entry format_from_pieces makes for a name of name_length characters,
-// blanks in the name's place, and where the name, digits and flags go.
-EntryFormat::Shape EntryFormat::shape(std::size_t digit_count, std::size_t name_length) const {
-  const Arrangement& a = arrangements_[digit_count - 1];
-  Shape s;
-  s.too_long = a.too_long || a.before.size() + name_length + a.after.size() >= Text::kCapacity;
-  s.entry = a.start;
-  s.entry.append(std::string(name_length, ' '));
-  s.entry.append(a.after);
-  s.name_at = std::min(a.before.size(), EntryText::kCapacity);
-  s.name_kept = std::min(name_length, EntryText::kCapacity - s.name_at);
-  const std::size_t after_at = a.before.size() + name_length;
-  s.digits_at = (by_number_ ? 0 : after_at) + a.digits_at;
-  s.digits_kept = a.digits_kept;
-  s.flags_at = after_at + a.flags_at;
-  return s;
-}
-
 void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const {
   format_fields(fields_of(record), entry);
 }
@@ -227,23 +214,6 @@ void EntryFormat::format(const StoredRecord& record, EntryText& entry) const {
 void EntryFormat::format_fields(const Fields& fields, EntryText& entry) const {
   EntryText::Replacement digits{};
   const std::size_t digit_count = put_digits(fields.conf_num, digits);
-  const std::string_view name = fields.conf_name;
-  if (name.size() > kStoredName) {
-    format_from_pieces(fields, digits, digit_count, entry);
-    return;
-  }
-  const Shape& s = shapes_[digit_count - 1][name.size()];
-  if (s.too_long) raise_run_time_error(kErrorTextTooLong);
-  entry = s.entry;
-  entry.overwrite(s.name_at, name.data(), s.name_kept);
-  entry.replace(s.digits_at, digits, s.digits_kept);
-  EntryText::Replacement flags{};
-  put_flags(fields, main_dir_list_, flags);
-  entry.replace(s.flags_at, flags, 3);
-}
-
-void EntryFormat::format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
-                                     std::size_t digit_count, EntryText& entry) const {
   const Arrangement& a = arrangements_[digit_count - 1];
   const std::string_view name = fields.conf_name;
   const std::size_t after_at = a.before.size() + name.size();

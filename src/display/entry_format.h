@@ -25,9 +25,10 @@ Text entry_flags(const ConferenceRecord& record, const Text& main_dir_list);
 
 // The entries of one run, made from settings.sort_mode, settings.colors_on
 // and the colour fields as they are when this is made. Every entry is the
-// same text around the name for every number of as many digits, but for the
-// digits and the flags: those texts are made once, and each entry is them
-// and the name, with the record's digits and flags put in their places.
+// same text before and after the name for every number of as many digits,
+// but for the digits and the flags: those texts are made once, and each
+// entry is them and the name, with the record's digits and flags put in
+// their places.
 class EntryFormat {
  public:
   // main_dir_list is the main board's file list, trimmed.
@@ -72,34 +73,12 @@ class EntryFormat {
     bool too_long = false;
   };
 
-  // The stored width of a name: a record from the table has one of at most
-  // as many characters.
-  static constexpr std::size_t kStoredName = kFieldDefs[static_cast<int>(Field::conf_name)].width;
-
-  // A whole entry for one count of digits and one length of name, made
-  // once: each entry of that shape is it with the name, the digits and the
-  // flags put in their places.
-  struct Shape {
-    EntryText entry;
-    std::size_t name_at = 0;
-    std::size_t name_kept = 0;  // of the name's characters, those the entry holds
-    std::size_t digits_at = 0;
-    std::size_t digits_kept = 0;
-    std::size_t flags_at = 0;
-    bool too_long = false;  // the pieces reach 255 characters
-  };
-
   Arrangement arrangement(std::size_t digit_count) const;
-  Shape shape(std::size_t digit_count, std::size_t name_length) const;
   void format_fields(const Fields& fields, EntryText& entry) const;
-  // format_fields for any name, from the arrangement's pieces.
-  void format_from_pieces(const Fields& fields, const EntryText::Replacement& digits,
-                          std::size_t digit_count, EntryText& entry) const;
 
   Text main_dir_list_;
   bool by_number_;
   std::array<Arrangement, kMostDigits> arrangements_;
-  std::array<std::array<Shape, kStoredName + 1>, kMostDigits> shapes_;
 };
 
 // One conference's entry as EntryFormat makes it, as a text.

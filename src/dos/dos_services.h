@@ -30,6 +30,27 @@ inline constexpr DosError kDosDiskFull = 39;
 inline constexpr DosError kDosFileExists = 80;
 inline constexpr DosError kDosNegativeSeek = 131;
 
+// The access and sharing modes of DOS 3Dh. The sharing mode says what other
+// programs may do while the file is open.
+enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
+enum ShareMode : uint8_t {
+  kCompatibility = 0,
+  kDenyAll = 1,
+  kDenyWrite = 2,
+  kDenyRead = 3,
+  kDenyNone = 4,
+};
+// open's mode: the access mode plus the sharing mode times 16.
+constexpr uint8_t open_mode(AccessMode access, ShareMode share) {
+  return static_cast<uint8_t>(access | share << 4);
+}
+constexpr AccessMode access_of(uint8_t mode) {
+  return static_cast<AccessMode>(mode & 0x07);
+}
+constexpr ShareMode share_of(uint8_t mode) {
+  return static_cast<ShareMode>((mode >> 4) & 0x07);
+}
+
 // Seek origins of DOS 42h.
 inline constexpr uint8_t kSeekStart = 0;
 inline constexpr uint8_t kSeekCurrent = 1;
@@ -101,9 +122,7 @@ class DosServices {
  public:
   virtual ~DosServices() = default;
 
-  // 3Dh. mode is the access mode (0 read, 1 write, 2 read and write) plus the
-  // sharing mode times 16 (0 compatibility, 1 deny all, 2 deny write,
-  // 3 deny read, 4 deny none).
+  // 3Dh. mode is open_mode of an access and a sharing mode.
   virtual DosError open(std::string_view name, uint8_t mode, DosHandle* handle) = 0;
   // 3Ch: creates the file, or cuts an existing one to length 0; opened for
   // reading and writing.
@@ -143,8 +162,9 @@ class DosServices {
   // keeps out only other locks, not other changes.
   virtual DosError lock_directory(std::string_view directory, DosHandle* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
-  // attribute of 0 finds normal, read-only and archive files only), else 2,
-  // 3 or 18.
+  // attribute of 0 finds normal, read-only and archive files only); else 2
+  // when none matches (DOS's 18 included), 3 for a missing directory, or
+  // the host's failure.
   virtual DosError find_first(std::string_view name, uint8_t attribute) = 0;
   // 4300h.
   virtual DosError get_attributes(std::string_view name, uint8_t* attributes) = 0;
@@ -155,17 +175,6 @@ class DosServices {
   // instead. The view is valid until the next map_view or the close of the
   // handle, and shows the file as it was when mapped.
   virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
-  // The bytes an open handle holds buffered for reading from its position
-  // on, without moving it: what read would give for them. Lets a caller take
-  // many small items without a call each, the position then moved on by one
-  // seek. The view is valid until the next call on the handle. A host or a
-  // wrapper that offers none gives 1 (invalid function): the caller then
-  // reads item by item, every item a read call.
-  virtual DosError read_ahead(DosHandle handle, MappedView* view) {
-    (void)handle;
-    *view = MappedView{};
-    return 1;
-  }
   // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
   virtual uint16_t version() = 0;
   // 2Ah.

@@ -29,10 +29,10 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
 
 bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
                FileError* error) {
-  if (share > 4) share = 0;
+  if (share > kDenyNone) share = kCompatibility;
   *error = kDosOk;
   TextFile from = 0;
-  if (!open_file(dos, source, 0, share, &from, error)) return false;
+  if (!open_file(dos, source, kReadOnly, share, &from, error)) return false;
   // The copy is made beside the destination and moved over it only when
   // whole, so a failure (a full disk) leaves an older destination as it was
   // and no half copy.

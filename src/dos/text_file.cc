@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/bytes.h"
+
 namespace talvorin {
 
 namespace {
@@ -89,10 +91,10 @@ bool read_small(DosServices& dos, TextFile file, int32_t position, uint8_t* byte
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error) {
   *error = kDosOk;
-  if (access > 2 || share > 4) return false;
-  uint8_t mode = access;
+  if (access > kReadWrite || share > kDenyNone) return false;
   // DOS before 3.0 knows no sharing modes.
-  if (dos_version(dos) >= kSharingVersion) mode = static_cast<uint8_t>(mode + share * 16);
+  const uint8_t mode =
+      dos_version(dos) >= kSharingVersion ? open_mode(access, share) : uint8_t{access};
   DosHandle handle = 0;
   *error = dos.open(name.view(), mode, &handle);
   *file = *error == kDosOk ? handle : 0;
@@ -210,8 +212,8 @@ Text read_text(DosServices& dos, TextFile file, int32_t position, uint16_t count
   uint32_t size = 0;
   uint32_t p = 0;
   if (end_of_file == nullptr) {
-    // Without the flag no size is needed, and reading on costs no seek: a
-    // record read field by field is one call per field.
+    // Without the flag no size is needed, and reading on from the current
+    // position costs no seek.
     *error = position == CURRENT_POSITION ? kDosOk : start_at(dos, file, position, &p);
   } else {
     *end_of_file = false;
@@ -238,7 +240,7 @@ uint8_t read_byte(DosServices& dos, TextFile file, int32_t position, FileError* 
 uint16_t read_word(DosServices& dos, TextFile file, int32_t position, FileError* error) {
   uint8_t bytes[2] = {0, 0};
   if (!read_small(dos, file, position, bytes, 2, error)) return 0;
-  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  return load_le16(bytes);
 }
 
 bool read_block(DosServices& dos, TextFile file, void* buffer, uint16_t count, uint16_t* done,

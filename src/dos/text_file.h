@@ -12,17 +12,15 @@ namespace talvorin {
 // The DOS handle of an open file; 0 after a failed open or create.
 using TextFile = uint16_t;
 // The DOS error number of a failed file operation, 0 for none.
-using FileError = uint16_t;
-// 0 read only, 1 write only, 2 read and write.
-using AccessMode = uint8_t;
-// 0 compatibility, 1 deny read and write, 2 deny write, 3 deny read, 4 deny none.
-using ShareMode = uint8_t;
+using FileError = DosError;
 
 // A position argument meaning: the file's current position.
 inline constexpr int32_t CURRENT_POSITION = -1;
 
-// File operations over the host's DOS services. Each gives false (or an
-// empty text, or 0) and the DOS error number; none prints anything.
+// File operations over the host's DOS services; none prints anything. Those
+// with a FileError give false (or an empty text, or 0) and the DOS error
+// number there; close_file, file_exists, file_position and file_size give
+// only false or 0.
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error);
 bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,

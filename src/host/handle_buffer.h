@@ -27,19 +27,18 @@ class HandleBuffer {
   static constexpr uint32_t kBufferSize = 64 * 1024;
   static constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
 
-  // access is the DOS mode (0 read, 1 write, 2 both).
-  HandleBuffer(Host& host, uint8_t access)
+  HandleBuffer(Host& host, AccessMode access)
       : host_(host), access_(access), buffer_(new uint8_t[kBufferSize]) {}
 
-  bool can_read() const { return access_ != 1; }
-  bool can_write() const { return access_ != 0; }
+  bool can_read() const { return access_ != kWriteOnly; }
+  bool can_write() const { return access_ != kReadOnly; }
   // The first failure to write buffered bytes, kDosOk while there is none.
   DosError write_error() const { return write_error_; }
 
   DosError read(void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
     if (!can_read()) return kDosAccessDenied;
-    // The common case, a field read from a buffer that holds it.
+    // The common case, a record or line read from a buffer that holds it.
     if (position_ >= buffer_start_ && position_ + count <= buffer_end()) {
       if (count > 0) std::memcpy(buffer, buffer_.get() + (position_ - buffer_start_), count);
       *done = count;
@@ -98,18 +97,6 @@ class HandleBuffer {
     if (target < 0 || target > static_cast<int64_t>(kLargestPosition)) return kDosNegativeSeek;
     position_ = static_cast<uint64_t>(target);
     *position = static_cast<uint32_t>(target);
-    return kDosOk;
-  }
-
-  // The buffered bytes from the position on (none when the buffer does not
-  // hold the position); nothing is read.
-  DosError read_ahead(MappedView* view) {
-    *view = MappedView{};
-    if (!can_read()) return kDosAccessDenied;
-    if (in_buffer(position_)) {
-      view->data = buffer_.get() + (position_ - buffer_start_);
-      view->size = buffer_end() - position_;
-    }
     return kDosOk;
   }
 
@@ -182,7 +169,7 @@ class HandleBuffer {
   }
 
   Host& host_;
-  uint8_t access_;
+  AccessMode access_;
   uint64_t position_ = 0;
   // The buffer holds the file's bytes from buffer_start_ on, as read from
   // disk or written by the program; [dirty_start_, dirty_end_) is not on

@@ -24,8 +24,9 @@ constexpr int kCnamesCapacity = 45;
 // What of line 1 an explanation quotes.
 constexpr std::size_t kQuotedLength = 60;
 
-// The name is cut before the suffix is added, so that a long line cannot
-// make a text of more than 254 characters; the result is the same.
+// The name is cut to its capacity before the suffix is added: joining first
+// raises 303 for a trimmed line of 251 characters or more, which this way
+// gives its first 45. Shorter lines give the same name either way.
 Text cnames_file_from(const Text& line) {
   return left_part(left_part(all_trim(line), kCnamesCapacity) + ".@@@", kCnamesCapacity);
 }
@@ -147,7 +148,7 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   }
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, name, 0, 2, &file, &error)) {
+  if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
     report_file_error(host, "Error opening ", name, error);
     return false;
   }

@@ -1,13 +1,9 @@
 #include "text/text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "text/bytes.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -21,61 +17,6 @@ bool is_blank(char c) {
 }
 bool is_blank_or_tab(char c) {
   return c == ' ' || c == '\t';
-}
-
-// The fields of a record are 14 to 33 bytes: searched and copied a word or
-// a vector at a time, they cost less than the library's search and copy.
-constexpr std::size_t kPiecewiseLongest = 40;
-
-// Eight bytes copied; gives the position of their first NUL, 8 for none. The
-// lowest byte the test flags is the first NUL; bytes above it may be flagged
-// falsely, bytes below it never.
-struct WordPiece {
-  static constexpr std::size_t kSize = 8;
-  static std::size_t copy(const char* from, char* out) {
-    constexpr uint64_t kOnes = 0x0101010101010101;
-    constexpr uint64_t kHighBits = 0x8080808080808080;
-    uint64_t word = 0;
-    std::memcpy(&word, from, kSize);
-    std::memcpy(out, &word, kSize);
-    uint64_t flagged = (word - kOnes) & ~word & kHighBits;
-    if (flagged == 0) return kSize;
-    if constexpr (std::endian::native == std::endian::little) {
-      return static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
-    }
-    return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, '\0', kSize)) -
-                                    from);
-  }
-};
-
-#if defined(__SSE2__)
-// Sixteen bytes copied; gives the position of their first NUL, 16 for none.
-struct VectorPiece {
-  static constexpr std::size_t kSize = 16;
-  static std::size_t copy(const char* from, char* out) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-    return nuls == 0 ? kSize : static_cast<std::size_t>(std::countr_zero(unsigned(nuls)));
-  }
-};
-#else
-using VectorPiece = WordPiece;
-#endif
-
-// Copies the n bytes (n >= Piece::kSize) at from to out a piece at a time,
-// the last piece overlapping the ones before; gives the position of the
-// first NUL, n for none. Bytes after a NUL may be copied too: they lie
-// beyond the length.
-template <typename Piece>
-std::size_t copy_up_to_nul(const char* from, std::size_t n, char* out) {
-  std::size_t at = 0;
-  for (; at + Piece::kSize < n; at += Piece::kSize) {
-    std::size_t nul = Piece::copy(from + at, out + at);
-    if (nul != Piece::kSize) return at + nul;
-  }
-  at = n - Piece::kSize;
-  return at + Piece::copy(from + at, out + at);
 }
 
 }  // namespace
@@ -118,18 +59,8 @@ Text::Text(std::string_view bytes) {
   assign(bytes);
 }
 
-void Text::assign_more(std::string_view bytes) {
-  std::size_t n = std::min(bytes.size(), kCapacity);
-  if (n >= VectorPiece::kSize && n <= kPiecewiseLongest) {
-    length_ = static_cast<uint8_t>(copy_up_to_nul<VectorPiece>(bytes.data(), n, bytes_));
-    return;
-  }
-  if (n >= WordPiece::kSize && n <= kPiecewiseLongest) {
-    length_ = static_cast<uint8_t>(copy_up_to_nul<WordPiece>(bytes.data(), n, bytes_));
-    return;
-  }
-  const void* nul = n == 0 ? nullptr : std::memchr(bytes.data(), '\0', n);
-  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
+void Text::assign(std::string_view bytes) {
+  const std::size_t n = nul_at(bytes.data(), std::min(bytes.size(), kCapacity));
   if (n > 0) std::memcpy(bytes_, bytes.data(), n);
   length_ = static_cast<uint8_t>(n);
 }
@@ -179,8 +110,7 @@ Text to_upper(const Text& text) {
   Text result;
   TextBuilder upper{result};
   for (char c : text.view()) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    upper.append(1, c);
+    upper.append(1, upper_case(c));
   }
   return result;
 }
@@ -318,46 +248,12 @@ int code_of(const Text& text) {
 }
 
 int32_t text_to_number(const Text& text) {
-  std::string_view v = text.view();
-  std::size_t i = 0;
-  while (i < v.size() && v[i] == ' ') ++i;
-  uint32_t base = 10;
-  if (i < v.size() && v[i] == '0') {
-    ++i;  // a leading 0 is worth 0 in either base
-    if (i < v.size() && v[i] == 'x') {
-      base = 16;
-      ++i;
-    }
-  }
-  bool negative = false;
-  if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
-  uint32_t value = 0;
-  for (; i < v.size(); ++i) {
-    char c = v[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      break;
-    }
-    value = value * base + digit;  // wraps in 32 bits, as unsigned arithmetic does
-  }
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
+  return number_in(text.view());
 }
 
 Text number_to_text(int32_t number) {
-  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : number;
-  char digits[12];
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) digits[--at] = '-';
-  return make(std::string_view(digits + at, sizeof digits - at));
+  char digits[kMostDecimalChars];
+  return make(std::string_view(digits, put_decimal(digits, number) - digits));
 }
 
 bool text_equals(const Text& left, const Text& right) {

@@ -30,17 +30,8 @@ class Text {
   // Takes the bytes up to the first NUL, at most kCapacity of them.
   Text(const char* bytes);       // NOLINT(google-explicit-constructor)
   Text(std::string_view bytes);  // NOLINT(google-explicit-constructor)
-  // The same as *this = Text(bytes), without a text in between: fields are
-  // read into their working values millions of times a run.
-  void assign(std::string_view bytes) {
-    if (bytes.size() != 1) {
-      assign_more(bytes);
-      return;
-    }
-    // The one-character fields: no search and copy for one byte.
-    bytes_[0] = bytes[0];
-    length_ = bytes[0] != '\0';
-  }
+  // The same as *this = Text(bytes), without a text in between.
+  void assign(std::string_view bytes);
 
   std::size_t length() const { return length_; }
   bool empty() const { return length_ == 0; }
@@ -56,7 +47,6 @@ class Text {
  private:
   friend struct TextBuilder;
 
-  void assign_more(std::string_view bytes);
   void copy_bytes(const Text& other) {
     if (this != &other) std::memcpy(bytes_, other.bytes_, length_);
   }
@@ -107,6 +97,45 @@ Text replace_part(const Text& text, int start, int count, const Text& insertion)
 Text char_of(int code);
 int code_of(const Text& text);
 int32_t text_to_number(const Text& text);
+// text_to_number of bytes read where they lie. A NUL ends the reading as
+// any byte that is no blank, sign or digit does, so bytes that hold one read
+// as their text, cut there, would. Inline: the walks read two or three
+// number fields a record.
+inline int32_t number_in(std::string_view v) {
+  std::size_t i = 0;
+  while (i < v.size() && v[i] == ' ') ++i;
+  bool hex = false;
+  if (i < v.size() && v[i] == '0') {
+    ++i;  // a leading 0 is worth 0 in either base
+    hex = i < v.size() && v[i] == 'x';
+    i += hex;
+  }
+  bool negative = false;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+  // Wraps in 32 bits, as unsigned arithmetic does. Decimal, the table's
+  // form, in a loop of its own.
+  uint32_t value = 0;
+  if (!hex) {
+    for (; i < v.size() && static_cast<unsigned char>(v[i] - '0') < 10; ++i) {
+      value = value * 10 + static_cast<uint32_t>(v[i] - '0');
+    }
+  } else {
+    for (; i < v.size(); ++i) {
+      const char c = v[i];
+      uint32_t digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else {
+        break;
+      }
+      value = value * 16 + digit;
+    }
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
 Text number_to_text(int32_t number);
 bool text_equals(const Text& left, const Text& right);
 

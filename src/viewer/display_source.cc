@@ -12,7 +12,7 @@ namespace talvorin {
 
 namespace {
 
-constexpr uint8_t kReadDenyWrite = 0 | 2 << 4;
+constexpr uint8_t kReadDenyWrite = open_mode(kReadOnly, kDenyWrite);
 constexpr uint32_t kReadSize = 1 << 16;
 
 // The configuration reader reports its progress on the DOS console, which

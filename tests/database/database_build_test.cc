@@ -22,10 +22,7 @@ namespace {
 // bad sector there would.
 class FailingCnamesReads : public FaultyDosServices {
  public:
-  // With read_ahead, the host's buffered bytes are offered, as ReadAheadDos
-  // offers them.
-  FailingCnamesReads(DosServices& target, uint32_t from, bool read_ahead = false)
-      : FaultyDosServices(target), target_(target), from_(from), read_ahead_(read_ahead) {}
+  FailingCnamesReads(DosServices& target, uint32_t from) : FaultyDosServices(target), from_(from) {}
 
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
     DosError error = FaultyDosServices::open(name, mode, handle);
@@ -41,31 +38,44 @@ class FailingCnamesReads : public FaultyDosServices {
     if (handle == cnames_) read_ += *done;
     return error;
   }
-  DosError read_ahead(DosHandle handle, MappedView* view) override {
-    return read_ahead_ ? target_.read_ahead(handle, view) : DosServices::read_ahead(handle, view);
-  }
 
  private:
-  DosServices& target_;
   uint32_t from_;
-  bool read_ahead_;
   DosHandle cnames_ = 0;
   uint32_t read_ = 0;
 };
 
-// Counts the calls as FaultyDosServices does, and offers the host's buffered
-// bytes, which that wrapper does not: the build then takes whole records
-// from them.
-class ReadAheadDos : public FaultyDosServices {
- public:
-  explicit ReadAheadDos(DosServices& target) : FaultyDosServices(target), target_(target) {}
-  DosError read_ahead(DosHandle handle, MappedView* view) override {
-    return target_.read_ahead(handle, view);
+// The table record that the documented conversions make of a CNAMES record,
+// bytes past the file's end being 0: each item at its offset, a text up to
+// its first NUL and blank after it, a flag byte of 0 a blank, the level
+// right-aligned.
+std::string expected_record(const std::string& cnames, uint16_t conf_num) {
+  struct Item {
+    std::size_t offset;
+    std::size_t size;  // 1 for a flag byte
+  };
+  // The stored items in the table's field order, conf_num and req_sec aside.
+  const Item texts[] = {{0, 14},  {14, 1},   {17, 1},   {18, 1},   {19, 1},   {27, 32},
+                        {59, 32}, {91, 32},  {123, 32}, {155, 1},  {156, 29}, {185, 26},
+                        {211, 1}, {212, 29}, {241, 26}, {453, 29}, {482, 33}, {515, 33}};
+  auto byte_at = [&](std::size_t at) { return at < cnames.size() ? cnames[at] : '\0'; };
+  auto number = [](int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    return std::string(width - digits.size(), ' ') + digits;
+  };
+  const auto level = static_cast<int16_t>(static_cast<uint8_t>(byte_at(20)) |
+                                          static_cast<uint8_t>(byte_at(21)) << 8);
+  std::string record = " " + number(conf_num, 5);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    if (i == 5) record += number(level, 3);
+    std::string text;
+    for (std::size_t k = 0; k < texts[i].size && byte_at(texts[i].offset + k) != '\0'; ++k) {
+      text += byte_at(texts[i].offset + k);
+    }
+    record += text + std::string(texts[i].size - text.size(), ' ');
   }
-
- private:
-  DosServices& target_;
-};
+  return record;
+}
 
 // Conference n's texts end in a NUL at a place that moves with n through
 // every byte of the field (and past its end), with bytes of every value
@@ -117,19 +127,6 @@ class DatabaseBuildTest : public TableTest {
   }
 
   Text cnames_path() const { return Text(dir_.file("CNAMES.@@@")); }
-
-  // Whether the host offers the bytes it buffers; a host that does not is
-  // read item by item also where ReadAheadDos is in front of it.
-  bool host_offers_read_ahead() {
-    TextFile file = 0;
-    FileError error = 0;
-    EXPECT_TRUE(open_file(*native_, cnames_path(), 0, 2, &file, &error));
-    read_byte(*native_, file, CURRENT_POSITION, &error);
-    MappedView view;
-    bool offered = native_->read_ahead(file, &view) == kDosOk;
-    close_file(*native_, file);
-    return offered;
-  }
 
   bool build(DosServices& dos) {
     Host host{dos, console_};
@@ -289,30 +286,23 @@ TEST_F(DatabaseBuildTest, AllConferenceNumbers) {
           std::chrono::duration_cast<std::chrono::milliseconds>(walked - built).count()));
 }
 
-// A build from whole records the host has buffered gives the files that item
-// by item reads give: the texts, flags and levels of tricky_conference, the
-// record that crosses the end of the host's 64 KiB buffer, a record cut
-// short by the end of the file and the blank conferences after it.
-TEST_F(DatabaseBuildTest, WholeRecordsGiveWhatItemByItemReadsGive) {
+// Each record is made as the documented conversions make it: the texts,
+// flags and levels of tricky_conference, the record that crosses the end of
+// the host's 64 KiB buffer, a record cut short by the end of the file and
+// the blank conferences after it.
+TEST_F(DatabaseBuildTest, EveryRecordIsConvertedAsDocumented) {
   BoardFixture board;
   for (uint32_t n = 0; n < 130; ++n) board.conferences[n] = tricky_conference(n);
   board.cnames_length = 2 + kCnamesRecordSize * 129 + 300;
   write_cnames(board, 140);
-  ASSERT_TRUE(build(dos_));
-  std::vector<std::string> item_by_item;
-  for (const std::string& file : kDatabaseFiles) item_by_item.push_back(dir_.read_file(file));
-  ReadAheadDos read_ahead(*native_);
-  ASSERT_TRUE(build(read_ahead));
-  for (std::size_t i = 0; i < kDatabaseFiles.size(); ++i) {
-    EXPECT_EQ(dir_.read_file(kDatabaseFiles[i]), item_by_item[i]) << kDatabaseFiles[i];
+  ASSERT_TRUE(build());
+  const std::string cnames = dir_.read_file("CNAMES.@@@");
+  std::vector<std::string> stored = records();
+  ASSERT_EQ(stored.size(), 141u);
+  for (uint16_t n = 0; n <= 140; ++n) {
+    const std::size_t at = std::min(cnames.size(), 2 + kCnamesRecordSize * n);
+    EXPECT_EQ(stored[n], expected_record(cnames.substr(at, kCnamesRecordSize), n)) << n;
   }
-  // Both ways were taken: a read per item, against reads per item only for
-  // the records at the buffer's end and from the end of the file on.
-  EXPECT_GT(dos_.calls(DosService::kRead), 22 * 141);
-  if (host_offers_read_ahead()) {
-    EXPECT_LT(read_ahead.calls(DosService::kRead), 22 * 14);
-  }
-  EXPECT_EQ(records().size(), 141u);
 }
 
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
@@ -360,23 +350,16 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   expect_old_database(failing);
 }
 
-// Built from whole records, the reads come where the host's buffer runs
-// out: a failure there, after the records before it were appended, is
-// reported as a failure of an item by item read is.
+// A failure where the host's buffer runs out, after the records before it
+// were appended, is reported as any other read failure.
 TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
   add_numbered_conferences(board_, 200);
   write_cnames(board_, 199);
-  for (bool whole_records : {false, true}) {
-    SCOPED_TRACE(whole_records);
-    // Every read of the record file after its 2-byte head fails.
-    FailingCnamesReads failing(*native_, 3, whole_records);
-    EXPECT_FALSE(build(failing));
-    EXPECT_EQ(console_.output(),
-              building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-    EXPECT_EQ(failing.calls(DosService::kWrite) > 100, whole_records && host_offers_read_ahead());
-    expect_old_database(failing);
-    console_.clear();
-  }
+  FailingCnamesReads failing(*native_, 65536);
+  EXPECT_FALSE(build(failing));
+  EXPECT_EQ(console_.output(),
+            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+  expect_old_database(failing);
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
@@ -384,14 +367,10 @@ TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
     SCOPED_TRACE(level);
     board_.conferences[3].req_sec = level;
     write_cnames(board_, 7);
-    for (bool whole_records : {false, true}) {
-      ReadAheadDos read_ahead(*native_);
-      FaultyDosServices& dos = whole_records ? read_ahead : dos_;
-      EXPECT_EQ(RUN_TIME_ERROR_OF(build(dos)), 297);
-      EXPECT_EQ(console_.output(), building_message());
-      expect_old_database(dos);
-      console_.clear();
-    }
+    EXPECT_EQ(RUN_TIME_ERROR_OF(build()), 297);
+    EXPECT_EQ(console_.output(), building_message());
+    expect_old_database();
+    console_.clear();
   }
 }
 

@@ -24,7 +24,10 @@ TEST_F(TableSharingTest, ATableAnotherProcessHoldsRaises261AtTheNextOperation) {
   if (child == 0) {
     PosixDosServices other;
     DosHandle handle = 0;
-    char byte = other.open(name("CNAMES.DBF").str(), 2 | 1 << 4, &handle) == kDosOk ? 'y' : 'n';
+    char byte =
+        other.open(name("CNAMES.DBF").str(), open_mode(kReadWrite, kDenyAll), &handle) == kDosOk
+            ? 'y'
+            : 'n';
     (void)!write(ready[1], &byte, 1);
     (void)!read(done[0], &byte, 1);
     _exit(0);

@@ -7,26 +7,9 @@
 namespace talvorin {
 namespace {
 
-// The search by words against the library's, for every width a field may
-// have and a NUL at each place or none, the bytes around it a high-bit
-// byte, 01h and blanks (which the word test could take for NUL).
-TEST(StoredRecordTest, FirstNulAgreesWithTheLibrarySearch) {
-  for (std::size_t width = 1; width <= 40; ++width) {
-    for (std::size_t nul = 0; nul <= width; ++nul) {
-      for (char filler : {' ', '\x01', '\x80', '\xFF'}) {
-        std::string bytes(width, filler);
-        if (nul < width) bytes[nul] = '\0';
-        if (nul + 1 < width) bytes[nul + 1] = '\0';  // a second NUL changes nothing
-        const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
-        ASSERT_EQ(first_nul(in, width), bytes.find('\0') == std::string::npos ? width : nul)
-            << "width " << width << ", NUL at " << nul;
-      }
-    }
-  }
-}
-
-// Each field read where it lies is what decode_field makes of it.
-TEST(StoredRecordTest, FieldsReadAsDecodeFieldReadsThem) {
+// Each field read where it lies: a text up to its first NUL, a number as
+// text_to_number reads that text.
+TEST(StoredRecordTest, FieldsReadWhereTheyLie) {
   FieldOffsets offsets{};
   uint16_t at = 1;
   for (int k = 0; k < kFieldCount; ++k) {
@@ -49,14 +32,13 @@ TEST(StoredRecordTest, FieldsReadAsDecodeFieldReadsThem) {
     const StoredRecord stored(in, offsets);
     for (int k = 0; k < kFieldCount; ++k) {
       const auto field = static_cast<Field>(k);
-      ConferenceRecord record;
-      decode_field(stored.field(field), field, record);
-      if (const Text* text = text_value(record, field)) {
-        EXPECT_EQ(stored.text(field), text->view()) << field_def(field).name;
+      const std::string field_bytes = bytes.substr(offsets[k], kFieldDefs[k].width);
+      const std::string text = field_bytes.substr(0, field_bytes.find('\0'));
+      if (kFieldDefs[k].type == 'C') {
+        EXPECT_EQ(stored.text(field), text) << field_def(field).name;
       } else {
-        const uint16_t expected =
-            field == Field::conf_num ? record.conf_num : static_cast<uint16_t>(record.req_sec);
-        EXPECT_EQ(stored.number(field), expected) << field_def(field).name;
+        EXPECT_EQ(stored.number(field), static_cast<uint16_t>(text_to_number(Text(text))))
+            << field_def(field).name;
       }
     }
   }

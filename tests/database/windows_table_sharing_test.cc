@@ -15,7 +15,7 @@ TEST_F(WindowsTableSharingTest, ATableAnotherProgramHoldsRaises261AtTheNextOpera
   make_table({conference(1, "One")});
   WindowsDosServices other;
   DosHandle held = 0;
-  ASSERT_EQ(other.open(name("CNAMES.DBF").str(), 2 | 1 << 4, &held), kDosOk);
+  ASSERT_EQ(other.open(name("CNAMES.DBF").str(), open_mode(kReadWrite, kDenyAll), &held), kDosOk);
   open_table(dos_, name("CNAMES.DBF"));
   EXPECT_FALSE(table_is_open());
   EXPECT_EQ(RUN_TIME_ERROR_OF(go_top()), 261);

@@ -359,10 +359,11 @@ TEST_F(EntryFormatTest, FromStoredFieldsAgreesWithTheLoadedRecord) {
         put(Field::pub_conf, c.pub_conf);
         put(Field::dir_lst, c.dir_lst);
         const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+        const StoredRecord stored(in, offsets);
         ConferenceRecord record;
-        for (Field field : {Field::conf_num, Field::conf_name, Field::echo_mail, Field::pub_conf,
-                            Field::dir_lst}) {
-          decode_field(in + offsets[static_cast<int>(field)], field, record);
+        record.conf_num = stored.number(Field::conf_num);
+        for (Field field : {Field::conf_name, Field::echo_mail, Field::pub_conf, Field::dir_lst}) {
+          text_value(record, field)->assign(stored.text(field));
         }
         EntryText from_record;
         EntryText from_stored;

@@ -61,7 +61,7 @@ TEST(FileCopyTest, BlocksOfEightKilobytes) {
     RecordingDos dos;
     dos.put("OLD.TXT", bytes_of(c.size), kSourceTime);
     FileError error = 99;
-    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error)) << c.size;
+    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error)) << c.size;
     EXPECT_EQ(error, 0);
     EXPECT_EQ(dos.bytes("OLD.BAK"), bytes_of(c.size)) << c.size;
     EXPECT_EQ(dos.files()["OLD.BAK"].time, kSourceTime) << c.size;
@@ -80,7 +80,7 @@ TEST(FileCopyTest, ReplacesAnExistingDestination) {
   dos.put("OLD.TXT", "new", kSourceTime);
   dos.put("OLD.BAK", "a much longer older backup");
   FileError error = 0;
-  EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(dos.bytes("OLD.BAK"), "new");
 }
 
@@ -97,7 +97,7 @@ TEST(FileCopyTest, SharingModeAboveFourIsCompatibility) {
 TEST(FileCopyTest, MissingSourceCreatesNothing) {
   MemoryDos dos;
   FileError error = 0;
-  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(error, kDosFileNotFound);
   EXPECT_FALSE(dos.has("OLD.BAK"));
 }
@@ -107,7 +107,7 @@ TEST(FileCopyTest, DestinationThatCannotBeCreated) {
   dos.put("OLD.TXT", "x");
   dos.put("OLD.BAK", "kept").attributes = kAttributeReadOnly;
   FileError error = 0;
-  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", 2, &error));
+  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(error, kDosAccessDenied);
   EXPECT_EQ(dos.bytes("OLD.BAK"), "kept");
   EXPECT_EQ(dos.open_handles(), 0) << "the source is closed";
@@ -134,7 +134,7 @@ TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
     c.dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
     c.dos.put("OLD.BAK", "an older backup");
     FileError error = 0;
-    EXPECT_FALSE(copy_file(c.dos, "OLD.TXT", "OLD.BAK", 2, &error));
+    EXPECT_FALSE(copy_file(c.dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(c.dos.bytes("OLD.BAK"), "an older backup");
     EXPECT_EQ(c.dos.files().size(), 2u) << "the temporary copy is removed";
@@ -157,7 +157,7 @@ TEST(FileCopyTest, CopyIsMadeInTheDestinationsDirectory) {
     RecordingDos dos;
     dos.put(c.source, "menu", kSourceTime);
     FileError error = 0;
-    EXPECT_TRUE(copy_file(dos, c.source, c.destination, 2, &error)) << c.destination;
+    EXPECT_TRUE(copy_file(dos, c.source, c.destination, kDenyWrite, &error)) << c.destination;
     EXPECT_EQ(dos.bytes(c.destination), "menu");
     EXPECT_EQ(dos.unique_directories, std::vector<std::string>{c.directory});
     EXPECT_EQ(dos.files().size(), 2u) << c.destination;

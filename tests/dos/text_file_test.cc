@@ -17,8 +17,6 @@
 namespace talvorin {
 namespace {
 
-constexpr AccessMode kReadWrite = 2;
-constexpr ShareMode kDenyWrite = 2;
 // A number no host gives by itself, so a test sees it carried through.
 constexpr DosError kInjected = 21;
 
@@ -266,7 +264,7 @@ TEST_F(TextFileTest, NamesThatFailGiveTheirDosNumbers) {
     FileError error = 0;
     switch (c.operation) {
       case kOpenFile:
-        EXPECT_FALSE(open_file(dos_, c.name, 0, kDenyWrite, &file, &error)) << c.name;
+        EXPECT_FALSE(open_file(dos_, c.name, kReadOnly, kDenyWrite, &file, &error)) << c.name;
         break;
       case kCreateNewFile:
         EXPECT_FALSE(create_new_file(dos_, c.name, 0, &file, &error)) << c.name;
@@ -333,8 +331,8 @@ class VersionedDos : public MemoryDos {
 TEST(TextFileModesTest, OpenModeAddsSharingFromDosThreeOn) {
   struct Case {
     uint16_t version;
-    AccessMode access;
-    ShareMode share;
+    uint8_t access;  // a DOS number, valid or not
+    uint8_t share;
     bool opens;
     uint8_t mode;
   };
@@ -347,7 +345,9 @@ TEST(TextFileModesTest, OpenModeAddsSharingFromDosThreeOn) {
     VersionedDos dos(c.version);
     TextFile file = 99;
     FileError error = 99;
-    EXPECT_EQ(open_file(dos, "F", c.access, c.share, &file, &error), c.opens)
+    EXPECT_EQ(open_file(dos, "F", static_cast<AccessMode>(c.access),
+                        static_cast<ShareMode>(c.share), &file, &error),
+              c.opens)
         << c.version << " " << int{c.access} << " " << int{c.share};
     EXPECT_EQ(error, 0);
     if (c.opens) {
@@ -493,7 +493,7 @@ TEST_F(TextFileTest, EachFailingServiceGivesFalseOrNothingAndItsNumber) {
     };
   };
   const Call open = opening([](DosServices& dos, TextFile* file, FileError* error) {
-    return open_file(dos, "C:\\F", 0, kDenyWrite, file, error);
+    return open_file(dos, "C:\\F", kReadOnly, kDenyWrite, file, error);
   });
   const Call create_new = opening([](DosServices& dos, TextFile* file, FileError* error) {
     return create_new_file(dos, "C:\\NEW", 0, file, error);

@@ -241,8 +241,12 @@ HostPlace MemoryDos::locate(std::string_view name) {
   return place;
 }
 
-DosError MemoryDos::map_view(DosHandle, MappedView*) {
-  return 1;  // invalid function: the caller reads instead
+DosError MemoryDos::map_view(DosHandle handle, MappedView* view) {
+  Open* open = find(handle);
+  if (open == nullptr) return kDosInvalidHandle;
+  open->view = files_[open->key].bytes;  // the file as it is now
+  *view = {reinterpret_cast<const uint8_t*>(open->view.data()), open->view.size()};
+  return kDosOk;
 }
 
 }  // namespace talvorin

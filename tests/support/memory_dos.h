@@ -68,6 +68,7 @@ class MemoryDos : public DosServices {
     bool written = false;
     bool time_set = false;
     DosFileTime time;
+    std::string view;  // what map_view showed last
   };
 
   // The error the service's call is to fail with, 0 for none.

@@ -16,7 +16,6 @@ namespace talvorin {
 namespace {
 
 constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-constexpr uint8_t kReadWrite = 2;
 constexpr int kUniqueTries = 64;
 
 mode_t creation_mode(uint8_t attribute) {
@@ -36,22 +35,22 @@ PosixDosServices::~PosixDosServices() = default;
 
 DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
   *handle = 0;
-  uint8_t access = mode & 0x07;
-  uint8_t share = (mode >> 4) & 0x07;
-  if (access > kReadWrite || share > 4) return kDosInvalidAccess;
+  const AccessMode access = access_of(mode);
+  const ShareMode share = share_of(mode);
+  if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   HostName host;
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
   if (!S_ISREG(host.info.st_mode)) return kDosAccessDenied;
-  if (access != 0 && is_dos_read_only(host.info)) return kDosAccessDenied;
+  if (access != kReadOnly && is_dos_read_only(host.info)) return kDosAccessDenied;
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
   error = open_descriptor(host.path, kAccessFlags[access], 0, &fd, &info);
   if (error != kDosOk) return error;
-  if (access != 0 && is_dos_read_only(info)) error = kDosAccessDenied;
-  if (error == kDosOk) error = take_share_lock(calls_, fd, access != 0, share);
+  if (access != kReadOnly && is_dos_read_only(info)) error = kDosAccessDenied;
+  if (error == kDosOk) error = take_share_lock(calls_, fd, access != kReadOnly, share);
   if (error != kDosOk) {
     release_descriptor(fd);
     return error;
@@ -151,7 +150,7 @@ DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle*
     release_descriptor(fd);
     return error;
   }
-  return add_file(fd, 0, info, handle);
+  return add_file(fd, kReadOnly, info, handle);
 }
 
 DosError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
@@ -202,12 +201,6 @@ DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
   *view = MappedView{};
   PosixFile* file = find(handle);
   return file == nullptr ? kDosInvalidHandle : file->map_view(view);
-}
-
-DosError PosixDosServices::read_ahead(DosHandle handle, MappedView* view) {
-  *view = MappedView{};
-  PosixFile* file = find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->buffer().read_ahead(view);
 }
 
 uint16_t PosixDosServices::version() {
@@ -272,7 +265,7 @@ void PosixDosServices::release_freed(int fd) {
   }
 }
 
-DosError PosixDosServices::add_file(int fd, uint8_t access, const struct stat& info,
+DosError PosixDosServices::add_file(int fd, AccessMode access, const struct stat& info,
                                     DosHandle* handle) {
   auto file = std::make_unique<PosixFile>(calls_, fd, access, info);
   for (std::size_t i = 0; i < files_.size(); ++i) {

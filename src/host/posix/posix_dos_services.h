@@ -62,7 +62,6 @@ class PosixDosServices : public DosServices {
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
-  DosError read_ahead(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
@@ -76,7 +75,7 @@ class PosixDosServices : public DosServices {
   // removes it again.
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                            struct stat* info, bool made = false);
-  DosError add_file(int fd, uint8_t access, const struct stat& info, DosHandle* handle);
+  DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
   bool has_free_handle() const;
   // A DOS directory name as create_unique takes it; 3 when it is none.
   DosError resolve_directory(std::string_view directory, HostName* host) const;

@@ -17,7 +17,7 @@ constexpr uint64_t kLargestPosition = HandleBuffer<PosixFile>::kLargestPosition;
 
 }  // namespace
 
-PosixFile::PosixFile(const PosixCalls& calls, int fd, uint8_t access, const struct stat& info)
+PosixFile::PosixFile(const PosixCalls& calls, int fd, AccessMode access, const struct stat& info)
     : calls_(calls),
       fd_(fd),
       disk_size_(static_cast<uint64_t>(info.st_size)),

@@ -19,14 +19,14 @@ class PosixFile {
  public:
   static constexpr uint32_t kBufferSize = HandleBuffer<PosixFile>::kBufferSize;
 
-  // fd is open with the access mode (0 read, 1 write, 2 both); info is its
-  // fstat. Owns fd from here on.
-  PosixFile(const PosixCalls& calls, int fd, uint8_t access, const struct stat& info);
+  // fd is open with the access mode; info is its fstat. Owns fd from here
+  // on.
+  PosixFile(const PosixCalls& calls, int fd, AccessMode access, const struct stat& info);
   ~PosixFile();
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  // Reads, writes and seeks go to the buffer.
   HandleBuffer<PosixFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "host/posix/posix_errors.h"
+#include "text/bytes.h"
 
 namespace talvorin {
 namespace {
@@ -11,14 +12,10 @@ namespace {
 // As many as the kernel follows in one path (Linux' MAXSYMLINKS).
 constexpr int kMaxLinks = 40;
 
-char upper_ascii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
   }
   return true;
 }
@@ -53,7 +50,7 @@ std::string with_rest(std::string path, std::string_view rest) {
 }  // namespace
 
 void PosixNames::map_drive(char letter, std::string_view host_directory) {
-  char upper = upper_ascii(letter);
+  char upper = upper_case(letter);
   if (upper < 'A' || upper > 'Z') return;
   drives_[upper - 'A'] = std::string(host_directory);
 }
@@ -61,7 +58,7 @@ void PosixNames::map_drive(char letter, std::string_view host_directory) {
 DosError PosixNames::find_base(std::string_view* rest, std::string* base) const {
   std::string_view name = *rest;
   if (name.size() >= 2 && name[1] == ':') {
-    char upper = upper_ascii(name[0]);
+    char upper = upper_case(name[0]);
     if (upper < 'A' || upper > 'Z') return kDosPathNotFound;
     const std::string& directory = drives_[upper - 'A'];
     if (directory.empty()) return kDosPathNotFound;
@@ -120,7 +117,7 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
     return place;
   }
   if (dos_name.size() >= 2 && dos_name[1] == ':') {
-    place.drive = upper_ascii(dos_name[0]);
+    place.drive = upper_case(dos_name[0]);
     if (place.drive >= 'A' && place.drive <= 'Z') place.drive_folder = drives_[place.drive - 'A'];
   }
   std::string_view rest = dos_name;

@@ -9,10 +9,6 @@
 namespace talvorin {
 namespace {
 
-constexpr uint8_t kDenyAll = 1;
-constexpr uint8_t kDenyWrite = 2;
-constexpr uint8_t kDenyRead = 3;
-
 // Gives false and the error of a lock that cannot be had. A file system
 // without flock is treated like DOS without sharing: no lock, no refusal.
 bool try_lock(const PosixCalls& calls, int fd, int operation, DosError* error) {
@@ -37,7 +33,7 @@ bool try_lock(const PosixCalls& calls, int fd, int operation, DosError* error) {
   }
 }
 
-int mode_lock(uint8_t share_mode) {
+int mode_lock(ShareMode share_mode) {
   switch (share_mode) {
     case kDenyWrite:
       return LOCK_SH;
@@ -51,7 +47,7 @@ int mode_lock(uint8_t share_mode) {
 
 }  // namespace
 
-DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, uint8_t share_mode) {
+DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode) {
   int probe = write_access ? LOCK_EX : LOCK_SH;
   DosError error;
   if (!try_lock(calls, fd, probe, &error)) return error;

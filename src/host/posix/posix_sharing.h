@@ -18,7 +18,7 @@ namespace talvorin {
 
 // Refuses the access that another handle's lock denies (write access: any
 // lock; reading: an exclusive lock), then keeps the lock of the sharing mode.
-DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, uint8_t share_mode);
+DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode);
 
 // 32 while another handle holds any lock on the file open as fd; else takes
 // an exclusive lock, held until fd is closed. For changes made by name

@@ -38,22 +38,22 @@ int drive_index(std::string_view name) {
 }
 
 // DOS's sharing modes as Windows' FILE_SHARE_ bits: what others may do.
-DWORD share_flags(uint8_t share) {
+DWORD share_flags(ShareMode share) {
   switch (share) {
-    case 1:  // deny read and write
+    case kDenyAll:
       return 0;
-    case 2:  // deny write
+    case kDenyWrite:
       return FILE_SHARE_READ;
-    case 3:  // deny read
+    case kDenyRead:
       return FILE_SHARE_WRITE;
     default:  // compatibility, deny none
       return FILE_SHARE_READ | FILE_SHARE_WRITE;
   }
 }
 
-DWORD access_flags(uint8_t access) {
-  if (access == 0) return GENERIC_READ;
-  if (access == 1) return GENERIC_WRITE;
+DWORD access_flags(AccessMode access) {
+  if (access == kReadOnly) return GENERIC_READ;
+  if (access == kWriteOnly) return GENERIC_WRITE;
   return GENERIC_READ | GENERIC_WRITE;
 }
 
@@ -155,13 +155,13 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
 
 DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
   *handle = 0;
-  uint8_t access = mode & 0x07;
-  uint8_t share = (mode >> 4) & 0x07;
-  if (access > 2 || share > 4) return kDosInvalidAccess;
+  const AccessMode access = access_of(mode);
+  const ShareMode share = share_of(mode);
+  if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
-  if (access != 0 && is_read_only_file(host)) return kDosAccessDenied;
+  if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
@@ -187,8 +187,9 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
-  HANDLE created = CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(0), nullptr,
-                               disposition, create_flags(attribute), nullptr);
+  HANDLE created =
+      CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(kCompatibility), nullptr,
+                  disposition, create_flags(attribute), nullptr);
   if (created == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // CREATE_NEW over a directory: the name is taken all the same.
@@ -199,7 +200,7 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
     return dos_error_from_windows(error);
   }
   if (DosError refused = refuse_if_not_disk_file(created)) return refused;
-  return install(created, 2, true, handle);
+  return install(created, kReadWrite, true, handle);
 }
 
 DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
@@ -241,7 +242,7 @@ DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandl
   HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
-  return install(opened, 0, false, handle);
+  return install(opened, kReadOnly, false, handle);
 }
 
 DosError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
@@ -270,7 +271,7 @@ DosError WindowsDosServices::true_name(std::string_view name, std::string* true_
   return kDosOk;
 }
 
-DosError WindowsDosServices::install(void* host_handle, uint8_t access, bool others_may_write,
+DosError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                      DosHandle* handle) {
   auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_);
   for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -394,12 +395,6 @@ DosError WindowsDosServices::map_view(DosHandle handle, MappedView* view) {
   *view = MappedView{};
   WindowsFile* f = file(handle);
   return f == nullptr ? kDosInvalidHandle : f->map_view(view);
-}
-
-DosError WindowsDosServices::read_ahead(DosHandle handle, MappedView* view) {
-  *view = MappedView{};
-  WindowsFile* f = file(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().read_ahead(view);
 }
 
 uint16_t WindowsDosServices::version() {

@@ -47,7 +47,6 @@ class WindowsDosServices : public DosServices {
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
-  DosError read_ahead(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
   void map_drive(char letter, std::string_view host_directory) override;
@@ -64,7 +63,7 @@ class WindowsDosServices : public DosServices {
   // Creates or opens with CreateFile; disposition is a Windows one.
   DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
                        DosHandle* handle);
-  DosError install(void* host_handle, uint8_t access, bool others_may_write, DosHandle* handle);
+  DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
   bool has_free_handle() const;
   // A DOS directory name as create_unique takes it, ending in a separator
   // unless empty; 3 when it is none.

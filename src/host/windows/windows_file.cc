@@ -32,7 +32,7 @@ FILETIME file_time_of(uint64_t ticks) {
 
 }  // namespace
 
-WindowsFile::WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map)
+WindowsFile::WindowsFile(void* host_handle, AccessMode access, bool others_may_write, bool may_map)
     : handle_(host_handle),
       others_may_write_(others_may_write),
       may_map_(may_map),

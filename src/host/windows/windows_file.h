@@ -15,17 +15,17 @@ class WindowsFile {
  public:
   static constexpr uint32_t kBufferSize = HandleBuffer<WindowsFile>::kBufferSize;
 
-  // host_handle is a Windows HANDLE open with the access mode (0 read,
-  // 1 write, 2 both), owned from here on. others_may_write says whether the
+  // host_handle is a Windows HANDLE open with the access mode, owned from
+  // here on. others_may_write says whether the
   // sharing mode lets another process change the file, so that its size
   // must be asked for again. Without may_map, map_view reads a copy, as it
   // does where the file cannot be mapped.
-  WindowsFile(void* host_handle, uint8_t access, bool others_may_write, bool may_map = true);
+  WindowsFile(void* host_handle, AccessMode access, bool others_may_write, bool may_map = true);
   ~WindowsFile();
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
 
-  // Reads, writes, seeks (and read_ahead) go to the buffer.
+  // Reads, writes and seeks go to the buffer.
   HandleBuffer<WindowsFile>& buffer() { return buffer_; }
   DosError get_time(DosFileTime* time);
   DosError set_time(DosFileTime time);
@@ -49,8 +49,8 @@ class WindowsFile {
   bool others_may_write_;
   bool may_map_;
   // The size on disk as last seen: at the open, then what our own reads and
-  // writes show; valid_size_ false after a failure, or always when others
-  // may write.
+  // writes show; valid_size_ false after a failure. disk_size asks the host
+  // again whenever others may write.
   uint64_t disk_size_ = 0;
   bool valid_size_ = false;
   HandleBuffer<WindowsFile> buffer_;

@@ -63,7 +63,7 @@ TEST_F(PosixDosServicesTest, ReadOnlyFileIsRefusedForWritingAndDeletingOnly) {
   EXPECT_EQ(read_all(handle), "14.5");
   EXPECT_EQ(dos_.close(handle), kDosOk);
   FileError error = 0;
-  EXPECT_TRUE(copy_file(dos_, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", 2, &error)) << error;
+  EXPECT_TRUE(copy_file(dos_, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", kDenyWrite, &error)) << error;
   EXPECT_EQ(dir_.read_file("PCBOARD.BAK"), "14.5");
 }
 
@@ -99,11 +99,11 @@ TEST_F(PosixDosServicesTest, FileOperationsGiveTheDosNumbers) {
   FileError error = 0;
   EXPECT_FALSE(create_new_file(dos_, "C:\\EXISTS", 0, &file, &error));
   EXPECT_EQ(error, 80);
-  EXPECT_FALSE(open_file(dos_, "C:\\MISSING", 0, 2, &file, &error));
+  EXPECT_FALSE(open_file(dos_, "C:\\MISSING", kReadOnly, kDenyWrite, &file, &error));
   EXPECT_EQ(error, 2);
-  EXPECT_FALSE(open_file(dos_, "C:\\NODIR\\FILE", 0, 2, &file, &error));
+  EXPECT_FALSE(open_file(dos_, "C:\\NODIR\\FILE", kReadOnly, kDenyWrite, &file, &error));
   EXPECT_EQ(error, 3);
-  EXPECT_FALSE(open_file(dos_, "C:\\DIR", 0, 2, &file, &error));
+  EXPECT_FALSE(open_file(dos_, "C:\\DIR", kReadOnly, kDenyWrite, &file, &error));
   EXPECT_EQ(error, 5);
   EXPECT_EQ(delete_file(dos_, "C:\\MISSING"), 2);
   EXPECT_EQ(delete_file(dos_, "C:\\DIR"), 5);
@@ -124,7 +124,7 @@ TEST_F(PosixDosServicesTest, LinesSurviveTheBuffers) {
   }
   EXPECT_GT(file_size(dos_, file), 2u * PosixFile::kBufferSize);
   ASSERT_TRUE(close_file(dos_, file));
-  ASSERT_TRUE(open_file(dos_, "C:\\CNFN", 0, 2, &file, &error));
+  ASSERT_TRUE(open_file(dos_, "C:\\CNFN", kReadOnly, kDenyWrite, &file, &error));
   bool end_of_file = false;
   for (const std::string& line : lines) {
     ASSERT_EQ(read_line(dos_, file, CURRENT_POSITION, &end_of_file, &error).str(), line);

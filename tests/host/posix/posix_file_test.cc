@@ -276,7 +276,7 @@ TEST_F(PosixFileTest, CopyKeepsTheSourceTimeToTheNanosecond) {
     const struct timespec both[2] = {{0, UTIME_OMIT}, time};
     ASSERT_EQ(utimensat(AT_FDCWD, dir_.file("CNFN").c_str(), both, 0), 0);
     FileError error = 0;
-    ASSERT_TRUE(copy_file(dos_, "C:\\CNFN", "C:\\CNFN.BAK", 2, &error)) << error;
+    ASSERT_TRUE(copy_file(dos_, "C:\\CNFN", "C:\\CNFN.BAK", kDenyWrite, &error)) << error;
     struct stat copied {};
     ASSERT_EQ(stat(dir_.file("CNFN.BAK").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_mtim.tv_sec, time.tv_sec);

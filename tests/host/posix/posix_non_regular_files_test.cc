@@ -96,7 +96,7 @@ TEST_P(PosixNonRegularFileTest, EveryServiceRefusesItAtOnce) {
   EXPECT_EQ(dos_.find_first("C:\\ODD", 0), kDosFileNotFound);
   FileError error = 0;
   EXPECT_FALSE(without_waiting([&] {
-                 copy_file(dos_, "C:\\ODD", "C:\\COPY", 2, &error);
+                 copy_file(dos_, "C:\\ODD", "C:\\COPY", kDenyWrite, &error);
                  return error;
                }) == kDosOk);
   EXPECT_EQ(error, kDosAccessDenied);

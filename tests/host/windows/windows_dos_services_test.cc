@@ -498,7 +498,9 @@ TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);
   FileError error = 0;
-  ASSERT_TRUE(copy_file(dos_, Text(name("CNFN")), Text(name("CNFN.BAK")), 2, &error)) << error;
+  ASSERT_TRUE(
+      copy_file(dos_, Text(name("CNFN")), Text(name("CNFN.BAK")), ShareMode::kDenyWrite, &error))
+      << error;
   file = CreateFileA(name("CNFN.BAK").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
