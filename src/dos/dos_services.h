@@ -106,6 +106,7 @@ struct HostPlace {
   std::string drive_folder;  // the host folder a DRIVE line maps drive to
   bool is_folder = false;    // kFound
   bool read_only = false;    // kFound: a DOS read-only file
+  bool is_special = false;   // kFound: no file, no folder (a FIFO, socket or device)
 };
 
 // A read-only view of all bytes of an open file, mapped by the host.

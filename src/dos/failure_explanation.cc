@@ -42,6 +42,7 @@ std::string unmapped_drive(DosServices& dos, std::string_view name, const HostPl
 std::string found(std::string_view name, const HostPlace& place) {
   std::string head = name_on_host(name, place);
   if (place.is_folder) return head + ": a folder, not a file";
+  if (place.is_special) return head + ": a FIFO, socket or device, not a file";
   if (place.read_only) return head + ": a read-only file";
   return head == name ? head + " is there on the host" : head;
 }
@@ -125,9 +126,21 @@ std::string describe_place(DosServices& dos, std::string_view name, std::string_
 
 void explain_file_error(Host& host, std::string_view name, DosError error,
                         std::string_view config_file, std::string_view other) {
-  std::string places = describe_place(host.dos, name, config_file);
+  const HostPlace place = host.dos.locate(name);
+  std::string places = place_sentence(host.dos, name, place, config_file);
   if (!other.empty()) places += "; " + describe_place(host.dos, other, config_file);
   print_note(host.console, places + ".");
+  // DOS refuses what is no file with 5 as it refuses a read-only one; the
+  // general remedy would send the sysop after an attribute.
+  const bool no_file = place.reach == Reach::kFound && (place.is_folder || place.is_special);
+  if (error == kDosAccessDenied && no_file) {
+    print_note(host.console,
+               joined({error_meaning(error).meaning, " (DOS error 5): ",
+                       place.is_folder ? "name the file, not its folder"
+                                       : "put a regular file there, or correct the name",
+                       "."}));
+    return;
+  }
   print_note(host.console, dos_error_words(error) + ".");
 }
 

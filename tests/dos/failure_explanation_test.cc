@@ -44,6 +44,12 @@ HostPlace found(std::string path, bool read_only, bool is_folder) {
   return p;
 }
 
+HostPlace special(std::string path) {
+  HostPlace p = found(std::move(path), false, false);
+  p.is_special = true;
+  return p;
+}
+
 class FailureExplanationTest : public ::testing::Test {
  protected:
   FailureExplanationTest() { dos_.places["CONF.CFG"] = found("/bbs/conf.cfg", false, false); }
@@ -67,6 +73,8 @@ TEST_F(FailureExplanationTest, WhereANameLeads) {
        "C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a read-only file"},
       {found("/bbs/c/pcb/cnfn", false, true), "CONF.CFG",
        "C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a folder, not a file"},
+      {special("/bbs/c/pcb/cnfn"), "CONF.CFG",
+       "C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a FIFO, socket or device, not a file"},
       {found("C:\\PCB\\CNFN", false, false), "CONF.CFG", "C:\\PCB\\CNFN is there on the host"},
       {place(Reach::kNoFile, "/bbs/c/pcb/CNFN"), "CONF.CFG",
        "C:\\PCB\\CNFN is /bbs/c/pcb/CNFN on the host: no such file"},
@@ -113,6 +121,24 @@ TEST_F(FailureExplanationTest, FileErrorOfTwoFilesTellsBothPlaces) {
             "/bbs/c/pcb/CNFN.BAK on the host: a read-only file.\n"
             "talvorin: access denied (DOS error 5): remove the read-only attribute, or give this "
             "user access to the file and its folder.\n");
+}
+
+// DOS refuses a folder or a FIFO with 5, as it refuses a read-only file;
+// the remedy is then the place's own, not the attribute's.
+TEST_F(FailureExplanationTest, AccessDeniedToWhatIsNoFileSaysWhatToPutThere) {
+  const std::pair<HostPlace, const char*> cases[] = {
+      {special("/bbs/c/pcb/cnames.@@@"), "put a regular file there, or correct the name"},
+      {found("/bbs/c/pcb/cnames.@@@", false, true), "name the file, not its folder"},
+  };
+  for (const auto& [where, remedy] : cases) {
+    console_.clear();
+    dos_.places["C:\\PCB\\CNAMES.@@@"] = where;
+    explain_file_error(host_, "C:\\PCB\\CNAMES.@@@", kDosAccessDenied, "CONF.CFG");
+    EXPECT_NE(console_.notes().find(std::string("talvorin: access denied (DOS error 5): ") +
+                                    remedy + ".\n"),
+              std::string::npos)
+        << console_.notes();
+  }
 }
 
 struct MissingCase {

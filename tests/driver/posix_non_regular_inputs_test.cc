@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/board_snapshot.h"
@@ -73,6 +74,10 @@ TEST_P(NonRegularInputTest, AFifoEndsTheRunAtOnce) {
   ASSERT_TRUE(run.exited) << describe(run);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(last_message(run.output), c.ending) << run.output;
+  if (std::string_view(c.ending).ends_with("#5.")) {
+    EXPECT_NE(run.errors.find("a FIFO, socket or device, not a file."), std::string::npos)
+        << run.errors;
+  }
   // Nothing changed, nothing left behind, the FIFO still a FIFO.
   if (c.backed_up) before["CNFN.BAK"] = before["CNFN"];
   EXPECT_TRUE(take_snapshot(board_dir_.path()) == before);

@@ -220,6 +220,7 @@ HostPlace PosixDosServices::locate(std::string_view name) {
   struct stat info {};
   if (place.reach == HostPlace::Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
     place.read_only = is_dos_read_only(info);
+    place.is_special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
   }
   return place;
 }
