@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/command_line.h"
 #include "driver/program.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
@@ -45,6 +46,13 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
   CapturedConsole console;
   const int status = run_program(tail, drive, console);
   const std::string& output = console.output();
+  // --help and --version answer on their own and touch no file.
+  if (host_option(tail) != HostOption::kNone) {
+    fuzz_check(status == 0, "a host option that did not end with 0");
+    fuzz_check(output.find("Done!") == std::string::npos && drive.get("CNFN").empty(),
+               "a host option that ran the program");
+    return;
+  }
   if (status == 0) {
     fuzz_check(ends_with(output, "\r\nDone!\r\n"), "success without Done!");
     fuzz_check(drive.get("CNFN") == reference, "a successful run wrote another display file");
