@@ -8,6 +8,7 @@
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
 #include "database/conference_table.h"
+#include "database/database_names.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/text_file.h"
@@ -111,15 +112,15 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
     return false;
   }
   CnamesInput input(host.dos, file);
-  const Text& directory = settings.conf_dbf_dir;
-  Text table = directory + "CNAMES.DBF";
-  print_message(host.console, "Building (" + table + ") datafile...");
-  set_index_file(number_index(), directory + "CN_NUMB.FDX");
-  set_index_file(name_index(), directory + "CN_NAME.FDX");
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  print_message(host.console, "Building (" + names.table + ") datafile...");
+  // The index definitions name the database's own files after the build.
+  set_index_file(number_index(), names.number_index);
+  set_index_file(name_index(), names.name_index);
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(host.dos, table, number_index().file_name, name_index().file_name);
+  StagedDatabase staged(host.dos, names.table, names.number_index, names.name_index);
   bool built = false;
   {
     TableCloser closer;

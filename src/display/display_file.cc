@@ -5,6 +5,7 @@
 #include "config/failure_report.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
+#include "database/database_names.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
 #include "display/replacement_file.h"
@@ -21,9 +22,10 @@ constexpr uint8_t kNormalFile = 0;
 
 // The database in conference-number order.
 void open_database(DosServices& dos) {
-  set_index_file(number_index(), settings.conf_dbf_dir + "CN_NUMB.FDX");
-  set_index_file(name_index(), settings.conf_dbf_dir + "CN_NAME.FDX");
-  open_table(dos, settings.conf_dbf_dir + "CNAMES.DBF");
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  set_index_file(number_index(), names.number_index);
+  set_index_file(name_index(), names.name_index);
+  open_table(dos, names.table);
   clear_indexes();
   attach_index(number_index());
 }

@@ -5,6 +5,7 @@
 #include "config/settings_reader.h"
 #include "database/conference_table.h"
 #include "database/database_build.h"
+#include "database/database_names.h"
 #include "display/display_file.h"
 #include "dos/failure_explanation.h"
 #include "dos/host.h"
@@ -24,7 +25,7 @@ constexpr int kSuccessStatus = 0;
 constexpr int kFailureStatus = 1;
 
 Text table_name() {
-  return settings.conf_dbf_dir + "CNAMES.DBF";
+  return database_names(settings.conf_dbf_dir).table;
 }
 
 bool database_needed(DosServices& dos) {
