@@ -12,6 +12,9 @@ namespace {
 
 using Reach = HostPlace::Reach;
 
+// What to do when a file's name leads to a folder.
+constexpr std::string_view kFolderRemedy = "name the file, not its folder";
+
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text += part;
@@ -104,7 +107,7 @@ std::string missing_file_remedy(const HostPlace& place, std::string_view config_
     case Reach::kTooLong:
       return remedy_text(error_meaning(kDosPathNotFound), "");
     case Reach::kFound:
-      return place.is_folder ? "name the file, not its folder" : "";
+      return place.is_folder ? std::string(kFolderRemedy) : "";
     case Reach::kEmpty:
     case Reach::kUnknown:
       break;
@@ -134,11 +137,11 @@ void explain_file_error(Host& host, std::string_view name, DosError error,
   // general remedy would send the sysop after an attribute.
   const bool no_file = place.reach == Reach::kFound && (place.is_folder || place.is_special);
   if (error == kDosAccessDenied && no_file) {
-    print_note(host.console,
-               joined({error_meaning(error).meaning, " (DOS error 5): ",
-                       place.is_folder ? "name the file, not its folder"
-                                       : "put a regular file there, or correct the name",
-                       "."}));
+    print_note(
+        host.console,
+        joined({error_meaning(error).meaning, " (DOS error 5): ",
+                place.is_folder ? kFolderRemedy : "put a regular file there, or correct the name",
+                "."}));
     return;
   }
   print_note(host.console, dos_error_words(error) + ".");

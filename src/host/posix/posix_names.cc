@@ -93,19 +93,9 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
     name->exists = true;
     return kDosOk;
   }
-  while (!rest.empty()) {
-    std::string directory = name->path;
-    std::string_view component = next_component(&rest);
-    bool last = rest.empty();
-    if (component.size() > NAME_MAX) return kDosPathNotFound;
-    error = find_component(directory, component, name);
-    if (error != kDosOk) return error;
-    if (name->path.size() >= PATH_MAX) return kDosPathNotFound;
-    bool needs_directory = !last || wants_directory;
-    if (!name->exists) return needs_directory ? kDosPathNotFound : kDosOk;
-    if (needs_directory && !S_ISDIR(name->info.st_mode)) return kDosPathNotFound;
-  }
-  return kDosOk;
+  const Stop stop = follow(rest, wants_directory, name);
+  if (stop.reach == HostPlace::Reach::kUnknown) return stop.error;
+  return stop.reach == HostPlace::Reach::kFound ? kDosOk : kDosPathNotFound;
 }
 
 HostPlace PosixNames::locate(std::string_view dos_name) const {
@@ -145,48 +135,53 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
     place.is_folder = true;
     return place;
   }
-  follow(rest, is_dos_separator(dos_name.back()), &place);
+  HostName found;
+  found.path = place.path;
+  const Stop stop = follow(rest, is_dos_separator(dos_name.back()), &found);
+  place.path = found.path;
+  place.folder = stop.folder;
+  place.reach = stop.reach;
+  if (stop.reach == Reach::kFound) {
+    if (!found.exists) {
+      place.reach = Reach::kNoFile;
+    } else {
+      place.is_folder = S_ISDIR(found.info.st_mode);
+    }
+  }
   return place;
 }
 
-// From the base in place->path, component by component, as resolve does.
-void PosixNames::follow(std::string_view rest, bool wants_directory, HostPlace* place) const {
+PosixNames::Stop PosixNames::follow(std::string_view rest, bool wants_directory,
+                                    HostName* name) const {
   using Reach = HostPlace::Reach;
+  Stop stop;
   while (!rest.empty()) {
-    std::string directory = place->path;
-    std::string_view component = next_component(&rest);
-    bool last = rest.empty();
-    HostName found;
-    Reach stop = Reach::kFound;
+    const std::string directory = name->path;
+    const std::string_view component = next_component(&rest);
+    const bool needs_directory = !rest.empty() || wants_directory;
+    bool looked_up = false;
     if (component.size() > NAME_MAX) {
-      stop = Reach::kTooLong;
-    } else if (find_component(directory, component, &found) != kDosOk) {
-      stop = Reach::kUnknown;
-    } else if (found.path.size() >= PATH_MAX) {
-      stop = Reach::kTooLong;
+      stop.reach = Reach::kTooLong;
+    } else if ((stop.error = find_component(directory, component, name)) != kDosOk) {
+      stop.reach = Reach::kUnknown;
+    } else if (name->path.size() >= PATH_MAX) {
+      stop.reach = Reach::kTooLong;
+    } else {
+      looked_up = true;
+      if (!name->exists && needs_directory) {
+        stop.reach = Reach::kNoFolder;
+      } else if (name->exists && needs_directory && !S_ISDIR(name->info.st_mode)) {
+        stop.reach = Reach::kNotAFolder;
+      }
+      if (stop.reach != Reach::kFound) stop.folder = name->path;
     }
-    if (stop != Reach::kFound) {
-      place->reach = stop;
-      place->path = with_rest(join(directory, component), rest);
-      return;
+    if (stop.reach != Reach::kFound) {
+      name->path = with_rest(looked_up ? name->path : join(directory, component), rest);
+      return stop;
     }
-    place->path = found.path;
-    bool needs_directory = !last || wants_directory;
-    if (!found.exists) {
-      place->reach = needs_directory ? Reach::kNoFolder : Reach::kNoFile;
-      if (needs_directory) place->folder = found.path;
-      place->path = with_rest(found.path, rest);
-      return;
-    }
-    if (needs_directory && !S_ISDIR(found.info.st_mode)) {
-      place->reach = Reach::kNotAFolder;
-      place->folder = found.path;
-      place->path = with_rest(found.path, rest);
-      return;
-    }
-    if (last) place->is_folder = S_ISDIR(found.info.st_mode);
+    if (!name->exists) return stop;  // a missing file, where one is made
   }
-  place->reach = Reach::kFound;
+  return stop;
 }
 
 // Only a stat, which needs no descriptor: a put-back after a failed move

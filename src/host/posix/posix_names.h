@@ -52,7 +52,18 @@ class PosixNames {
  private:
   DosError resolve_true_name(std::string_view path, HostName* name) const;
   DosError find_base(std::string_view* rest, std::string* base) const;
-  void follow(std::string_view rest, bool wants_directory, HostPlace* place) const;
+  // Where a walk through the components of a name stopped: kFound when it
+  // reached the end.
+  struct Stop {
+    HostPlace::Reach reach = HostPlace::Reach::kFound;
+    std::string folder;       // kNoFolder, kNotAFolder: that folder's host path
+    DosError error = kDosOk;  // kUnknown: the lookup's
+  };
+  // From the base in name->path, component by component, as DOS names are
+  // looked up. At kFound, name is the last component's (exists false for a
+  // missing file); elsewhere name->path is the path so far with the rest of
+  // the name as given.
+  Stop follow(std::string_view rest, bool wants_directory, HostName* name) const;
   DosError find_component(const std::string& directory, std::string_view component,
                           HostName* found) const;
   DosError find_case_variant(const std::string& directory, std::string_view component,
