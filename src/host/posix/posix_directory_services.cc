@@ -15,7 +15,7 @@ DosError PosixDosServices::remove(std::string_view name) {
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
-  if (!S_ISREG(host.info.st_mode) || is_dos_read_only(host.info)) return kDosAccessDenied;
+  if (refuses_change(host.info)) return kDosAccessDenied;
   int fd;
   error = lock_for_change(host.path, &fd);
   if (error == kDosOk && calls_.unlink(host.path.c_str()) != 0) {
@@ -34,9 +34,7 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   HostName target;
   error = names_.resolve(to, &target);
   if (error != kDosOk) return error;
-  if (target.exists && (!S_ISREG(target.info.st_mode) || is_dos_read_only(target.info))) {
-    return kDosAccessDenied;
-  }
+  if (target.exists && refuses_change(target.info)) return kDosAccessDenied;
   // As with DOS file sharing, a file another handle holds open is neither
   // moved nor replaced.
   int source_fd = -1;

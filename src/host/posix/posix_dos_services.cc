@@ -63,9 +63,7 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   HostName host;
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
-  if (host.exists && (!S_ISREG(host.info.st_mode) || is_dos_read_only(host.info))) {
-    return kDosAccessDenied;
-  }
+  if (host.exists && refuses_change(host.info)) return kDosAccessDenied;
   if (!has_free_handle()) return kDosTooManyOpenFiles;
   // Not O_TRUNC: the file is cut only once no other handle's lock forbids it.
   int fd;

@@ -102,6 +102,12 @@ inline bool is_dos_read_only(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// What DOS refuses to write over or delete (5): a read-only file, and
+// anything that is no regular file.
+inline bool refuses_change(const struct stat& info) {
+  return !S_ISREG(info.st_mode) || is_dos_read_only(info);
+}
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_POSIX_POSIX_DOS_SERVICES_H_
