@@ -133,8 +133,9 @@ def main():
                 outputs.append(run_all(os.path.abspath(program), directory))
                 directories.append(directory)
             problems = same_tree(*directories)
-            if outputs[0] != outputs[1]:
-                problems.append("console output or exit status differs")
+            for index, what in enumerate(("exit status", "standard output", "standard error")):
+                if [r[index] for r in outputs[0]] != [r[index] for r in outputs[1]]:
+                    problems.append(f"{what} differs")
             status = "same" if not problems else "DIFFERENT: " + "; ".join(problems)
             print(f"{case:45} exits {[r[0] for r in outputs[1]]} {status}")
             failures += bool(problems)
