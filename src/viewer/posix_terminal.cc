@@ -55,8 +55,12 @@ class PosixTerminal : public ViewerTerminal {
   void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
   bool interactive() const override { return interactive_; }
 
-  int read_key() override {
+  void hold_keys() override {
     if (interactive_ && !raw_mode_on) enter_raw_mode();
+  }
+
+  int read_key() override {
+    hold_keys();
     const int byte = read_byte();
     if (byte != kEscape || !byte_within(kKeySequenceMilliseconds)) return byte;
     // The rest of a key's sequence; Esc alone stands by itself.

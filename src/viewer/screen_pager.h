@@ -17,7 +17,9 @@ PromptKey prompt_key(int key);
 // waits at every prompt for a key.
 class ScreenPager {
  public:
-  ScreenPager(ViewerTerminal& terminal, bool colors) : terminal_(terminal), colors_(colors) {}
+  ScreenPager(ViewerTerminal& terminal, bool colors) : terminal_(terminal), colors_(colors) {
+    terminal_.hold_keys();
+  }
 
   // Draws the screen; false when the caller's key says to stop.
   bool show(const Screen& screen, bool wait);

@@ -56,6 +56,9 @@ class WindowsTerminal : public ViewerTerminal {
   }
   bool interactive() const override { return interactive_; }
 
+  // The console echoes no key until it is read, and _getch reads it raw.
+  void hold_keys() override {}
+
   int read_key() override {
     const int key = _getch();
     if (key != kExtendedKey && key != kExtendedKeyToo) return key;

@@ -69,6 +69,14 @@ TEST(ScreenPagerTest, QStops) {
   EXPECT_TRUE(terminal.output().ends_with("\x1b[0m\x1b[1;1H\r\n"));
 }
 
+// A key pressed while the first screen is drawn must reach the prompt, not
+// the terminal's signals or echo.
+TEST(ScreenPagerTest, KeysAreHeldBeforeTheFirstScreen) {
+  StringTerminal terminal(true, "q");
+  page(terminal, kFourScreens);
+  EXPECT_EQ(terminal.held_after(), 0);
+}
+
 TEST(ScreenPagerTest, EndOfInputStops) {
   StringTerminal terminal(true, "");
   EXPECT_EQ(page(terminal, kFourScreens), 1);

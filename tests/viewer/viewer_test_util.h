@@ -41,6 +41,9 @@ class StringTerminal : public ViewerTerminal {
   void write(std::string_view bytes) override { output_.append(bytes); }
   void write_error(std::string_view bytes) override { errors_.append(bytes); }
   bool interactive() const override { return interactive_; }
+  void hold_keys() override {
+    if (held_after_ < 0) held_after_ = static_cast<int>(output_.size());
+  }
   int read_key() override {
     ++keys_read_;
     if (keys_.empty()) return kNoMoreKeys;
@@ -52,12 +55,15 @@ class StringTerminal : public ViewerTerminal {
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
   int keys_read() const { return keys_read_; }
+  // How many bytes were written when keys were first held; -1: never.
+  int held_after() const { return held_after_; }
 
  private:
   bool interactive_;
   std::deque<char> keys_;
   std::string output_;
   std::string errors_;
+  int held_after_ = -1;
   int keys_read_ = 0;
 };
 
