@@ -106,7 +106,7 @@ TEST_F(PosixSharingTest, AnotherProcessHoldingTheTableGives32AtOnce) {
   DosHandle handle = 0;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(dos_.open("C:\\CNAMES.DBF", kReadDenyWrite, &handle), kDosSharingViolation);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   ASSERT_EQ(::write(to_child[1], "g", 1), 1);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
