@@ -44,7 +44,7 @@ DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* 
   if (!host.exists) return kDosFileNotFound;
   if (!S_ISREG(host.info.st_mode)) return kDosAccessDenied;
   if (access != kReadOnly && is_dos_read_only(host.info)) return kDosAccessDenied;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
   error = open_descriptor(host.path, kAccessFlags[access], 0, &fd, &info);
@@ -64,7 +64,7 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   DosError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (host.exists && refuses_change(host.info)) return kDosAccessDenied;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   // Not O_TRUNC: the file is cut only once no other handle's lock forbids it.
   int fd;
   struct stat info {};
@@ -92,7 +92,7 @@ DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, 
   if (error != kDosOk) return error;
   // A file of the name in another case counts: it would be found by it.
   if (host.exists) return kDosFileExists;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
   error = open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd,
@@ -134,7 +134,7 @@ DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle*
     DosError error = resolve_directory(directory, &host);
     if (error != kDosOk) return error;
   }
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   int fd;
   do {
     fd = calls_.open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
@@ -159,45 +159,45 @@ DosError PosixDosServices::resolve_directory(std::string_view directory, HostNam
 }
 
 DosError PosixDosServices::close(DosHandle handle) {
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   if (file == nullptr) return kDosInvalidHandle;
   DosError error = file->close();
-  files_[handle - kFirstHandle].reset();
+  files_.remove(handle);
   return error;
 }
 
 DosError PosixDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().read(buffer, count, done);
 }
 
 DosError PosixDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
                                  uint32_t* done) {
   *done = 0;
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().write(buffer, count, done);
 }
 
 DosError PosixDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
                                 uint32_t* position) {
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().seek(origin, offset, position);
 }
 
 DosError PosixDosServices::get_time(DosHandle handle, DosFileTime* time) {
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->get_time(time);
 }
 
 DosError PosixDosServices::set_time(DosHandle handle, DosFileTime time) {
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->set_time(time);
 }
 
 DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
   *view = MappedView{};
-  PosixFile* file = find(handle);
+  PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->map_view(view);
 }
 
@@ -224,9 +224,7 @@ HostPlace PosixDosServices::locate(std::string_view name) {
 }
 
 int PosixDosServices::open_handle_count() const {
-  int count = 0;
-  for (const auto& file : files_) count += file != nullptr;
-  return count;
+  return files_.open_count();
 }
 
 DosError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
@@ -266,32 +264,8 @@ void PosixDosServices::release_freed(int fd) {
 
 DosError PosixDosServices::add_file(int fd, AccessMode access, const struct stat& info,
                                     DosHandle* handle) {
-  auto file = std::make_unique<PosixFile>(calls_, fd, access, info);
-  for (std::size_t i = 0; i < files_.size(); ++i) {
-    if (files_[i] == nullptr) {
-      files_[i] = std::move(file);
-      *handle = static_cast<DosHandle>(kFirstHandle + i);
-      return kDosOk;
-    }
-  }
-  files_.push_back(std::move(file));
-  *handle = static_cast<DosHandle>(kFirstHandle + files_.size() - 1);
+  *handle = files_.add(std::make_unique<PosixFile>(calls_, fd, access, info));
   return kDosOk;
-}
-
-bool PosixDosServices::has_free_handle() const {
-  if (files_.size() < kHandleLimit - kFirstHandle) return true;
-  for (const auto& file : files_) {
-    if (file == nullptr) return true;
-  }
-  return false;
-}
-
-PosixFile* PosixDosServices::find(DosHandle handle) const {
-  if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(files_.size())) {
-    return nullptr;
-  }
-  return files_[handle - kFirstHandle].get();
 }
 
 }  // namespace talvorin

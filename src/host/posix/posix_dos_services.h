@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dos/dos_services.h"
+#include "host/handle_table.h"
 #include "host/posix/posix_background_close.h"
 #include "host/posix/posix_calls.h"
 #include "host/posix/posix_file.h"
@@ -17,8 +17,8 @@
 
 namespace talvorin {
 
-// The DOS services on a POSIX host. Handles are small numbers from 5 up, the
-// lowest free one first, each on its own file descriptor (so its own lock).
+// The DOS services on a POSIX host. Each handle (handle_table.h) has its own
+// file descriptor, so its own lock.
 // A file without any write permission bit is a DOS read-only file for every
 // user, root included. Only regular files are files: a directory, FIFO,
 // socket or device at a name is refused with 5 and never opened, so no open
@@ -29,9 +29,6 @@ namespace talvorin {
 // (DOS would cut the file there; nothing here asks for that).
 class PosixDosServices : public DosServices {
  public:
-  static constexpr DosHandle kFirstHandle = 5;
-  // Handles run from kFirstHandle to kHandleLimit - 1; one more open gives 4.
-  static constexpr DosHandle kHandleLimit = 255;
   // What version() reports: DOS 5.0, so sharing modes and create-new apply.
   static constexpr uint16_t kVersion = 500;
 
@@ -76,10 +73,8 @@ class PosixDosServices : public DosServices {
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                            struct stat* info, bool made = false);
   DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
-  bool has_free_handle() const;
   // A DOS directory name as create_unique takes it; 3 when it is none.
   DosError resolve_directory(std::string_view directory, HostName* host) const;
-  PosixFile* find(DosHandle handle) const;
   // Opens an existing file by name only to hold an exclusive lock while it is
   // changed by name; 32 when another handle has it locked. fd is -1 when it
   // cannot be opened for the test (the change then goes ahead unlocked).
@@ -92,8 +87,7 @@ class PosixDosServices : public DosServices {
   PosixCalls calls_;
   PosixNames names_;
   std::optional<BackgroundClose> freed_;
-  // Index: handle - kFirstHandle; null for a free handle.
-  std::vector<std::unique_ptr<PosixFile>> files_;
+  HandleTable<PosixFile> files_;
   uint32_t unique_counter_ = 0;
 };
 

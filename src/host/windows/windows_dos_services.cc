@@ -10,9 +10,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr DosHandle kFirstHandle = 5;  // 0 to 4 are DOS's standard handles
-// Handles run from kFirstHandle to kHandleLimit - 1; one more open gives 4.
-constexpr DosHandle kHandleLimit = 255;
 // DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
 constexpr uint16_t kDosVersion = 500;
 constexpr int kUniqueTries = 64;
@@ -159,7 +156,7 @@ DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle
   const ShareMode share = share_of(mode);
   if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
@@ -183,7 +180,7 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
                                          unsigned long disposition, DosHandle* handle) {
   *handle = 0;
   if (name.empty()) return kDosFileNotFound;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
@@ -236,7 +233,7 @@ DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandl
   *handle = 0;
   std::string prefix;
   if (DosError error = directory_prefix(directory, &prefix)) return error;
-  if (!has_free_handle()) return kDosTooManyOpenFiles;
+  if (!files_.has_room()) return kDosTooManyOpenFiles;
   // Share mode 0: a second lock's open is a sharing violation (32).
   std::string lock = host_name(prefix + std::string(kLockFileName));
   HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -273,64 +270,39 @@ DosError WindowsDosServices::true_name(std::string_view name, std::string* true_
 
 DosError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                      DosHandle* handle) {
-  auto opened = std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_);
-  for (std::size_t i = 0; i < files_.size(); ++i) {
-    if (!files_[i]) {
-      files_[i] = std::move(opened);
-      *handle = static_cast<DosHandle>(kFirstHandle + i);
-      return kDosOk;
-    }
-  }
-  files_.push_back(std::move(opened));
-  *handle = static_cast<DosHandle>(kFirstHandle + files_.size() - 1);
+  *handle =
+      files_.add(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_));
   return kDosOk;
 }
 
-bool WindowsDosServices::has_free_handle() const {
-  if (files_.size() < kHandleLimit - kFirstHandle) return true;
-  for (const auto& file : files_) {
-    if (file == nullptr) return true;
-  }
-  return false;
-}
-
 int WindowsDosServices::open_handle_count() const {
-  int count = 0;
-  for (const auto& f : files_) count += f != nullptr;
-  return count;
-}
-
-WindowsFile* WindowsDosServices::file(DosHandle handle) {
-  if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size()) {
-    return nullptr;
-  }
-  return files_[handle - kFirstHandle].get();
+  return files_.open_count();
 }
 
 DosError WindowsDosServices::close(DosHandle handle) {
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   if (f == nullptr) return kDosInvalidHandle;
   DosError e = f->close();
-  files_[handle - kFirstHandle].reset();
+  files_.remove(handle);
   return e;
 }
 
 DosError WindowsDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
 }
 
 DosError WindowsDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
                                    uint32_t* done) {
   *done = 0;
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
 }
 
 DosError WindowsDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
                                   uint32_t* position) {
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
 }
 
@@ -382,18 +354,18 @@ DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attr
 }
 
 DosError WindowsDosServices::get_time(DosHandle handle, DosFileTime* time) {
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->get_time(time);
 }
 
 DosError WindowsDosServices::set_time(DosHandle handle, DosFileTime time) {
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->set_time(time);
 }
 
 DosError WindowsDosServices::map_view(DosHandle handle, MappedView* view) {
   *view = MappedView{};
-  WindowsFile* f = file(handle);
+  WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->map_view(view);
 }
 

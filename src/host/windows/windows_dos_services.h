@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dos/dos_services.h"
+#include "host/handle_table.h"
 #include "host/windows/windows_file.h"
 
 namespace talvorin {
@@ -18,9 +18,8 @@ namespace talvorin {
 // host folder; an unmapped letter is the host's own drive. A file with the
 // read-only attribute refuses writing and deleting whoever runs the program.
 // Only disk files are files: a device (CON, NUL, a port) or a pipe at a name
-// is refused with 5. Handles are small numbers from 5 up, the lowest free
-// one first. A true name is the name itself, but for a symbolic link: the
-// final path of the file it points to ("\\?\C:\..."), which no drive
+// is refused with 5. Handles are numbered as handle_table.h says. A true name is the name itself,
+// but for a symbolic link: the final path of the file it points to ("\\?\C:\..."), which no drive
 // mapping changes.
 class WindowsDosServices : public DosServices {
  public:
@@ -64,13 +63,11 @@ class WindowsDosServices : public DosServices {
   DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
                        DosHandle* handle);
   DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
-  bool has_free_handle() const;
   // A DOS directory name as create_unique takes it, ending in a separator
   // unless empty; 3 when it is none.
   DosError directory_prefix(std::string_view directory, std::string* prefix) const;
-  WindowsFile* file(DosHandle handle);
 
-  std::vector<std::unique_ptr<WindowsFile>> files_;
+  HandleTable<WindowsFile> files_;
   std::array<std::string, 26> drives_;
   bool map_files_;
   uint32_t unique_counter_ = 0;

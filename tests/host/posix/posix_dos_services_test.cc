@@ -176,7 +176,7 @@ TEST_F(PosixDosServicesTest, OneHandleTooManyGivesFour) {
   DosError error = kDosOk;
   while ((error = dos_.open("C:\\F", kReadDenyNone, &handle)) == kDosOk) ++opened;
   EXPECT_EQ(error, kDosTooManyOpenFiles);
-  EXPECT_EQ(opened, PosixDosServices::kHandleLimit - PosixDosServices::kFirstHandle);
+  EXPECT_EQ(opened, HandleTable<PosixFile>::kHandleLimit - HandleTable<PosixFile>::kFirstHandle);
   EXPECT_EQ(dos_.close(5), kDosOk);
   EXPECT_EQ(dos_.open("C:\\F", kReadDenyNone, &handle), kDosOk);
   EXPECT_EQ(handle, 5);
