@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "host/posix/posix_output.h"
 #include "viewer/native_terminal.h"
 
 namespace talvorin {
@@ -30,15 +31,6 @@ void restore_and_end(int signal_number) {
   restore_mode();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed output has no one to tell
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 bool byte_within(int milliseconds) {

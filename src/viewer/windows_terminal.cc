@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "host/windows/windows_output.h"
 #include "viewer/native_terminal.h"
 
 namespace talvorin {
@@ -20,17 +21,6 @@ constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
 // _getch gives one of these before the code of an arrow or function key.
 constexpr int kExtendedKey = 0x00;
 constexpr int kExtendedKeyToo = 0xE0;
-
-void write_all(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put == 0) {
-      return;  // nowhere else to say it
-    }
-    bytes.remove_prefix(put);
-  }
-}
 
 class WindowsTerminal : public ViewerTerminal {
  public:

@@ -2,24 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
+#include "host/posix/posix_output.h"
+
 namespace talvorin {
-
-namespace {
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    // A closed or full output has no one to tell.
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-}  // namespace
 
 void PosixConsole::write(std::string_view bytes) {
   write_all(STDOUT_FILENO, bytes);

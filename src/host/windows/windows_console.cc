@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/windows/windows_output.h"
+
 namespace talvorin {
 
 namespace {
@@ -19,18 +21,6 @@ constexpr std::string_view kAnsiHome = "\x1b[H";
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
-}
-
-void write_all(void* handle, std::string_view bytes) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!WriteFile(host(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put == 0) {
-      return;  // nowhere else to say it
-    }
-    bytes.remove_prefix(put);
-  }
 }
 
 }  // namespace
