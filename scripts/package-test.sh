@@ -10,7 +10,7 @@ bash scripts/install-deps.sh lintian man-db groff-base
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 rm -f build/release/talvorin_*.deb
 (cd build/release && cpack -G DEB >/dev/null)

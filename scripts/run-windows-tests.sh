@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 board="${1:-examples/board}"
 
-packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
+packages=(cmake ninja-build g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -32,7 +32,7 @@ export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
 
-cmake --preset windows
+bash scripts/configure-preset.sh windows
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows
 
@@ -53,7 +53,7 @@ done
 cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
 echo "Windows zip: ${zip_file##*/}, its program runs on its example board"
 
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview
 
 if [ ! -f "$board/TALVORIN.CFG" ]; then
