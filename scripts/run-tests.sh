@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 bash scripts/install-deps.sh
-bash scripts/configure-preset.sh "$preset"
+bash scripts/configure-preset.sh "$preset" -DBUILD_TESTING=ON
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"
