@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh strace valgrind time
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview make_board
 exec /usr/bin/python3 bench/bench.py --program build/release/talvorin \
   --make-board build/release/tests/make_board --work build/bench \

@@ -18,13 +18,11 @@ endif()
 set(talvorin_example_board ${PROJECT_SOURCE_DIR}/examples/board)
 
 if(WIN32)
-  # A zip a sysop unpacks anywhere: the programs, the README as text with
-  # DOS line ends, and the example board beside them.
+  # A zip a sysop unpacks anywhere: the programs, a README of its own for
+  # Windows as text with DOS line ends, and the example board beside them.
   set(talvorin_readme_txt ${PROJECT_BINARY_DIR}/README.txt)
-  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-  string(REPLACE "\r\n" "\n" readme "${readme}")
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  file(WRITE ${talvorin_readme_txt} "${readme}")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-README.txt ${talvorin_readme_txt}
+    @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${talvorin_readme_txt} DESTINATION .)
   install(DIRECTORY ${talvorin_example_board}/ DESTINATION example PATTERN .keep EXCLUDE)
   set(CPACK_GENERATOR ZIP)

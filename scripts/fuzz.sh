@@ -14,7 +14,7 @@ targets=("$@")
   display_screens)
 
 bash scripts/install-deps.sh
-cmake --preset fuzz >/dev/null
+bash scripts/configure-preset.sh fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 failed=0

@@ -3,7 +3,7 @@
 # as arguments, when missing: libansilove-dev for cnfnview's pictures,
 # libpng-dev and chromium for the tests that look at them and at its page.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db groff-base
+packages=(cmake ninja-build g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db groff-base
   libansilove-dev libpng-dev chromium "$@")
 missing=()
 for p in "${packages[@]}"; do

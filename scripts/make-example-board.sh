@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target make_board talvorin
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian, installs it, runs the
-# installed program on a copy of the installed example board, opens its man
-# page, and removes the package again, checking that nothing is left in /usr.
+# Builds the Debian package, checks it with lintian (--pedantic too), installs
+# it, checks that its programs are hardened, runs the installed program on a
+# copy of the installed example board, opens its man page, and removes the
+# package again, checking that nothing is left in /usr.
 # Needs root or sudo (it installs the package on this machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ bash scripts/install-deps.sh lintian man-db groff-base
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 rm -f build/release/talvorin_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
@@ -18,13 +19,25 @@ deb=$(ls "$PWD"/build/release/talvorin_*_amd64.deb)
 echo "package: ${deb##*/}"
 
 bash scripts/check-man-pages.sh
-lintian --fail-on error,warning "$deb"
+lintian --pedantic --fail-on error,warning,pedantic "$deb"
 
 if dpkg-query -W talvorin >/dev/null 2>&1; then
   echo "talvorin is installed already; remove it first" >&2; exit 1
 fi
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 mapfile -t installed < <(dpkg -L talvorin)
+# Hardened programs: position-independent, with full RELRO (every dynamic
+# link resolved at start, then read-only).
+for program in /usr/bin/talvorin /usr/bin/cnfnview; do
+  dynamic=$(readelf -d "$program")
+  segments=$(readelf -lW "$program")
+  if ! grep -q 'BIND_NOW' <<<"$dynamic" || ! grep -q 'FLAGS_1.* PIE' <<<"$dynamic" ||
+      ! grep -q 'GNU_RELRO' <<<"$segments"; then
+    echo "$program is not position-independent with full RELRO:" >&2
+    echo "$dynamic" "$segments" >&2
+    exit 1
+  fi
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,4 +60,4 @@ for path in "${installed[@]}"; do
   if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *talvorin* ]]; }; then left+=("$path"); fi
 done
 if [ ${#left[@]} -gt 0 ]; then printf 'left after removal: %s\n' "${left[@]}" >&2; exit 1; fi
-echo "package test: built, lintian clean, installed, ran the example board, removed"
+echo "package test: built, lintian clean (--pedantic too), installed, hardened, ran the example board, removed"

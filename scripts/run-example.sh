@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin
 rm -rf run/example
 mkdir -p run

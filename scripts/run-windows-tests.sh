@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 board="${1:-examples/board}"
 
-packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
+packages=(cmake ninja-build g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -32,11 +32,11 @@ export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
 
-cmake --preset windows
+bash scripts/configure-preset.sh windows
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows
 
-# The zip a Windows sysop unpacks: the program, the README as text and the
+# The zip a Windows sysop unpacks: the programs, its README.txt and the
 # example board, which the unpacked program must run on.
 rm -f build/windows/talvorin-*-windows-x64.zip
 (cd build/windows && cpack -G ZIP >/dev/null)
@@ -45,15 +45,35 @@ unpacked="run/windows-zip"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "../../$zip_file")
 top="$unpacked/$(basename "$zip_file" .zip)"
-for f in talvorin.exe README.txt example/TALVORIN.CFG example/PCB/PCBOARD.DAT; do
+for f in talvorin.exe cnfnview.exe README.txt example/TALVORIN.CFG example/PCB/PCBOARD.DAT; do
   [ -f "$top/$f" ] || { echo "the zip lacks $f" >&2; exit 1; }
 done
+# Its README.txt is the Windows one: text with DOS line ends on every line,
+# the version filled in, naming the program, the example folder and the Task
+# Scheduler, and nothing of Debian's tools or Markdown's pictures.
+readme="$top/README.txt"
+version=$(basename "$zip_file" -windows-x64.zip)
+version=${version#talvorin-}
+readme_faults=()
+grep -q "^TALVORIN $version for 64-bit Windows"$'\r$' "$readme" || readme_faults+=("no title with the version")
+grep -q 'talvorin\.exe' "$readme" || readme_faults+=("talvorin.exe not named")
+grep -q 'cnfnview\.exe' "$readme" || readme_faults+=("cnfnview.exe not named")
+grep -q '^  example\\ ' "$readme" || readme_faults+=("the example folder not named")
+grep -q 'schtasks /create .*/sc minute' "$readme" || readme_faults+=("no Task Scheduler line")
+if grep -n -i 'apt-get\|sudo \|man talvorin\|scripts/\|!\[\|@[A-Z_]\+@' "$readme" >&2; then
+  readme_faults+=("Linux commands, a picture or a placeholder (the lines above)")
+fi
+if grep -n -v $'\r$' "$readme" >&2; then readme_faults+=("lines without CR LF (above)"); fi
+if [ ${#readme_faults[@]} -gt 0 ]; then
+  printf "the zip's README.txt: %s\n" "${readme_faults[@]}" >&2
+  exit 1
+fi
 (cd "$top/example" && wine ../talvorin.exe TALVORIN.CFG /B >../run.out 2>&1) ||
   { echo "the unpacked talvorin.exe failed on its example board:" >&2; cat "$top/run.out" >&2; exit 1; }
 cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
 echo "Windows zip: ${zip_file##*/}, its program runs on its example board"
 
-cmake --preset release >/dev/null
+bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview
 
 if [ ! -f "$board/TALVORIN.CFG" ]; then
