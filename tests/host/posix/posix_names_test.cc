@@ -11,7 +11,7 @@ namespace {
 
 class PosixNamesTest : public ::testing::Test {
  protected:
-  PosixNamesTest() { dos_.map_drive('C', dir_.path()); }
+  PosixNamesTest() { dos_.map_drive('C', dir_.path(), ""); }
 
   // The bytes of the file a DOS name opens, or the DOS error as "#n".
   std::string contents(std::string_view name) {
@@ -98,11 +98,11 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
 
 TEST_F(PosixNamesTest, DriveMapTakesEitherCaseAndCanBeUndone) {
   dir_.write_file("x.txt", "x");
-  dos_.map_drive('c', "");
+  dos_.map_drive('c', "", "");
   EXPECT_EQ(contents("C:\\X.TXT"), "#3");
-  dos_.map_drive('D', dir_.file("nowhere"));
+  dos_.map_drive('D', dir_.file("nowhere"), "");
   EXPECT_EQ(contents("D:\\X.TXT"), "#3");
-  dos_.map_drive('e', dir_.path());
+  dos_.map_drive('e', dir_.path(), "");
   EXPECT_EQ(contents("E:\\X.TXT"), "x");
   EXPECT_EQ(contents("e:x.txt"), "x");
 }
@@ -188,7 +188,7 @@ TEST_F(PosixNamesTest, LocateFollowsTheNameAsFarAsItLeads) {
 // A drive mapped to a folder that is not there: the missing folder is the
 // drive's own.
 TEST_F(PosixNamesTest, LocateOnADriveMappedToNowhere) {
-  dos_.map_drive('E', dir_.file("gone"));
+  dos_.map_drive('E', dir_.file("gone"), "");
   HostPlace place = dos_.locate("E:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(place.reach, HostPlace::Reach::kNoFolder);
   EXPECT_EQ(place.folder, dir_.file("gone"));

@@ -107,9 +107,9 @@ TEST(WindowsErrorsTest, GetLastErrorNumbersAreDosNumbers) {
 
 TEST(WindowsNamesTest, MappedDriveLettersBecomeTheirFolder) {
   WindowsDosServices dos;
-  dos.map_drive('c', "D:\\dosbox\\c\\");
-  dos.map_drive('E', "relative/e");
-  dos.map_drive('F', "G:\\");
+  dos.map_drive('c', "D:\\dosbox\\c\\", "");
+  dos.map_drive('E', "relative/e", "");
+  dos.map_drive('F', "G:\\", "");
   struct Case {
     const char* dos;
     const char* host;
@@ -129,14 +129,14 @@ TEST(WindowsNamesTest, MappedDriveLettersBecomeTheirFolder) {
   for (const Case& c : cases) {
     EXPECT_EQ(dos.host_name(c.dos), c.host) << c.dos;
   }
-  dos.map_drive('C', "");
+  dos.map_drive('C', "", "");
   EXPECT_EQ(dos.host_name("C:\\PCB"), "C:\\PCB");
 }
 
 TEST_F(WindowsDosServicesTest, MappedDriveReachesTheFolder) {
   temp_.make_dir("c/PCB");
   temp_.write_file("c/PCB/PCBOARD.DAT", "14.5");
-  dos_.map_drive('Q', temp_.file("c"));
+  dos_.map_drive('Q', temp_.file("c"), "");
   DosHandle handle = 0;
   ASSERT_EQ(dos_.open("Q:\\PCB\\PCBOARD.DAT", kRead | kDenyWrite, &handle), kDosOk);
   EXPECT_EQ(read(handle, 10), "14.5");
@@ -454,7 +454,7 @@ TEST_F(WindowsDosServicesTest, LocateFollowsTheNameAsFarAsItLeads) {
   temp_.write_file("c/pcb/pcboard.dat", "14.5");
   const std::string read_only = windows_name(temp_, "c/pcb/pcboard.dat");
   ASSERT_TRUE(SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
-  dos_.map_drive('C', temp_.file("c"));
+  dos_.map_drive('C', temp_.file("c"), "");
   const LocateCase cases[] = {
       {"C:\\PCB\\CNFN", Reach::kFound, "c\\PCB\\CNFN", ""},
       {"C:\\PCB\\PCBOARD.DAT", Reach::kFound, "c\\PCB\\PCBOARD.DAT", "", true},
@@ -480,7 +480,7 @@ TEST_F(WindowsDosServicesTest, LocateFollowsTheNameAsFarAsItLeads) {
   SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(dos_.locate("").reach, Reach::kEmpty);
   // A drive mapped to a folder that is not there.
-  dos_.map_drive('E', temp_.file("gone"));
+  dos_.map_drive('E', temp_.file("gone"), "");
   HostPlace gone = dos_.locate("E:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(gone.reach, Reach::kNoFolder);
   EXPECT_EQ(gone.folder, gone.drive_folder);
