@@ -60,7 +60,16 @@ DryRunDos::Entry* DryRunDos::entry(const std::string& key) {
 
 bool DryRunDos::exists(const std::string& key, std::string_view name) {
   if (const Entry* e = entry(key)) return e->file != nullptr || !e->target_name.empty();
-  return target_.find_first(name, 0) == kDosOk;
+  return target_file(name) == kDosOk;
+}
+
+// Not find_first: the run also names files by their true names, which it
+// takes for wildcards.
+DosError DryRunDos::target_file(std::string_view name) {
+  uint8_t attributes = 0;
+  DosError error = target_.get_attributes(name, &attributes);
+  if (error == kDosOk && (attributes & kAttributeDirectory) != 0) error = kDosFileNotFound;
+  return error;
 }
 
 DosError DryRunDos::may_make(std::string_view name) {
@@ -139,7 +148,7 @@ DosError DryRunDos::create(std::string_view name, uint8_t attribute, DosHandle* 
   if (DosError error = key_of(name, &key)) return error;
   if (Entry* e = entry(key); e != nullptr && e->file != nullptr) {
     if ((e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
-  } else if (e == nullptr && target_.find_first(name, 0) == kDosOk) {
+  } else if (e == nullptr && target_file(name) == kDosOk) {
     if (DosError error = may_change(name)) return error;
   } else if (DosError error = may_make(name)) {
     return error;
@@ -244,7 +253,7 @@ DosError DryRunDos::remove(std::string_view name) {
     *e = Entry{};
     return kDosOk;
   }
-  if (DosError error = target_.find_first(name, 0)) return error;
+  if (DosError error = target_file(name)) return error;
   if (DosError error = may_change(name)) return error;
   entries_[key] = Entry{};
   return kDosOk;
@@ -260,7 +269,7 @@ DosError DryRunDos::replace(std::string_view from, std::string_view to) {
     if (e->file == nullptr && e->target_name.empty()) return kDosFileNotFound;
     moved = *e;
   } else {
-    if (DosError error = target_.find_first(from, 0)) return error;
+    if (DosError error = target_file(from)) return error;
     if (DosError error = may_change(from)) return error;
     moved.target_name = from_key;
   }
@@ -268,7 +277,7 @@ DosError DryRunDos::replace(std::string_view from, std::string_view to) {
     if (e->file != nullptr && (e->file->attributes & kAttributeReadOnly) != 0) {
       return kDosAccessDenied;
     }
-  } else if (target_.find_first(to, 0) == kDosOk) {
+  } else if (target_file(to) == kDosOk) {
     if (DosError error = may_change(to)) return error;
   } else if (DosError error = may_make(to)) {
     return error;
@@ -296,9 +305,7 @@ DosError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
     return target_.find_first(name, attribute);
   }
   if (const Entry* e = entry(key)) {
-    if (e->file != nullptr) return kDosOk;
-    return e->target_name.empty() ? kDosFileNotFound
-                                  : target_.find_first(e->target_name, attribute);
+    return e->file != nullptr || !e->target_name.empty() ? kDosOk : kDosFileNotFound;
   }
   return target_.find_first(name, attribute);
 }

@@ -86,6 +86,8 @@ class DryRunDos : public DosServices {
   // The entry of key; null when the run has not changed that name.
   Entry* entry(const std::string& key);
   bool exists(const std::string& key, std::string_view name);
+  // 0 when the target holds a file at name, else why not.
+  DosError target_file(std::string_view name);
   // 0 when the target would let this user make a file at name.
   DosError may_make(std::string_view name);
   // 0 when the target would let the run write its file at name; 5 for a
