@@ -10,6 +10,7 @@
 #include "display/display_file.h"
 #include "display/display_test_util.h"
 #include "host/native_host.h"
+#include "support/example_board.h"
 #include "support/faulty_dos_services.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
@@ -26,19 +27,6 @@ std::string ending(const std::string& path) {
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string example_file(const std::string& name) {
-  return read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/board/" + name);
-}
-
-// A copy of the example board.
-void copy_example(const ScopedTempDir& dir) {
-  dir.make_dir("PCB/GEN");
-  dir.make_dir("PCB/TALVORIN");
-  for (const char* name : {"TALVORIN.CFG", "PCB/PCBOARD.DAT", "PCB/CNAMES.@@@"}) {
-    dir.write_file(name, example_file(name));
-  }
 }
 
 const std::vector<std::string> kMenuAndBackup = {"CNFN", "CNFN.BAK"};
