@@ -89,10 +89,13 @@ ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail) {
     return going_ahead("PCBOARD.DAT or the CNAMES file is newer than the database", true);
   }
   const std::optional<DosFileTime> cnfn = file_time(dos, settings.cnfn_file);
-  const std::optional<DosFileTime> table =
-      file_time(dos, database_names(settings.conf_dbf_dir).table);
+  // The index files date the build: every run rewrites the table's header
+  // as it closes it, which gives the table a new time, the same bytes.
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  const std::optional<DosFileTime> number_index = file_time(dos, names.number_index);
+  const std::optional<DosFileTime> name_index = file_time(dos, names.name_index);
   if (!cnfn) return going_ahead("the CNFN file is missing");
-  if (any_newer(cnfn, {config, pcboard_dat, table})) {
+  if (any_newer(cnfn, {config, pcboard_dat, number_index, name_index})) {
     return going_ahead(
         "the configuration file, PCBOARD.DAT or CNAMES.DBF is newer than the CNFN file");
   }

@@ -10,9 +10,10 @@ namespace talvorin {
 
 // What --if-changed finds, make's rule for the menu: the CNFN file is out of
 // date when it is missing or the configuration file, PCBOARD.DAT or the
-// table is newer; the database when one of its three files is missing or
-// PCBOARD.DAT or the CNAMES file is newer than the oldest of them. Newer is
-// strictly newer at the host's own precision: equal times are up to date.
+// database, as its index files date its build, is newer; the database when
+// one of its three files is missing or PCBOARD.DAT or the CNAMES file is
+// newer than the oldest of them. Newer is strictly newer at the host's own
+// precision: equal times are up to date.
 struct ChangeDecision {
   bool run = true;          // something is out of date, or cannot be told
   bool rebuild = false;     // the database is out of date: the run rebuilds it, as /B does
