@@ -75,6 +75,19 @@ TEST(DisplayRunTest, ExampleBoard) {
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
 }
 
+// Its DRIVEC=. is the configuration file's folder: the same run, the same
+// menu, from the root folder by the file's full path.
+TEST(DisplayRunTest, ExampleBoardFromAnotherFolder) {
+  ScopedTempDir dir;
+  copy_example(dir, "site");
+  ProgramRun run = run_talvorin("/", {dir.file("site/TALVORIN.CFG"), "/B"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(ends_with(run.output, ending("C:\\PCB\\GEN\\CNFN"))) << run.output;
+  EXPECT_EQ(dir.read_file("site/PCB/GEN/CNFN"),
+            read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/expected/CNFN"));
+}
+
 TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   ScopedTempDir dir;
   write_mapped_board(dir);

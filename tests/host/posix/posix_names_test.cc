@@ -196,5 +196,37 @@ TEST_F(PosixNamesTest, LocateOnADriveMappedToNowhere) {
   EXPECT_EQ(place.path, dir_.file("gone") + "/PCB/PCBOARD.DAT");
 }
 
+// A relative DRIVE folder is taken from the folder of the configuration
+// file as the program finds it, whatever the case it was named in.
+TEST_F(PosixNamesTest, RelativeDriveFoldersFromTheConfigurationFile) {
+  dir_.make_dir("site/etc");
+  dir_.make_dir("site/c/pcb");
+  dir_.write_file("site/c/pcb/file", "c");
+  dir_.write_file("site/etc/t.cfg", "");
+  const std::string config = dir_.file("SITE/ETC/T.CFG");
+  struct Mapping {
+    const char* folder;
+    std::string relative_to;
+    const char* found;
+  };
+  const Mapping cases[] = {
+      {"../c", config, "c"},
+      {"./../c/", config, "c"},
+      {"..", config, "#3"},  // D:\PCB\FILE is site/pcb/file, which is not there
+      {".", dir_.file("site/c/pcb/x.cfg"), "#3"},
+      {"site/c", "", "c"},  // from the current directory
+      {"site/c", "ELSEWHERE.CFG", "c"},
+  };
+  ScopedCurrentDirectory here(dir_.path());
+  for (const Mapping& c : cases) {
+    dos_.map_drive('D', c.folder, c.relative_to);
+    EXPECT_EQ(contents("D:\\PCB\\FILE"), c.found) << c.folder << " from " << c.relative_to;
+  }
+  dos_.map_drive('D', ".", config);
+  EXPECT_EQ(dos_.locate("D:\\T.CFG").path, dir_.file("site/etc/t.cfg"));
+  dos_.map_drive('D', dir_.file("site/c"), config);
+  EXPECT_EQ(contents("D:\\PCB\\FILE"), "c");
+}
+
 }  // namespace
 }  // namespace talvorin
