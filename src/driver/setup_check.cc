@@ -202,13 +202,14 @@ void report_warnings(Report& report, const CapturingConsole& run,
 }
 
 // The run's last message and its explanations: the reason, and what to do.
-void report_result(Report& report, const CapturingConsole& run, int status) {
+void report_result(Report& report, const CapturingConsole& run, int status, bool usage) {
   if (status == kSuccessStatus) {
     report.line("result: a run now ends \"Done!\"");
     return;
   }
   report.line("result: a run now does not end \"Done!\":");
-  report.line("  " + run.last_message());
+  report.line(usage ? "  the usage text, for no configuration file of that name is found"
+                    : "  " + run.last_message());
   for (const std::string& note : run.notes()) {
     if (note.substr(0, kWarning.size()) != kWarning) report.line("  " + note);
   }
@@ -227,13 +228,18 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
 
   Report report(console);
   report.line("check of " + settings.config_file.str() + ": nothing is written");
+  if (!file_exists(dos, settings.config_file)) {
+    report_place(report, dos, "configuration file", settings.config_file.view(), "");
+    report_result(report, run, status, true);
+    return kFailureStatus;
+  }
   report_files(report, dos);
   if (!settings.pcboard_dat.empty()) report_pcboard(report, dos);
   report_database(report, dos, decision, options.if_changed);
   std::vector<std::string> variant_warnings;
   report_variants(report, dos, &variant_warnings);
   report_warnings(report, run, variant_warnings);
-  report_result(report, run, status);
+  report_result(report, run, status, false);
   return status == kSuccessStatus ? kSuccessStatus : kFailureStatus;
 }
 

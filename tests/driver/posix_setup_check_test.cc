@@ -88,35 +88,35 @@ TEST_P(SetupCheckBoardTest, ReportsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, SetupCheckBoardTest,
     ::testing::Values(
-        CheckCase{"NewBoard",
-                  [](const ScopedTempDir&) {},
-                  0,
-                  {"check of TALVORIN.CFG: nothing is written\n",
-                   "  TALVORIN.CFG (configuration file): TALVORIN.CFG, found, readable, writable\n",
-                   "  C:\\PCB\\TALVORIN\\CNAMES.DBF (database): ", "/PCB/TALVORIN/CNAMES.DBF, missing\n",
-                   "  C:\\PCB\\GEN\\ (CNFN file's folder): ", "/PCB/GEN, a folder, writable\n",
-                   "PCBoard version line: *** PCBoard Version 14.5 & 15.0 data file ***\n",
-                   "conferences: line 108 of PCBOARD.DAT gives 13 as the highest number, so a "
-                   "build takes 14; the CNAMES file holds 14 (7674 bytes)\n",
-                   "database: a run now builds it, for CNAMES.DBF is missing\n",
-                   "display files PCBoard shows in place of the CNFN file: none\n",
-                   "warnings: none\n", kDone}},
+        CheckCase{
+            "NewBoard",
+            [](const ScopedTempDir&) {},
+            0,
+            {"check of TALVORIN.CFG: nothing is written\n",
+             "  TALVORIN.CFG (configuration file): TALVORIN.CFG, found, readable, writable\n",
+             "  C:\\PCB\\TALVORIN\\CNAMES.DBF (database): ", "/PCB/TALVORIN/CNAMES.DBF, missing\n",
+             "  C:\\PCB\\GEN\\ (CNFN file's folder): ", "/PCB/GEN, a folder, writable\n",
+             "PCBoard version line: *** PCBoard Version 14.5 & 15.0 data file ***\n",
+             "conferences: line 108 of PCBOARD.DAT gives 13 as the highest number, so a "
+             "build takes 14; the CNAMES file holds 14 (7674 bytes)\n",
+             "database: a run now builds it, for CNAMES.DBF is missing\n",
+             "display files PCBoard shows in place of the CNFN file: none\n", "warnings: none\n",
+             kDone}},
         CheckCase{"BuiltBoard",
                   [](const ScopedTempDir& dir) {
                     ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
                   },
                   0,
-                  {"database: a run now uses it as it is\n", "CNFN.BAK (backup): ",
-                   "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
-        CheckCase{"MisspeltKey",
-                  [](const ScopedTempDir& dir) {
-                    replace_line(dir, "TALVORIN.CFG", "CNFN=", "CNFM=");
-                  },
-                  1,
-                  {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
-                   "ignored; did you mean CNFN=?\n",
-                   "  TALVORIN.CFG CNFN= is missing: the run cannot name the menu it writes.\n",
-                   "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
+                  {"database: a run now uses it as it is\n",
+                   "CNFN.BAK (backup): ", "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
+        CheckCase{
+            "MisspeltKey",
+            [](const ScopedTempDir& dir) { replace_line(dir, "TALVORIN.CFG", "CNFN=", "CNFM="); },
+            1,
+            {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
+             "ignored; did you mean CNFN=?\n",
+             "  TALVORIN.CFG CNFN= is missing: the run cannot name the menu it writes.\n",
+             "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
         CheckCase{"WarningsOnly",
                   [](const ScopedTempDir& dir) {
                     replace_line(dir, "TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
@@ -156,14 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"the CNAMES file holds 12 (6578 bytes), so a build takes the last 2 as empty "
                    "conferences\n",
                    kDone}},
-        CheckCase{"MenuFolderMissing",
-                  [](const ScopedTempDir& dir) {
-                    ASSERT_EQ(rmdir(dir.file("PCB/GEN").c_str()), 0);
-                  },
-                  1,
-                  {"  Error creating C:\\PCB\\GEN\\CNFN, #3.\n",
-                   "  path not found (DOS error 3): create the missing folder, map the drive with "
-                   "a DRIVE line, or correct the name.\n"}},
+        CheckCase{
+            "MenuFolderMissing",
+            [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/GEN").c_str()), 0); },
+            1,
+            {"  Error creating C:\\PCB\\GEN\\CNFN, #3.\n",
+             "  path not found (DOS error 3): create the missing folder, map the drive with "
+             "a DRIVE line, or correct the name.\n"}},
         CheckCase{"ReadOnlyOldMenu",
                   [](const ScopedTempDir& dir) {
                     dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
@@ -186,12 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"database: a run now uses it as it is\n", "  Runtime: Error #000256\n",
                    "run with /B to rebuild the database"}},
-        CheckCase{"DatabaseFolderMissing",
+        CheckCase{"NoConfigurationFile",
                   [](const ScopedTempDir& dir) {
-                    ASSERT_EQ(rmdir(dir.file("PCB/TALVORIN").c_str()), 0);
+                    ASSERT_EQ(remove(dir.file("TALVORIN.CFG").c_str()), 0);
                   },
                   1,
-                  {"  Runtime: Error #000003\n"}}),
+                  {"  TALVORIN.CFG (configuration file): TALVORIN.CFG, missing\n",
+                   "  the usage text, for no configuration file of that name is found\n"
+                   "  TALVORIN.CFG: no such file.\n"}},
+        CheckCase{
+            "DatabaseFolderMissing",
+            [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/TALVORIN").c_str()), 0); },
+            1,
+            {"  Runtime: Error #000003\n"}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 // A table that another run holds is named so, and the run it would meet.

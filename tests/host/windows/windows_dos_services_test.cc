@@ -133,6 +133,29 @@ TEST(WindowsNamesTest, MappedDriveLettersBecomeTheirFolder) {
   EXPECT_EQ(dos.host_name("C:\\PCB"), "C:\\PCB");
 }
 
+// A relative folder is taken from the configuration file's folder; a
+// folder with a drive or a root is taken as it stands.
+TEST(WindowsNamesTest, RelativeDriveFoldersFromTheConfigurationFile) {
+  WindowsDosServices dos;
+  struct Case {
+    const char* folder;
+    const char* relative_to;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"c", "D:\\BBS\\TALVORIN.CFG", "D:\\BBS\\c\\X"},
+      {"..\\dosbox\\c", "D:/BBS/TALVORIN.CFG", "D:\\BBS\\..\\dosbox\\c\\X"},
+      {"c", "TALVORIN.CFG", "c\\X"},
+      {"c", "", "c\\X"},
+      {"E:\\c", "D:\\BBS\\TALVORIN.CFG", "E:\\c\\X"},
+      {"\\c", "D:\\BBS\\TALVORIN.CFG", "\\c\\X"},
+  };
+  for (const Case& c : cases) {
+    dos.map_drive('C', c.folder, c.relative_to);
+    EXPECT_EQ(dos.host_name("C:\\X"), c.host) << c.folder << " from " << c.relative_to;
+  }
+}
+
 TEST_F(WindowsDosServicesTest, MappedDriveReachesTheFolder) {
   temp_.make_dir("c/PCB");
   temp_.write_file("c/PCB/PCBOARD.DAT", "14.5");
