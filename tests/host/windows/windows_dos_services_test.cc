@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,40 @@ TEST_F(WindowsDosServicesTest, OpenFailuresGiveDosNumbers) {
   EXPECT_EQ(dos_.open("", kRead, &handle), kDosFileNotFound);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dos_.close(99), kDosInvalidHandle);
+}
+
+// With a wait, a sharing mode that refuses is tried again until the other
+// handle lets go, or until the seconds have passed.
+TEST_F(WindowsDosServicesTest, WaitTriesAgainUntilTheOtherLetsGo) {
+  temp_.write_file("F", "x");
+  WindowsDosServices other;
+  DosHandle held = 0;
+  ASSERT_EQ(other.open(name("F"), kReadWrite | kDenyAll, &held), kDosOk);
+  dos_.set_wait(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(open_error("F", kRead | kDenyWrite), kDosSharingViolation);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950));
+  dos_.set_wait(60);
+  struct Holder {
+    WindowsDosServices* dos;
+    DosHandle handle;
+  } holder{&other, held};
+  HANDLE let_go = CreateThread(
+      nullptr, 0,
+      [](void* argument) -> DWORD {
+        Sleep(500);
+        auto* h = static_cast<Holder*>(argument);
+        h->dos->close(h->handle);
+        return 0;
+      },
+      &holder, 0, nullptr);
+  ASSERT_NE(let_go, nullptr);
+  DosHandle handle = 0;
+  EXPECT_EQ(dos_.open(name("F"), kRead | kDenyWrite, &handle), kDosOk);
+  WaitForSingleObject(let_go, INFINITE);
+  CloseHandle(let_go);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  dos_.set_wait(0);
 }
 
 TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
