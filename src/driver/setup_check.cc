@@ -115,12 +115,14 @@ void report_files(Report& report, DosServices& dos) {
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     report_place(report, dos, "database", name->view(), config);
   }
-  if (!cnfn.empty()) {
+  if (cnfn.empty()) {
+    report_place(report, dos, "CNFN=", "", config);
+  } else {
     report_place(report, dos, "CNFN file's folder", cnfn_folder.empty() ? "." : cnfn_folder,
                  config);
+    report_place(report, dos, "CNFN=", cnfn.view(), config);
+    report_place(report, dos, "backup", backup_name(cnfn).view(), config);
   }
-  report_place(report, dos, "CNFN=", cnfn.view(), config);
-  if (!cnfn.empty()) report_place(report, dos, "backup", (file_stem(cnfn) + ".BAK").view(), config);
   // Leftovers of killed runs beside these files are listed here, once the
   // names of the run's temporary files say what they are.
 }
