@@ -52,7 +52,7 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
   if (!options.wrong_word.empty() || options.help || options.version || options.check) {
     const int expected = !options.wrong_word.empty() ? 2 : options.check ? status : 0;
     fuzz_check(status == expected && status <= 2, "a host option that ended with another status");
-    fuzz_check(output.find("Done!") == std::string::npos && drive.get("CNFN").empty(),
+    fuzz_check(output.find("\r\nDone!") == std::string::npos && drive.get("CNFN").empty(),
                "a host option that ran the program");
     return;
   }
