@@ -65,7 +65,13 @@ else()
   install(DIRECTORY ${talvorin_example_board}/ DESTINATION ${talvorin_docdir}/examples/board
     PATTERN .keep EXCLUDE)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/board-description.txt
+    ${PROJECT_SOURCE_DIR}/packaging/talvorin.cron
     DESTINATION ${talvorin_docdir}/examples)
+  # The service and its timer, not enabled: the sysop names the board's
+  # configuration file as the instance.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/talvorin@.service
+    ${PROJECT_SOURCE_DIR}/packaging/talvorin@.timer
+    DESTINATION lib/systemd/system)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

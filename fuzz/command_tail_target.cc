@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/command_line.h"
+#include "driver/host_options.h"
 #include "driver/program.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
@@ -46,10 +46,13 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
   CapturedConsole console;
   const int status = run_program(tail, drive, console);
   const std::string& output = console.output();
-  // --help and --version answer on their own and touch no file.
-  if (host_option(tail) != HostOption::kNone) {
-    fuzz_check(status == 0, "a host option that did not end with 0");
-    fuzz_check(output.find("Done!") == std::string::npos && drive.get("CNFN").empty(),
+  // --help, --version, --check and a wrong option answer on their own and
+  // write no file.
+  const HostOptions options = parse_host_options(tail);
+  if (!options.wrong_word.empty() || options.help || options.version || options.check) {
+    const int expected = !options.wrong_word.empty() ? 2 : options.check ? status : 0;
+    fuzz_check(status == expected && status <= 2, "a host option that ended with another status");
+    fuzz_check(output.find("\r\nDone!") == std::string::npos && drive.get("CNFN").empty(),
                "a host option that ran the program");
     return;
   }

@@ -55,7 +55,7 @@ ScratchDrive::ScratchDrive() : host_(make_native_dos_services()) {
   for (const fs::directory_entry& entry : fs::directory_iterator(path, ignored)) {
     fs::remove_all(entry.path(), ignored);
   }
-  host_->map_drive('C', path);
+  host_->map_drive('C', path, "");
 }
 
 void ScratchDrive::put(std::string_view name, std::string_view bytes) const {
@@ -164,8 +164,18 @@ HostPlace ScratchDrive::locate(std::string_view name) {
   return host_->locate(name);
 }
 
-void ScratchDrive::map_drive(char, std::string_view) {
+void ScratchDrive::map_drive(char, std::string_view, std::string_view) {
   // Drive C: stays the scratch directory whatever the input asks.
+}
+
+void ScratchDrive::set_wait(uint32_t) {
+  // Nothing else runs on the scratch drive, so nothing is waited for.
+}
+
+DosError ScratchDrive::folder_names(std::string_view directory, std::vector<std::string>* names) {
+  names->clear();
+  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
+  return host_->folder_names(directory, names);
 }
 
 }  // namespace talvorin::fuzz

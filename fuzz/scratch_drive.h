@@ -47,7 +47,10 @@ class ScratchDrive : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  void map_drive(char letter, std::string_view host_directory) override;
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override;
+  void set_wait(uint32_t seconds) override;
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   HostPlace locate(std::string_view name) override;
 
  private:

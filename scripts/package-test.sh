@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it with lintian (--pedantic too), installs
 # it, checks that its programs are hardened, runs the installed program on a
-# copy of the installed example board, opens its man page, and removes the
+# copy of the installed example board, checks the systemd units and runs the
+# service's command line on another copy, opens its man page, and removes the
 # package again, checking that nothing is left in /usr.
 # Needs root or sudo (it installs the package on this machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir="$PWD"
-bash scripts/install-deps.sh lintian man-db groff-base
+bash scripts/install-deps.sh lintian man-db groff-base systemd
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 
@@ -52,6 +53,40 @@ cmp PCB/GEN/CNFN "$source_dir/examples/expected/CNFN"
 MANPAGER=cat man talvorin | grep -q 'write the conference join menu'
 cd "$source_dir"
 
+# The units as systemd reads them, for an instance such as the sysop names.
+units=/usr/lib/systemd/system
+cp -r /usr/share/doc/talvorin/examples/board "$work/site"
+config="$work/site/TALVORIN.CFG"
+instance=$(systemd-escape --path "$config")
+mkdir "$work/units"
+for unit in service timer; do ln -s "$units/talvorin@.$unit" "$work/units/talvorin@$instance.$unit"; done
+systemd-analyze verify --man=no "$work/units/talvorin@$instance.service" \
+  "$work/units/talvorin@$instance.timer"
+# The service's command line as systemd makes it: %f is the instance
+# unescaped with a / before it, $$ a $ and %% a %.
+line=$(sed -n 's/^ExecStart=//p' "$units/talvorin@.service")
+path="/$(systemd-escape --unescape --path "$instance")"
+line=${line//%f/$path}
+line=${line//%%/%}
+line=${line//\$\$/\$}
+tree() { (cd "$work/site" && find . -printf '%p %s %T@\n' | sort); }
+run_service() { (cd / && eval "$line") >"$work/service.out" 2>"$work/service.err"; }
+run_service
+grep -q $'\r\nDone!' "$work/service.out" || { echo "service: no Done!" >&2; exit 1; }
+[ ! -s "$work/service.err" ] || { cat "$work/service.err" >&2; exit 1; }
+cmp "$work/site/PCB/GEN/CNFN" "$source_dir/examples/expected/CNFN"
+before=$(tree)
+run_service
+[ ! -s "$work/service.out" ] && [ ! -s "$work/service.err" ] || { echo "service: not silent" >&2; exit 1; }
+[ "$before" = "$(tree)" ] || { echo "service: wrote although nothing changed" >&2; exit 1; }
+# PCBoard's setup renames a conference: the next run rebuilds the menu.
+sleep 0.1
+sed -i 's/Support/Helpers/' "$work/site/PCB/CNAMES.@@@"
+run_service
+grep -q 'Building' "$work/service.out" || { echo "service: no rebuild" >&2; exit 1; }
+grep -q 'Helpers' "$work/site/PCB/GEN/CNFN" || { echo "service: menu not rebuilt" >&2; exit 1; }
+cmp "$work/site/PCB/GEN/CNFN.BAK" "$source_dir/examples/expected/CNFN"
+
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q talvorin >/dev/null
 left=()
 for path in "${installed[@]}"; do
@@ -60,4 +95,4 @@ for path in "${installed[@]}"; do
   if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *talvorin* ]]; }; then left+=("$path"); fi
 done
 if [ ${#left[@]} -gt 0 ]; then printf 'left after removal: %s\n' "${left[@]}" >&2; exit 1; fi
-echo "package test: built, lintian clean (--pedantic too), installed, hardened, ran the example board, removed"
+echo "package test: built, lintian clean (--pedantic too), installed, hardened, ran the example board and the service, removed"

@@ -71,7 +71,25 @@ fi
 (cd "$top/example" && wine ../talvorin.exe TALVORIN.CFG /B >../run.out 2>&1) ||
   { echo "the unpacked talvorin.exe failed on its example board:" >&2; cat "$top/run.out" >&2; exit 1; }
 cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
-echo "Windows zip: ${zip_file##*/}, its program runs on its example board"
+# Then the options: with the menu up to date, --if-changed and --check write
+# nothing, and the check, started from another folder, finds the board
+# through the DRIVE line taken from the configuration file's folder.
+tree_of() { (cd "$top/example" && find . -printf '%p %s %T@\n' | sort); }
+before=$(tree_of)
+(cd "$top/example" && wine ../talvorin.exe --if-changed TALVORIN.CFG >../if-changed.out 2>&1) ||
+  { echo "talvorin.exe --if-changed failed:" >&2; cat "$top/if-changed.out" >&2; exit 1; }
+[ ! -s "$top/if-changed.out" ] || { echo "--if-changed ran:" >&2; cat "$top/if-changed.out" >&2; exit 1; }
+(cd "$top" && wine ./talvorin.exe --check example/TALVORIN.CFG >check.out 2>check.err) ||
+  { echo "talvorin.exe --check failed:" >&2; cat "$top/check.out" "$top/check.err" >&2; exit 1; }
+grep -q 'result: a run now ends "Done!"' "$top/check.out" && [ ! -s "$top/check.err" ] ||
+  { echo "talvorin.exe --check:" >&2; cat "$top/check.out" "$top/check.err" >&2; exit 1; }
+[ "$before" = "$(tree_of)" ] || { echo "--if-changed or --check wrote on the board" >&2; exit 1; }
+touch "$top/example/PCB/CNAMES.@@@"
+(cd "$top/example" && wine ../talvorin.exe --if-changed TALVORIN.CFG >../if-changed.out 2>&1)
+grep -q 'Building' "$top/if-changed.out" ||
+  { echo "--if-changed did not rebuild:" >&2; cat "$top/if-changed.out" >&2; exit 1; }
+cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
+echo "Windows zip: ${zip_file##*/}, its program runs on its example board, with --check and --if-changed"
 
 bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview

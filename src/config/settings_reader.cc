@@ -6,6 +6,7 @@
 
 #include "config/failure_report.h"
 #include "config/settings.h"
+#include "config/settings_warnings.h"
 #include "dos/console.h"
 #include "dos/text_file.h"
 
@@ -79,26 +80,36 @@ void store_value(const KeyRule& rule, const Text& line) {
   }
 }
 
-// DRIVE<letter>=<host directory>: where a DOS drive letter lives on the host.
-// A DOS build knows no such key and ignores these lines.
-void apply_drive_line(DosServices& dos, const Text& line, const Text& upper_line) {
-  if (upper_line.length() < 7 || !starts_with_key(upper_line, "DRIVE")) return;
+// DRIVE<letter>=<host directory>: where a DOS drive letter lives on the host,
+// a relative folder taken from the configuration file's. A DOS build knows
+// no such key and ignores these lines. Gives the key, empty for none.
+std::string apply_drive_line(DosServices& dos, const Text& line, const Text& upper_line,
+                             const Text& config_file) {
+  if (upper_line.length() < 7 || !starts_with_key(upper_line, "DRIVE")) return "";
   unsigned char letter = upper_line.at(6);
-  if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return;
+  if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return "";
   Text directory = all_trim(substring(line, 8, Text::kCapacity));
-  dos.map_drive(static_cast<char>(letter), directory.view());
+  dos.map_drive(static_cast<char>(letter), directory.view(), config_file.view());
+  return upper_line.str().substr(0, 7);
 }
 
-void apply_line(DosServices& dos, const Text& line) {
-  if (!line.empty() && line.at(1) == ';') return;
+// Gives the key the line set, empty for none.
+std::string apply_line(DosServices& dos, const Text& line, const Text& config_file) {
+  if (!line.empty() && line.at(1) == ';') return "";
   Text upper_line = to_upper(line);
   for (const KeyRule& rule : kKeyRules) {
     if (starts_with_key(upper_line, rule.key)) {
       store_value(rule, line);
-      return;
+      return rule.key;
     }
   }
-  apply_drive_line(dos, line, upper_line);
+  return apply_drive_line(dos, line, upper_line, config_file);
+}
+
+SettingsWarnings make_warnings() {
+  std::vector<std::string_view> keys;
+  for (const KeyRule& rule : kKeyRules) keys.emplace_back(rule.key);
+  return SettingsWarnings(std::move(keys));
 }
 
 // The fields that take a default when the file leaves them out.
@@ -146,11 +157,14 @@ bool read_settings(Host& host, const Text& config_file) {
   }
   print_message(host.console, "Loading configuration file...");
   reset_defaulted_fields();
+  SettingsWarnings warnings = make_warnings();
   bool end_of_file = false;
+  int line_number = 0;
   do {
     // The line that reaches the end of the file is a line too.
     Text line = read_line(host.dos, file, CURRENT_POSITION, &end_of_file, &error);
-    if (error == 0) apply_line(host.dos, line);
+    ++line_number;
+    if (error == 0) warnings.look_at(line_number, line, apply_line(host.dos, line, config_file));
   } while (error == 0 && !end_of_file);
   if (settings.max_sec == 0) settings.max_sec = kNoSecurityLimit;
   apply_color_rule();
@@ -160,6 +174,7 @@ bool read_settings(Host& host, const Text& config_file) {
     return false;
   }
   warn_of_full_directory(host.console);
+  warnings.report(host, config_file);
   return true;
 }
 

@@ -33,6 +33,8 @@ inline constexpr CnamesItem kCnamesItems[] = {
 };
 
 // The bytes of one conference's record.
+// The head before the first record, which the program does not use.
+inline constexpr uint32_t kCnamesHeadSize = 2;
 inline constexpr uint32_t kCnamesRecordSize = [] {
   uint32_t size = 0;
   for (const CnamesItem& item : kCnamesItems) size += item.size;

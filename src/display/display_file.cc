@@ -64,7 +64,7 @@ bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
   *creation = creation_error(host.dos, cnfn_file, old_exists);
   if (!old_exists || *creation != kDosOk) return true;
   FileError error = 0;
-  const Text backup = file_stem(cnfn_file) + ".BAK";
+  const Text backup = backup_name(cnfn_file);
   if (!copy_file(host.dos, cnfn_file, backup, kDenyWrite, &error)) {
     report_file_error(host, "Error backing up ", cnfn_file, error, backup);
     return false;

@@ -11,6 +11,11 @@ namespace talvorin {
 // is trimmed.
 Text file_stem(const Text& name);
 
+// The name of the copy that keeps the previous CNFN file: its stem and ".BAK".
+inline Text backup_name(const Text& cnfn_file) {
+  return file_stem(cnfn_file) + ".BAK";
+}
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_DISPLAY_FILE_STEM_H_

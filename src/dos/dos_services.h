@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvorin {
 
@@ -87,7 +88,8 @@ struct DosDate {
 };
 
 // Where a DOS name leads on the host, as far as it can be followed. Only the
-// host's explanations of a failure use it; no work depends on it.
+// host's explanations of a failure and the check of a setup use it; no work
+// depends on it.
 struct HostPlace {
   enum class Reach : uint8_t {
     kFound,          // path is there: a file, or a folder when is_folder
@@ -107,6 +109,10 @@ struct HostPlace {
   bool is_folder = false;    // kFound
   bool read_only = false;    // kFound: a DOS read-only file
   bool is_special = false;   // kFound: no file, no folder (a FIFO, socket or device)
+  // kFound: this user may write the file, or make and remove files in the
+  // folder; kNoFile: may make the file in its folder. As far as the host
+  // can tell without trying.
+  bool writable = false;
 };
 
 // A read-only view of all bytes of an open file, mapped by the host.
@@ -182,8 +188,22 @@ class DosServices {
   virtual DosDate today() = 0;
 
   // Host adaptation: DOS drive letter (A to Z, either case) to host
-  // directory. An unmapped drive letter gives 3 on hosts without drives.
-  virtual void map_drive(char letter, std::string_view host_directory) = 0;
+  // directory. An unmapped drive letter gives 3 on hosts without drives. A
+  // relative host directory is taken from the folder of the file that the
+  // DOS name relative_to names (the configuration file holding the line);
+  // from the current directory when relative_to is empty.
+  virtual void map_drive(char letter, std::string_view host_directory,
+                         std::string_view relative_to) = 0;
+  // Host adaptation: from now on, a lock or a sharing mode of another
+  // program that refuses an open, a create, a change by name or a directory
+  // lock is waited for, up to seconds each time, blocking; 0 (the start)
+  // refuses at once with 32.
+  virtual void set_wait(uint32_t seconds) = 0;
+  // Host adaptation: the names of the files and folders in directory (a DOS
+  // directory name, as for create_unique), as the host spells them, in no
+  // order. For warnings and the check of a setup, like locate; 3 for a
+  // directory that is none.
+  virtual DosError folder_names(std::string_view directory, std::vector<std::string>* names) = 0;
   // Where name leads on the host, for an explanation in the host's terms.
   // Changes nothing and cannot fail: what the host cannot find out is
   // kUnknown.

@@ -38,12 +38,4 @@ bool rebuild_asked_by_name(const Text& tail) {
   return find_text("/B", words.first) != 0 && find_text("/B", words.rest) == 0;
 }
 
-HostOption host_option(const Text& tail) {
-  const Words words = split_words(tail);
-  const std::string_view first = words.first.view();
-  if (first == "--help" || first == "-h") return HostOption::kHelp;
-  if (first == "--version" || first == "-V") return HostOption::kVersion;
-  return HostOption::kNone;
-}
-
 }  // namespace talvorin

@@ -1,8 +1,6 @@
 #ifndef TALVORIN_DRIVER_COMMAND_LINE_H_
 #define TALVORIN_DRIVER_COMMAND_LINE_H_
 
-#include <cstdint>
-
 #include "dos/dos_services.h"
 #include "text/text.h"
 
@@ -16,12 +14,6 @@ bool parse_command_line(DosServices& dos, const Text& tail);
 // True when "/B" stands in the first word of the tail, the configuration
 // file's name, and in no word after it: the rebuild was asked by the name.
 bool rebuild_asked_by_name(const Text& tail);
-
-// The options a host's users expect, taken only as the first word of the
-// tail as given: "--help" or "-h", "--version" or "-V". Any other first word
-// keeps its DOS meaning.
-enum class HostOption : uint8_t { kNone, kHelp, kVersion };
-HostOption host_option(const Text& tail);
 
 }  // namespace talvorin
 

@@ -1,5 +1,7 @@
 #include "driver/program.h"
 
+#include <string>
+
 #include "config/program_identity.h"
 #include "config/settings.h"
 #include "config/settings_reader.h"
@@ -7,13 +9,16 @@
 #include "database/database_build.h"
 #include "database/database_names.h"
 #include "display/display_file.h"
+#include "display/display_variants.h"
 #include "dos/failure_explanation.h"
-#include "dos/host.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
+#include "driver/host_options.h"
+#include "driver/if_changed.h"
 #include "driver/program_end.h"
 #include "driver/run_console.h"
+#include "driver/setup_check.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
 
@@ -21,15 +26,8 @@ namespace talvorin {
 
 namespace {
 
-constexpr int kSuccessStatus = 0;
-constexpr int kFailureStatus = 1;
-
 Text table_name() {
   return database_names(settings.conf_dbf_dir).table;
-}
-
-bool database_needed(DosServices& dos) {
-  return !file_exists(dos, table_name()) || settings.build_requested;
 }
 
 // Why the usage text came, which it does not say itself.
@@ -65,52 +63,77 @@ void warn_of_rebuild_by_name(Host& host, const Text& tail) {
 
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own message, so nothing is added here.
-int run_stages(Host& host, const Text& tail) {
+int run_stages(Host& host, const Text& tail, bool rebuild) {
   show_banner(host.console);
   if (!parse_command_line(host.dos, tail)) {
     show_usage(host.console);
     explain_usage(host);
     return kFailureStatus;
   }
+  if (rebuild) settings.build_requested = true;
   warn_of_rebuild_by_name(host, tail);
   if (!read_settings(host, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
   if (database_needed(host.dos) && !build_conference_database(host, pcb_options.cnames_file)) {
     return kFailureStatus;
   }
+  warn_of_display_variants(host, settings.cnfn_file);
   if (!write_display_file(host, settings.cnfn_file)) return kFailureStatus;
   return kSuccessStatus;
 }
 
-// What a host's users ask of every program, in place of the run.
-int answer_host_option(Console& console, HostOption option) {
-  if (option == HostOption::kHelp) {
-    show_usage(console);
-  } else {
-    console.write(Text(kProgramName).str() + " " + kProgramVersion + "\r\n");
+// What the host options ask for in place of the run, or before it.
+int answer_options(const HostOptions& options, DosServices& dos, Console& console) {
+  if (!options.wrong_word.empty()) {
+    const bool wait = options.wrong_word.rfind("--wait", 0) == 0;
+    print_note(console, options.wrong_word +
+                            (wait ? ": SECONDS is a whole number from 0 to " +
+                                        std::to_string(kLongestWait) + ", as in --wait=60."
+                                  : " is no option of the program (talvorin --help lists them)."));
+    return kUsageErrorStatus;
   }
-  return kSuccessStatus;
+  if (options.help) {
+    show_help(console);
+    return kSuccessStatus;
+  }
+  if (options.version) {
+    console.write(Text(kProgramName).str() + " " + kProgramVersion + "\r\n");
+    return kSuccessStatus;
+  }
+  if (options.check) return run_setup_check(dos, console, options);
+  dos.set_wait(options.wait_seconds);
+  bool rebuild = false;
+  if (options.if_changed) {
+    const ChangeDecision decision = decide_if_changed(dos, options.dos_tail);
+    if (!decision.run) return kSuccessStatus;
+    rebuild = decision.rebuild;
+  }
+  Host host{dos, console};
+  return run_dos_program(host, options.dos_tail, rebuild);
 }
 
 }  // namespace
 
-int run_program(const Text& tail, DosServices& dos, Console& console) {
+bool database_needed(DosServices& dos) {
+  return !file_exists(dos, table_name()) || settings.build_requested;
+}
+
+int run_dos_program(Host& host, const Text& dos_tail, bool rebuild) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
-  RunConsole run_console(console);
-  if (HostOption option = host_option(tail); option != HostOption::kNone) {
-    int status = answer_host_option(run_console, option);
-    run_console.finish();
-    return status;
-  }
-  Host host{dos, run_console};
-  int status = run_to_end(
-      run_console, [&] { return run_stages(host, tail); }, [] { close_table_on_exit(); },
+  return run_to_end(
+      host.console, [&] { return run_stages(host, dos_tail, rebuild); },
+      [] { close_table_on_exit(); },
       [&](uint16_t number) {
         explain_run_time_error(host, number, table_name().view(), pcb_options.cnames_file.view(),
                                settings.config_file.view());
       });
+}
+
+int run_program(const Text& tail, DosServices& dos, Console& console) {
+  RunConsole run_console(console);
+  const int status = answer_options(parse_host_options(tail), dos, run_console);
   run_console.finish();
   return status;
 }

@@ -20,7 +20,7 @@ const std::string kName = "C:\\TALVORIN.CFG";
 class SettingsReaderTest : public ::testing::Test {
  protected:
   SettingsReaderTest() : native_(make_native_dos_services()), faulty_(*native_) {
-    faulty_.map_drive('C', dir_.path());
+    faulty_.map_drive('C', dir_.path(), "");
     settings = Settings();
   }
 

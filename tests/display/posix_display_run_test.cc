@@ -10,6 +10,7 @@
 #include "display/display_file.h"
 #include "display/display_test_util.h"
 #include "host/native_host.h"
+#include "support/example_board.h"
 #include "support/faulty_dos_services.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
@@ -26,19 +27,6 @@ std::string ending(const std::string& path) {
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string example_file(const std::string& name) {
-  return read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/board/" + name);
-}
-
-// A copy of the example board.
-void copy_example(const ScopedTempDir& dir) {
-  dir.make_dir("PCB/GEN");
-  dir.make_dir("PCB/TALVORIN");
-  for (const char* name : {"TALVORIN.CFG", "PCB/PCBOARD.DAT", "PCB/CNAMES.@@@"}) {
-    dir.write_file(name, example_file(name));
-  }
 }
 
 const std::vector<std::string> kMenuAndBackup = {"CNFN", "CNFN.BAK"};
@@ -85,6 +73,19 @@ TEST(DisplayRunTest, ExampleBoard) {
   EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup);
   EXPECT_EQ(dir.list("PCB/TALVORIN"),
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+}
+
+// Its DRIVEC=. is the configuration file's folder: the same run, the same
+// menu, from the root folder by the file's full path.
+TEST(DisplayRunTest, ExampleBoardFromAnotherFolder) {
+  ScopedTempDir dir;
+  copy_example(dir, "site");
+  ProgramRun run = run_talvorin("/", {dir.file("site/TALVORIN.CFG"), "/B"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(ends_with(run.output, ending("C:\\PCB\\GEN\\CNFN"))) << run.output;
+  EXPECT_EQ(dir.read_file("site/PCB/GEN/CNFN"),
+            read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/expected/CNFN"));
 }
 
 TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {

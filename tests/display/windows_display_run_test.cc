@@ -94,7 +94,8 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
                                "map the drive with a DRIVE line, or correct the name.\r\n");
 
   // Without its DRIVE line, C: is the machine's drive C:.
-  dir.write_file("elsewhere/talvorin.cfg", "PCBOARD=C:\\TALVORIN-NONE\\PCBOARD.DAT\r\n");
+  dir.write_file("elsewhere/talvorin.cfg",
+                 "PCBOARD=C:\\TALVORIN-NONE\\PCBOARD.DAT\r\nCONFDBF=DB\r\nCNFN=CNFN\r\n");
   result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,

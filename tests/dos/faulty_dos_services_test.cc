@@ -13,7 +13,7 @@ namespace {
 class FaultyDosServicesTest : public ::testing::Test {
  protected:
   FaultyDosServicesTest() : host_(make_native_dos_services()), dos_(*host_) {
-    dos_.map_drive('C', dir_.path());
+    dos_.map_drive('C', dir_.path(), "");
     dir_.write_file("f", "abcdef");
   }
 

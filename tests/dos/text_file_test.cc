@@ -32,7 +32,7 @@ std::string letters(std::size_t n) {
 class TextFileTest : public ::testing::Test {
  protected:
   TextFileTest() : host_(make_native_dos_services()), dos_(*host_) {
-    dos_.map_drive('C', dir_.path());
+    dos_.map_drive('C', dir_.path(), "");
   }
   void TearDown() override { EXPECT_EQ(dos_.open_handles(), 0) << "a handle was left open"; }
 

@@ -72,26 +72,5 @@ TEST(CommandLineWarningTest, RebuildAskedByTheNameAlone) {
   }
 }
 
-// Only the exact words, and only first; anything else is a DOS name.
-TEST(CommandLineOptionTest, HostOptionsAsTheFirstWordOnly) {
-  const std::pair<const char*, HostOption> cases[] = {
-      {"--help", HostOption::kHelp},
-      {"-h", HostOption::kHelp},
-      {" --help /B", HostOption::kHelp},
-      {"--version", HostOption::kVersion},
-      {"-V", HostOption::kVersion},
-      {"-v", HostOption::kNone},
-      {"-H", HostOption::kNone},
-      {"--HELP", HostOption::kNone},
-      {"conf.cfg --help", HostOption::kNone},
-      {"--help\tx", HostOption::kNone},
-      {"", HostOption::kNone},
-      {"--versions", HostOption::kNone},
-  };
-  for (const auto& [tail, expected] : cases) {
-    EXPECT_EQ(host_option(Text(tail)), expected) << tail;
-  }
-}
-
 }  // namespace
 }  // namespace talvorin

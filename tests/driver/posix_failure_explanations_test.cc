@@ -95,6 +95,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
+     "talvorin: warning: ELSEWHERE/TALVORIN.CFG line 1: DRIVEC= maps drive C: to {D}/d, which "
+     "does not exist.\n"
      "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is mapped to {D}/d, which does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",

@@ -49,7 +49,17 @@ TEST_F(ProgramRunTest, UsageByteForByte) {
 TEST_F(ProgramRunTest, HelpAndVersionOptions) {
   for (const char* option : {"--help", "-h"}) {
     ProgramRun result = run({option});
-    EXPECT_EQ(result.output, kUsage) << option;
+    // The usage text's lines in the host's line ends, then the options.
+    EXPECT_EQ(result.output.rfind(
+                  "usage: TALVORIN [filename.ext] [/B]\n\nwhere: [filename.ext] = name of "
+                  "configuration file\n                 [/B] = switch to build CNAMES datafile\n\n",
+                  0),
+              0u)
+        << option;
+    for (const char* listed : {"--check", "--if-changed", "--wait=SECONDS", "man talvorin"}) {
+      EXPECT_NE(result.output.find(listed), std::string::npos) << listed;
+    }
+    EXPECT_EQ(result.output.find('\r'), std::string::npos) << option;
     EXPECT_EQ(result.errors, "") << option;
     EXPECT_EQ(result.status, 0) << option;
   }
@@ -59,9 +69,10 @@ TEST_F(ProgramRunTest, HelpAndVersionOptions) {
     EXPECT_EQ(result.errors, "") << option;
     EXPECT_EQ(result.status, 0) << option;
   }
-  // In another case, or after the name, they are DOS words like any other.
+  // Short options in another case, or any after the name, are DOS words
+  // like any other.
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"-H"}, {"--HELP"}, {"-v"}}) {
+       std::vector<std::vector<std::string>>{{"-H"}, {"-v"}}) {
     ProgramRun result = run(arguments);
     EXPECT_EQ(result.output, kBanner + kUsage) << arguments[0];
     EXPECT_EQ(result.status, 1) << arguments[0];

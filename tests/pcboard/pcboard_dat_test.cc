@@ -45,7 +45,7 @@ class PcboardDatTest : public ::testing::Test {
  protected:
   PcboardDatTest() : native_(make_native_dos_services()), faulty_(*native_) {
     dir_.make_dir("pcb");
-    faulty_.map_drive('C', dir_.path());
+    faulty_.map_drive('C', dir_.path(), "");
     pcb_options = PcbOptions();
     // Not there: the explanations name it as given.
     settings = Settings();

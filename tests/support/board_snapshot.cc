@@ -53,4 +53,27 @@ std::string names_missing_from(const BoardFiles& a, const BoardFiles& b) {
   return names;
 }
 
+BoardTree take_tree(const std::string& root) {
+  BoardTree tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    TreeEntry& item = tree[fs::relative(entry.path(), root).generic_string()];
+    item.folder = entry.is_directory();
+    item.written = fs::last_write_time(entry.path());
+    if (entry.is_regular_file()) item.bytes = read_whole_file(entry.path().string());
+  }
+  return tree;
+}
+
+std::string tree_differences(const BoardTree& a, const BoardTree& b) {
+  std::string names;
+  for (const auto& [name, entry] : a) {
+    auto found = b.find(name);
+    if (found == b.end() || !(found->second == entry)) names += name + " ";
+  }
+  for (const auto& [name, entry] : b) {
+    if (a.count(name) == 0) names += name + " ";
+  }
+  return names;
+}
+
 }  // namespace talvorin

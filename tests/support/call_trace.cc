@@ -165,9 +165,10 @@ DosDate TracingDos::today() {
   return target_.today();
 }
 
-void TracingDos::map_drive(char letter, std::string_view host_directory) {
+void TracingDos::map_drive(char letter, std::string_view host_directory,
+                           std::string_view relative_to) {
   begin(DosService::kMapDrive, "");
-  target_.map_drive(letter, host_directory);
+  target_.map_drive(letter, host_directory, relative_to);
 }
 
 }  // namespace talvorin

@@ -58,9 +58,15 @@ class TracingDos : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  void map_drive(char letter, std::string_view host_directory) override;
-  // Forwarded without a record: no DOS service, only for explanations.
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override;
+  // Forwarded without a record: no DOS services, only for explanations,
+  // warnings and the check.
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
+  void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
+    return target_.folder_names(directory, names);
+  }
 
  private:
   TracedCall& begin(DosService service, std::string_view name);

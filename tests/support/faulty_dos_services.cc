@@ -207,9 +207,10 @@ DosDate FaultyDosServices::today() {
   return target_.today();
 }
 
-void FaultyDosServices::map_drive(char letter, std::string_view host_directory) {
+void FaultyDosServices::map_drive(char letter, std::string_view host_directory,
+                                  std::string_view relative_to) {
   enter(DosService::kMapDrive);
-  target_.map_drive(letter, host_directory);
+  target_.map_drive(letter, host_directory, relative_to);
 }
 
 }  // namespace talvorin

@@ -97,10 +97,15 @@ class FaultyDosServices : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  void map_drive(char letter, std::string_view host_directory) override;
-  // Forwarded, neither counted nor made to fail: no DOS service, only for
-  // the explanations of a failure.
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override;
+  // Forwarded, neither counted nor made to fail: no DOS services, only for
+  // the explanations of a failure, the warnings and the check.
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
+  void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
+    return target_.folder_names(directory, names);
+  }
 
  private:
   struct Fault {

@@ -238,7 +238,20 @@ HostPlace MemoryDos::locate(std::string_view name) {
     place.reach = HostPlace::Reach::kFound;
     place.read_only = (it->second.attributes & kAttributeReadOnly) != 0;
   }
+  place.writable = !place.read_only;
   return place;
+}
+
+DosError MemoryDos::folder_names(std::string_view directory, std::vector<std::string>* names) {
+  names->clear();
+  std::string prefix = key_of(directory);
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
+  for (const auto& [key, file] : files_) {
+    if (key.rfind(prefix, 0) != 0) continue;
+    std::string_view rest = std::string_view(key).substr(prefix.size());
+    if (rest.find('\\') == std::string_view::npos) names->emplace_back(rest);
+  }
+  return kDosOk;
 }
 
 DosError MemoryDos::map_view(DosHandle handle, MappedView* view) {

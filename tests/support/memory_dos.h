@@ -56,7 +56,10 @@ class MemoryDos : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override { return 500; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
-  void map_drive(char, std::string_view) override {}
+  void map_drive(char, std::string_view, std::string_view) override {}
+  void set_wait(uint32_t) override {}
+  // The names of the files whose name begins with directory.
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   // A name leads to its file, or to no file: every directory exists.
   HostPlace locate(std::string_view name) override;
 

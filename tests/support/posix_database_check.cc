@@ -87,7 +87,7 @@ std::string walk_both(DosServices& dos, const BoardFixture& board) {
 
 std::string database_mismatch(const std::string& directory, const BoardFixture& board) {
   std::unique_ptr<DosServices> dos = make_native_dos_services();
-  dos->map_drive('C', directory);
+  dos->map_drive('C', directory, "");
   std::string mismatch;
   try {
     mismatch = walk_both(*dos, board);

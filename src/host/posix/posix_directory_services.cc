@@ -86,12 +86,31 @@ DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
     *fd = calls_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
   } while (*fd < 0 && errno == EINTR);
   if (*fd < 0) return kDosOk;
-  DosError error = take_exclusive_lock(calls_, *fd);
+  DosError error = take_exclusive_lock(calls_, *fd, wait_seconds_);
   if (error != kDosOk) {
     release_descriptor(*fd);
     *fd = -1;
   }
   return error;
+}
+
+DosError PosixDosServices::folder_names(std::string_view directory,
+                                        std::vector<std::string>* names) {
+  names->clear();
+  HostName host;
+  host.path = ".";
+  if (!directory.empty()) {
+    DosError error = resolve_directory(directory, &host);
+    if (error != kDosOk) return error;
+  }
+  DIR* listing = calls_.opendir(host.path.c_str());
+  if (listing == nullptr) return dos_error_from_errno(errno);
+  while (struct dirent* entry = calls_.readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names->emplace_back(name);
+  }
+  calls_.closedir(listing);
+  return kDosOk;
 }
 
 }  // namespace talvorin

@@ -50,7 +50,8 @@ DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* 
   error = open_descriptor(host.path, kAccessFlags[access], 0, &fd, &info);
   if (error != kDosOk) return error;
   if (access != kReadOnly && is_dos_read_only(info)) error = kDosAccessDenied;
-  if (error == kDosOk) error = take_share_lock(calls_, fd, access != kReadOnly, share);
+  if (error == kDosOk)
+    error = take_share_lock(calls_, fd, access != kReadOnly, share, wait_seconds_);
   if (error != kDosOk) {
     release_descriptor(fd);
     return error;
@@ -72,7 +73,7 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
                           !host.exists);
   if (error != kDosOk) return error;
   if (host.exists && is_dos_read_only(info)) error = kDosAccessDenied;
-  if (error == kDosOk) error = check_unlocked(calls_, fd);
+  if (error == kDosOk) error = check_unlocked(calls_, fd, wait_seconds_);
   if (error == kDosOk && info.st_size != 0) {
     if (calls_.ftruncate(fd, 0) != 0) error = dos_error_from_errno(errno);
     info.st_size = 0;
@@ -143,7 +144,7 @@ DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle*
   struct stat info {};
   DosError error = calls_.fstat(fd, &info) == 0 ? kDosOk : dos_error_from_errno(errno);
   // The lock is the descriptor's, so the kernel drops it with the process.
-  if (error == kDosOk) error = take_exclusive_lock(calls_, fd);
+  if (error == kDosOk) error = take_exclusive_lock(calls_, fd, wait_seconds_);
   if (error != kDosOk) {
     release_descriptor(fd);
     return error;
@@ -209,16 +210,29 @@ DosDate PosixDosServices::today() {
   return dos_date_today();
 }
 
-void PosixDosServices::map_drive(char letter, std::string_view host_directory) {
-  names_.map_drive(letter, host_directory);
+void PosixDosServices::map_drive(char letter, std::string_view host_directory,
+                                 std::string_view relative_to) {
+  names_.map_drive(letter, host_directory, relative_to);
+}
+
+void PosixDosServices::set_wait(uint32_t seconds) {
+  wait_seconds_ = seconds;
 }
 
 HostPlace PosixDosServices::locate(std::string_view name) {
+  using Reach = HostPlace::Reach;
   HostPlace place = names_.locate(name);
   struct stat info {};
-  if (place.reach == HostPlace::Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
+  if (place.reach == Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
     place.read_only = is_dos_read_only(info);
     place.is_special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    // A folder is changed by making and removing names in it.
+    const int needed = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
+    place.writable = !place.read_only && ::access(place.path.c_str(), needed) == 0;
+  } else if (place.reach == Reach::kNoFile) {
+    const std::size_t slash = place.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : place.path.substr(0, slash + 1);
+    place.writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
   }
   return place;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "host/handle_table.h"
@@ -61,7 +62,10 @@ class PosixDosServices : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  void map_drive(char letter, std::string_view host_directory) override;
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override;
+  void set_wait(uint32_t seconds) override;
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   HostPlace locate(std::string_view name) override;
 
   // Handles open now.
@@ -89,6 +93,7 @@ class PosixDosServices : public DosServices {
   std::optional<BackgroundClose> freed_;
   HandleTable<PosixFile> files_;
   uint32_t unique_counter_ = 0;
+  uint32_t wait_seconds_ = 0;
 };
 
 // A DOS read-only file: a regular file without any write permission bit.

@@ -49,10 +49,26 @@ std::string with_rest(std::string path, std::string_view rest) {
 
 }  // namespace
 
-void PosixNames::map_drive(char letter, std::string_view host_directory) {
+void PosixNames::map_drive(char letter, std::string_view host_directory,
+                           std::string_view relative_to) {
   char upper = upper_case(letter);
   if (upper < 'A' || upper > 'Z') return;
-  drives_[upper - 'A'] = std::string(host_directory);
+  std::string directory(host_directory);
+  if (!directory.empty() && directory.front() != '/' && !relative_to.empty()) {
+    // The file's folder as the program finds the file, whatever the case
+    // its name was typed in.
+    HostName file;
+    resolve(relative_to, &file);
+    const std::size_t slash = file.path.rfind('/');
+    if (slash != std::string::npos) {
+      std::string_view rest = directory;
+      while (rest.substr(0, 2) == "./") rest.remove_prefix(2);
+      directory =
+          file.path.substr(0, slash + (rest == "." ? 0 : 1)) + std::string(rest == "." ? "" : rest);
+      if (directory.empty()) directory = "/";
+    }
+  }
+  drives_[upper - 'A'] = std::move(directory);
 }
 
 DosError PosixNames::find_base(std::string_view* rest, std::string* base) const {
@@ -104,6 +120,17 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
   HostPlace place;
   if (dos_name.empty()) {
     place.reach = Reach::kEmpty;
+    return place;
+  }
+  if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    HostName found;
+    const DosError error = resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), &found);
+    place.path = found.path;
+    place.reach = error != kDosOk ? Reach::kNoFolder
+                  : found.exists  ? Reach::kFound
+                                  : Reach::kNoFile;
+    if (error != kDosOk) place.folder = found.path.substr(0, found.path.rfind('/') + 1);
+    place.is_folder = found.exists && S_ISDIR(found.info.st_mode);
     return place;
   }
   if (dos_name.size() >= 2 && dos_name[1] == ':') {

@@ -30,8 +30,10 @@ class PosixNames {
   explicit PosixNames(const PosixCalls& calls) : calls_(calls) {}
 
   // An empty host directory unmaps the drive. Letters other than A-Z are
-  // ignored.
-  void map_drive(char letter, std::string_view host_directory);
+  // ignored. A relative host directory is taken from the folder of the file
+  // relative_to names, as resolve finds it (from the current directory when
+  // relative_to is empty or names no folder).
+  void map_drive(char letter, std::string_view host_directory, std::string_view relative_to);
 
   // 3 for an unmapped drive, a missing directory component, a component that
   // is a file where a directory is needed, or a name too long; 2 for an empty

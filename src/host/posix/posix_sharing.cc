@@ -1,17 +1,83 @@
 #include "host/posix/posix_sharing.h"
 
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 
 #include "host/posix/posix_errors.h"
 
 namespace talvorin {
 namespace {
 
+// The interval at which the timer fires again once the deadline has come,
+// should its first signal have arrived just before the lock call began.
+constexpr long kRepeatNanoseconds = 10 * 1000 * 1000;
+
+void interrupt(int) {}
+
+// SIGALRM for this thread alone at the deadline, so that a blocking lock
+// call returns with EINTR; the previous handler is back when it ends.
+class DeadlineTimer {
+ public:
+  explicit DeadlineTimer(uint32_t seconds) {
+    struct sigaction quiet {};
+    quiet.sa_handler = interrupt;
+    sigemptyset(&quiet.sa_mask);
+    // No SA_RESTART: the call must come back.
+    if (sigaction(SIGALRM, &quiet, &previous_) != 0) return;
+    struct sigevent event {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = gettid();
+    struct itimerspec when {};
+    when.it_value.tv_sec = static_cast<time_t>(seconds);
+    when.it_interval.tv_nsec = kRepeatNanoseconds;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
+      sigaction(SIGALRM, &previous_, nullptr);
+      return;
+    }
+    armed_ = timer_settime(timer_, 0, &when, nullptr) == 0;
+    if (!armed_) {
+      timer_delete(timer_);
+      sigaction(SIGALRM, &previous_, nullptr);
+    }
+  }
+  ~DeadlineTimer() {
+    if (!armed_) return;
+    timer_delete(timer_);
+    sigaction(SIGALRM, &previous_, nullptr);
+  }
+  DeadlineTimer(const DeadlineTimer&) = delete;
+  DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+  bool armed() const { return armed_; }
+
+ private:
+  struct sigaction previous_ {};
+  timer_t timer_{};
+  bool armed_ = false;
+};
+
+// Blocks in flock until the lock is had or the deadline passes; false when
+// it passed, or when no timer could be had (then nothing is waited for).
+bool wait_for_lock(const PosixCalls& calls, int fd, int operation, uint32_t seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const DeadlineTimer timer(seconds);
+  if (!timer.armed()) return false;
+  while (calls.flock(fd, operation) != 0) {
+    if (errno != EINTR || std::chrono::steady_clock::now() >= deadline) return false;
+  }
+  return true;
+}
+
 // Gives false and the error of a lock that cannot be had. A file system
 // without flock is treated like DOS without sharing: no lock, no refusal.
-bool try_lock(const PosixCalls& calls, int fd, int operation, DosError* error) {
+bool try_lock(const PosixCalls& calls, int fd, int operation, uint32_t wait_seconds,
+              DosError* error) {
   *error = kDosOk;
   int result;
   do {
@@ -20,6 +86,7 @@ bool try_lock(const PosixCalls& calls, int fd, int operation, DosError* error) {
   if (result == 0) return true;
   switch (errno) {
     case EWOULDBLOCK:
+      if (wait_seconds != 0 && wait_for_lock(calls, fd, operation, wait_seconds)) return true;
       *error = kDosSharingViolation;
       return false;
     case ENOLCK:
@@ -47,28 +114,29 @@ int mode_lock(ShareMode share_mode) {
 
 }  // namespace
 
-DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode) {
+DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode,
+                         uint32_t wait_seconds) {
   int probe = write_access ? LOCK_EX : LOCK_SH;
   DosError error;
-  if (!try_lock(calls, fd, probe, &error)) return error;
+  if (!try_lock(calls, fd, probe, wait_seconds, &error)) return error;
   int wanted = mode_lock(share_mode);
   if (wanted == probe) return kDosOk;
   if (wanted == LOCK_UN) {
     calls.flock(fd, LOCK_UN);
     return kDosOk;
   }
-  try_lock(calls, fd, wanted, &error);
+  try_lock(calls, fd, wanted, wait_seconds, &error);
   return error;
 }
 
-DosError take_exclusive_lock(const PosixCalls& calls, int fd) {
+DosError take_exclusive_lock(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
   DosError error;
-  try_lock(calls, fd, LOCK_EX, &error);
+  try_lock(calls, fd, LOCK_EX, wait_seconds, &error);
   return error;
 }
 
-DosError check_unlocked(const PosixCalls& calls, int fd) {
-  DosError error = take_exclusive_lock(calls, fd);
+DosError check_unlocked(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
+  DosError error = take_exclusive_lock(calls, fd, wait_seconds);
   if (error == kDosOk) calls.flock(fd, LOCK_UN);
   return error;
 }

@@ -21,6 +21,7 @@ constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
 constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
 // The longest final path Windows gives.
 constexpr DWORD kLongestPath = 32768;
+constexpr DWORD kRetryMilliseconds = 100;
 
 bool is_separator(char c) {
   return c == '\\' || c == '/';
@@ -159,9 +160,13 @@ DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle
   if (!files_.has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
-  HANDLE opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  DosError error = retried([&] {
+    opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return opened == INVALID_HANDLE_VALUE ? last_dos_error() : kDosOk;
+  });
+  if (error != kDosOk) return error;
   if (DosError refused = refuse_if_not_disk_file(opened)) return refused;
   bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
   return install(opened, access, others_may_write, handle);
@@ -184,11 +189,16 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
-  HANDLE created =
-      CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(kCompatibility), nullptr,
-                  disposition, create_flags(attribute), nullptr);
+  HANDLE created = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_SUCCESS;
+  retried([&] {
+    created = CreateFileA(host.c_str(), GENERIC_READ | GENERIC_WRITE, share_flags(kCompatibility),
+                          nullptr, disposition, create_flags(attribute), nullptr);
+    if (created != INVALID_HANDLE_VALUE) return kDosOk;
+    error = GetLastError();
+    return dos_error_from_windows(error);
+  });
   if (created == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
     // CREATE_NEW over a directory: the name is taken all the same.
     if (disposition == CREATE_NEW && error == ERROR_ACCESS_DENIED &&
         GetFileAttributesA(host.c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -236,9 +246,13 @@ DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandl
   if (!files_.has_room()) return kDosTooManyOpenFiles;
   // Share mode 0: a second lock's open is a sharing violation (32).
   std::string lock = host_name(prefix + std::string(kLockFileName));
-  HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  DosError error = retried([&] {
+    opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    return opened == INVALID_HANDLE_VALUE ? last_dos_error() : kDosOk;
+  });
+  if (error != kDosOk) return error;
   return install(opened, kReadOnly, false, handle);
 }
 
@@ -310,7 +324,7 @@ DosError WindowsDosServices::remove(std::string_view name) {
   if (name.empty()) return kDosFileNotFound;
   std::string host = host_name(name);
   if (is_read_only_file(host)) return kDosAccessDenied;
-  return DeleteFileA(host.c_str()) ? kDosOk : last_dos_error();
+  return retried([&] { return DeleteFileA(host.c_str()) ? kDosOk : last_dos_error(); });
 }
 
 DosError WindowsDosServices::replace(std::string_view from, std::string_view to) {
@@ -318,14 +332,48 @@ DosError WindowsDosServices::replace(std::string_view from, std::string_view to)
   std::string source = host_name(from);
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
-  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
-  DosError error = last_dos_error();
-  // Windows refuses to move a file that another handle holds as "access
-  // denied"; to a DOS program that is a sharing conflict.
-  if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
-    return kDosSharingViolation;
+  return retried([&] {
+    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
+    DosError error = last_dos_error();
+    // Windows refuses to move a file that another handle holds as "access
+    // denied"; to a DOS program that is a sharing conflict.
+    if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
+      return kDosSharingViolation;
+    }
+    return error;
+  });
+}
+
+DosError WindowsDosServices::retried(const std::function<DosError()>& attempt) const {
+  const ULONGLONG deadline = GetTickCount64() + 1000ull * wait_seconds_;
+  for (;;) {
+    DosError error = attempt();
+    if (error != kDosSharingViolation || GetTickCount64() >= deadline) return error;
+    Sleep(kRetryMilliseconds);
   }
-  return error;
+}
+
+void WindowsDosServices::set_wait(uint32_t seconds) {
+  wait_seconds_ = seconds;
+}
+
+DosError WindowsDosServices::folder_names(std::string_view directory,
+                                          std::vector<std::string>* names) {
+  names->clear();
+  std::string prefix;
+  if (DosError error = directory_prefix(directory, &prefix)) return error;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(host_name(prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DosError error = last_dos_error();
+    return error == kDosFileNotFound || error == kDosNoMoreFiles ? kDosOk : error;
+  }
+  do {
+    std::string_view name = found.cFileName;
+    if (name != "." && name != "..") names->emplace_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return kDosOk;
 }
 
 DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
@@ -405,18 +453,28 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.reach = Reach::kFound;
     place.is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     place.read_only = !place.is_folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // Access lists are not read: what is not read-only counts as writable.
+    place.writable = !place.read_only;
     return place;
   }
   DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return place;
   find_missing_folder(place.path, &place);
+  place.writable = place.reach == Reach::kNoFile;
   return place;
 }
 
-void WindowsDosServices::map_drive(char letter, std::string_view host_directory) {
+void WindowsDosServices::map_drive(char letter, std::string_view host_directory,
+                                   std::string_view relative_to) {
   int drive = drive_index(std::string(1, letter) + ":");
   if (drive < 0) return;
   std::string folder(host_directory);
+  const bool relative = !folder.empty() && !is_separator(folder.front()) && drive_index(folder) < 0;
+  if (relative && !relative_to.empty()) {
+    const std::string file = host_name(relative_to);
+    const std::size_t end = file.find_last_of("\\/:");
+    if (end != std::string::npos) folder = file.substr(0, end + 1) + folder;
+  }
   while (folder.size() > 1 && is_separator(folder.back())) folder.pop_back();
   // "D:\" keeps its root: "D:" alone would be D's current folder.
   if (folder.size() == 2 && folder[1] == ':') folder += '\\';

@@ -2,9 +2,11 @@
 #define TALVORIN_HOST_WINDOWS_WINDOWS_DOS_SERVICES_H_
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "host/handle_table.h"
@@ -48,7 +50,12 @@ class WindowsDosServices : public DosServices {
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  void map_drive(char letter, std::string_view host_directory) override;
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override;
+  // Windows refuses at once what another handle's sharing mode forbids, so a
+  // wait is a new try every tenth of a second, asleep in between.
+  void set_wait(uint32_t seconds) override;
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its
@@ -66,11 +73,14 @@ class WindowsDosServices : public DosServices {
   // A DOS directory name as create_unique takes it, ending in a separator
   // unless empty; 3 when it is none.
   DosError directory_prefix(std::string_view directory, std::string* prefix) const;
+  // Runs attempt again while it gives 32, until the wait has passed.
+  DosError retried(const std::function<DosError()>& attempt) const;
 
   HandleTable<WindowsFile> files_;
   std::array<std::string, 26> drives_;
   bool map_files_;
   uint32_t unique_counter_ = 0;
+  uint32_t wait_seconds_ = 0;
 };
 
 }  // namespace talvorin

@@ -17,8 +17,8 @@ class PosixDirectoryLockTest : public ::testing::Test {
  protected:
   PosixDirectoryLockTest() {
     dir_.make_dir("DB");
-    first_.map_drive('C', dir_.path());
-    second_.map_drive('C', dir_.path());
+    first_.map_drive('C', dir_.path(), "");
+    second_.map_drive('C', dir_.path(), "");
   }
 
   ScopedTempDir dir_;
@@ -66,7 +66,7 @@ TEST_F(PosixDirectoryLockTest, AKilledHolderReleasesIt) {
   pid_t child = ::fork();
   if (child == 0) {
     PosixDosServices dos;
-    dos.map_drive('C', dir_.path());
+    dos.map_drive('C', dir_.path(), "");
     DosHandle handle = 0;
     char done = dos.lock_directory("C:\\DB", &handle) == kDosOk ? 'y' : 'n';
     if (::write(ready[1], &done, 1) != 1) _exit(1);

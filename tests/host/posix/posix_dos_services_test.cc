@@ -20,7 +20,7 @@ class PosixDosServicesTest : public ::testing::Test {
  protected:
   PosixDosServicesTest() : PosixDosServicesTest(real_posix_calls()) {}
   explicit PosixDosServicesTest(PosixCalls calls) : dos_(std::move(calls)) {
-    dos_.map_drive('C', dir_.path());
+    dos_.map_drive('C', dir_.path(), "");
   }
 
   void make_read_only(std::string_view name) {
@@ -315,7 +315,7 @@ TEST_F(PosixDosServicesTest, TooManyOpenFilesOnTheHost) {
     return -1;
   };
   PosixDosServices dos(std::move(calls));
-  dos.map_drive('C', dir_.path());
+  dos.map_drive('C', dir_.path(), "");
   dir_.write_file("f", "x");
   DosHandle handle = 0;
   EXPECT_EQ(dos.open("C:\\F", 0, &handle), kDosTooManyOpenFiles);
@@ -335,7 +335,7 @@ TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
     return -1;
   };
   PosixDosServices dos(std::move(calls));
-  dos.map_drive('C', dir_.path());
+  dos.map_drive('C', dir_.path(), "");
   DosHandle handle = 0;
   std::string name;
   EXPECT_EQ(dos.create_new("C:\\NEW", 0, &handle), kDosGeneralFailure);

@@ -24,7 +24,7 @@ struct Disk {
 
 class PosixFileTest : public ::testing::Test {
  protected:
-  PosixFileTest() : dos_(counting_calls(&disk_)) { dos_.map_drive('C', dir_.path()); }
+  PosixFileTest() : dos_(counting_calls(&disk_)) { dos_.map_drive('C', dir_.path(), ""); }
 
   static PosixCalls counting_calls(Disk* disk) {
     PosixCalls calls = real_posix_calls();

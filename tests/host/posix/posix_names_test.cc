@@ -11,7 +11,7 @@ namespace {
 
 class PosixNamesTest : public ::testing::Test {
  protected:
-  PosixNamesTest() { dos_.map_drive('C', dir_.path()); }
+  PosixNamesTest() { dos_.map_drive('C', dir_.path(), ""); }
 
   // The bytes of the file a DOS name opens, or the DOS error as "#n".
   std::string contents(std::string_view name) {
@@ -98,11 +98,11 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
 
 TEST_F(PosixNamesTest, DriveMapTakesEitherCaseAndCanBeUndone) {
   dir_.write_file("x.txt", "x");
-  dos_.map_drive('c', "");
+  dos_.map_drive('c', "", "");
   EXPECT_EQ(contents("C:\\X.TXT"), "#3");
-  dos_.map_drive('D', dir_.file("nowhere"));
+  dos_.map_drive('D', dir_.file("nowhere"), "");
   EXPECT_EQ(contents("D:\\X.TXT"), "#3");
-  dos_.map_drive('e', dir_.path());
+  dos_.map_drive('e', dir_.path(), "");
   EXPECT_EQ(contents("E:\\X.TXT"), "x");
   EXPECT_EQ(contents("e:x.txt"), "x");
 }
@@ -188,12 +188,44 @@ TEST_F(PosixNamesTest, LocateFollowsTheNameAsFarAsItLeads) {
 // A drive mapped to a folder that is not there: the missing folder is the
 // drive's own.
 TEST_F(PosixNamesTest, LocateOnADriveMappedToNowhere) {
-  dos_.map_drive('E', dir_.file("gone"));
+  dos_.map_drive('E', dir_.file("gone"), "");
   HostPlace place = dos_.locate("E:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(place.reach, HostPlace::Reach::kNoFolder);
   EXPECT_EQ(place.folder, dir_.file("gone"));
   EXPECT_EQ(place.drive_folder, dir_.file("gone"));
   EXPECT_EQ(place.path, dir_.file("gone") + "/PCB/PCBOARD.DAT");
+}
+
+// A relative DRIVE folder is taken from the folder of the configuration
+// file as the program finds it, whatever the case it was named in.
+TEST_F(PosixNamesTest, RelativeDriveFoldersFromTheConfigurationFile) {
+  dir_.make_dir("site/etc");
+  dir_.make_dir("site/c/pcb");
+  dir_.write_file("site/c/pcb/file", "c");
+  dir_.write_file("site/etc/t.cfg", "");
+  const std::string config = dir_.file("SITE/ETC/T.CFG");
+  struct Mapping {
+    const char* folder;
+    std::string relative_to;
+    const char* found;
+  };
+  const Mapping cases[] = {
+      {"../c", config, "c"},
+      {"./../c/", config, "c"},
+      {"..", config, "#3"},  // D:\PCB\FILE is site/pcb/file, which is not there
+      {".", dir_.file("site/c/pcb/x.cfg"), "#3"},
+      {"site/c", "", "c"},  // from the current directory
+      {"site/c", "ELSEWHERE.CFG", "c"},
+  };
+  ScopedCurrentDirectory here(dir_.path());
+  for (const Mapping& c : cases) {
+    dos_.map_drive('D', c.folder, c.relative_to);
+    EXPECT_EQ(contents("D:\\PCB\\FILE"), c.found) << c.folder << " from " << c.relative_to;
+  }
+  dos_.map_drive('D', ".", config);
+  EXPECT_EQ(dos_.locate("D:\\T.CFG").path, dir_.file("site/etc/t.cfg"));
+  dos_.map_drive('D', dir_.file("site/c"), config);
+  EXPECT_EQ(contents("D:\\PCB\\FILE"), "c");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 class PosixNonRegularFileTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    dos_.map_drive('C', dir_.path());
+    dos_.map_drive('C', dir_.path(), "");
     const std::string path = dir_.file("ODD");
     switch (GetParam().kind) {
       case Kind::kFifo:

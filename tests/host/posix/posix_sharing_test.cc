@@ -26,7 +26,7 @@ constexpr uint8_t kWriteDenyNone = 0x41;
 class PosixSharingTest : public ::testing::Test {
  protected:
   PosixSharingTest() {
-    dos_.map_drive('C', dir_.path());
+    dos_.map_drive('C', dir_.path(), "");
     dir_.write_file("cnames.dbf", "table");
   }
 
@@ -91,7 +91,7 @@ TEST_F(PosixSharingTest, AnotherProcessHoldingTheTableGives32AtOnce) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     PosixDosServices other;
-    other.map_drive('C', dir_.path());
+    other.map_drive('C', dir_.path(), "");
     DosHandle handle = 0;
     char result = other.open("C:\\CNAMES.DBF", kReadWriteDenyAll, &handle) == kDosOk ? 'y' : 'n';
     (void)!::write(to_parent[1], &result, 1);
@@ -142,7 +142,7 @@ TEST(PosixSharingLockFailureTest, UnsupportedLocksAreNoneOtherFailuresRefuse) {
       return real(fd);
     };
     PosixDosServices dos(std::move(calls));
-    dos.map_drive('C', dir.path());
+    dos.map_drive('C', dir.path(), "");
     DosHandle handle = 0;
     EXPECT_EQ(dos.open("C:\\CNAMES.DBF", kReadWriteDenyAll, &handle), c.error) << c.lock_error;
     if (handle != 0) dos.close(handle);
@@ -178,7 +178,7 @@ TEST(PosixBackgroundCloseTest, FreedFilesAreClosedByTheEndAndHoldUpNothing) {
   };
   {
     PosixDosServices dos(calls, true);
-    dos.map_drive('C', dir.path());
+    dos.map_drive('C', dir.path(), "");
     dir.write_file("cnfn", "old menu");
     dir.write_file("new", "new menu");
     dir.write_file("cnfn.bak", "older menu");

@@ -15,7 +15,7 @@ namespace {
 
 class PosixTrueNamesTest : public ::testing::Test {
  protected:
-  PosixTrueNamesTest() { dos_.map_drive('C', dir_.path()); }
+  PosixTrueNamesTest() { dos_.map_drive('C', dir_.path(), ""); }
 
   std::string true_name(std::string_view name) {
     std::string found;
@@ -80,7 +80,7 @@ TEST_F(PosixTrueNamesTest, MovesBetweenTrueNamesNeedNoDescriptor) {
     return nullptr;
   };
   PosixDosServices starved(std::move(calls));
-  starved.map_drive('C', dir_.path());
+  starved.map_drive('C', dir_.path(), "");
   EXPECT_EQ(starved.replace("C:\\SPARE", "C:\\cnames.dbf"), kDosTooManyOpenFiles);
   EXPECT_EQ(starved.replace(spare, table), kDosOk);
   EXPECT_EQ(dir_.list(), std::vector<std::string>{"CNAMES.DBF"});

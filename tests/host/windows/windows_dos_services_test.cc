@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,9 @@ TEST(WindowsErrorsTest, GetLastErrorNumbersAreDosNumbers) {
 
 TEST(WindowsNamesTest, MappedDriveLettersBecomeTheirFolder) {
   WindowsDosServices dos;
-  dos.map_drive('c', "D:\\dosbox\\c\\");
-  dos.map_drive('E', "relative/e");
-  dos.map_drive('F', "G:\\");
+  dos.map_drive('c', "D:\\dosbox\\c\\", "");
+  dos.map_drive('E', "relative/e", "");
+  dos.map_drive('F', "G:\\", "");
   struct Case {
     const char* dos;
     const char* host;
@@ -129,14 +130,37 @@ TEST(WindowsNamesTest, MappedDriveLettersBecomeTheirFolder) {
   for (const Case& c : cases) {
     EXPECT_EQ(dos.host_name(c.dos), c.host) << c.dos;
   }
-  dos.map_drive('C', "");
+  dos.map_drive('C', "", "");
   EXPECT_EQ(dos.host_name("C:\\PCB"), "C:\\PCB");
+}
+
+// A relative folder is taken from the configuration file's folder; a
+// folder with a drive or a root is taken as it stands.
+TEST(WindowsNamesTest, RelativeDriveFoldersFromTheConfigurationFile) {
+  WindowsDosServices dos;
+  struct Case {
+    const char* folder;
+    const char* relative_to;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"c", "D:\\BBS\\TALVORIN.CFG", "D:\\BBS\\c\\X"},
+      {"..\\dosbox\\c", "D:/BBS/TALVORIN.CFG", "D:\\BBS\\..\\dosbox\\c\\X"},
+      {"c", "TALVORIN.CFG", "c\\X"},
+      {"c", "", "c\\X"},
+      {"E:\\c", "D:\\BBS\\TALVORIN.CFG", "E:\\c\\X"},
+      {"\\c", "D:\\BBS\\TALVORIN.CFG", "\\c\\X"},
+  };
+  for (const Case& c : cases) {
+    dos.map_drive('C', c.folder, c.relative_to);
+    EXPECT_EQ(dos.host_name("C:\\X"), c.host) << c.folder << " from " << c.relative_to;
+  }
 }
 
 TEST_F(WindowsDosServicesTest, MappedDriveReachesTheFolder) {
   temp_.make_dir("c/PCB");
   temp_.write_file("c/PCB/PCBOARD.DAT", "14.5");
-  dos_.map_drive('Q', temp_.file("c"));
+  dos_.map_drive('Q', temp_.file("c"), "");
   DosHandle handle = 0;
   ASSERT_EQ(dos_.open("Q:\\PCB\\PCBOARD.DAT", kRead | kDenyWrite, &handle), kDosOk);
   EXPECT_EQ(read(handle, 10), "14.5");
@@ -158,6 +182,40 @@ TEST_F(WindowsDosServicesTest, OpenFailuresGiveDosNumbers) {
   EXPECT_EQ(dos_.open("", kRead, &handle), kDosFileNotFound);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dos_.close(99), kDosInvalidHandle);
+}
+
+// With a wait, a sharing mode that refuses is tried again until the other
+// handle lets go, or until the seconds have passed.
+TEST_F(WindowsDosServicesTest, WaitTriesAgainUntilTheOtherLetsGo) {
+  temp_.write_file("F", "x");
+  WindowsDosServices other;
+  DosHandle held = 0;
+  ASSERT_EQ(other.open(name("F"), kReadWrite | kDenyAll, &held), kDosOk);
+  dos_.set_wait(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(open_error("F", kRead | kDenyWrite), kDosSharingViolation);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950));
+  dos_.set_wait(60);
+  struct Holder {
+    WindowsDosServices* dos;
+    DosHandle handle;
+  } holder{&other, held};
+  HANDLE let_go = CreateThread(
+      nullptr, 0,
+      [](void* argument) -> DWORD {
+        Sleep(500);
+        auto* h = static_cast<Holder*>(argument);
+        h->dos->close(h->handle);
+        return 0;
+      },
+      &holder, 0, nullptr);
+  ASSERT_NE(let_go, nullptr);
+  DosHandle handle = 0;
+  EXPECT_EQ(dos_.open(name("F"), kRead | kDenyWrite, &handle), kDosOk);
+  WaitForSingleObject(let_go, INFINITE);
+  CloseHandle(let_go);
+  EXPECT_EQ(dos_.close(handle), kDosOk);
+  dos_.set_wait(0);
 }
 
 TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
@@ -454,7 +512,7 @@ TEST_F(WindowsDosServicesTest, LocateFollowsTheNameAsFarAsItLeads) {
   temp_.write_file("c/pcb/pcboard.dat", "14.5");
   const std::string read_only = windows_name(temp_, "c/pcb/pcboard.dat");
   ASSERT_TRUE(SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
-  dos_.map_drive('C', temp_.file("c"));
+  dos_.map_drive('C', temp_.file("c"), "");
   const LocateCase cases[] = {
       {"C:\\PCB\\CNFN", Reach::kFound, "c\\PCB\\CNFN", ""},
       {"C:\\PCB\\PCBOARD.DAT", Reach::kFound, "c\\PCB\\PCBOARD.DAT", "", true},
@@ -480,7 +538,7 @@ TEST_F(WindowsDosServicesTest, LocateFollowsTheNameAsFarAsItLeads) {
   SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(dos_.locate("").reach, Reach::kEmpty);
   // A drive mapped to a folder that is not there.
-  dos_.map_drive('E', temp_.file("gone"));
+  dos_.map_drive('E', temp_.file("gone"), "");
   HostPlace gone = dos_.locate("E:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(gone.reach, Reach::kNoFolder);
   EXPECT_EQ(gone.folder, gone.drive_folder);

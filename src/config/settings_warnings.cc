@@ -1,0 +1,167 @@
+#include "config/settings_warnings.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "config/settings.h"
+#include "dos/console.h"
+#include "text/bytes.h"
+
+namespace talvorin {
+
+namespace {
+
+// The keys a run cannot do without, and what their absence leads to.
+struct NeededKey {
+  const char* key;
+  Text Settings::*field;
+  const char* consequence;
+};
+
+constexpr NeededKey kNeededKeys[] = {
+    {"PCBOARD=", &Settings::pcboard_dat,
+     "the run ends with \"Error, PCBOARD.DAT filename does not exist.\""},
+    {"CONFDBF=", &Settings::conf_dbf_dir, "the database is kept in the current directory"},
+    {"CNFN=", &Settings::cnfn_file, "the run cannot name the menu it writes"},
+};
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upper_case(c);
+  return result;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  const std::size_t end = text.find_last_not_of(" \t");
+  return std::string(text.substr(start, end - start + 1));
+}
+
+bool is_drive_key(std::string_view word) {
+  return word.size() == 6 && word.substr(0, 5) == "DRIVE" && word[5] >= 'A' && word[5] <= 'Z';
+}
+
+std::string line_list(const std::vector<int>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i != 0) text += i + 1 == lines.size() ? " and " : ", ";
+    text += std::to_string(lines[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+int edit_distance(std::string_view a, std::string_view b) {
+  std::vector<int> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), 0);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+SettingsWarnings::SettingsWarnings(std::vector<std::string_view> known_keys)
+    : known_keys_(std::move(known_keys)) {}
+
+void SettingsWarnings::look_at(int line_number, const Text& line, std::string_view key) {
+  if (key.empty()) {
+    look_at_ignored(line_number, line);
+    return;
+  }
+  auto it = std::find_if(seen_.begin(), seen_.end(),
+                         [&](const KeyLines& seen) { return seen.key == key; });
+  if (it == seen_.end()) it = seen_.insert(seen_.end(), KeyLines{std::string(key), {}, Text()});
+  it->lines.push_back(line_number);
+  it->value = all_trim(substring(line, static_cast<int16_t>(key.size() + 1), Text::kCapacity));
+}
+
+// A line the reader passed over: a comment and an empty line mean to be;
+// anything else probably meant a setting.
+void SettingsWarnings::look_at_ignored(int line_number, const Text& line) {
+  const std::string_view text = line.view();
+  if (text.empty() || text.front() == ';' || trimmed(text).empty()) return;
+  const std::string at = "line " + std::to_string(line_number) + ": ";
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    line_warnings_.push_back(
+        at + "\"" + trimmed(text) +
+        "\" is no KEY=value line, so it is ignored (a comment begins with ;).");
+    return;
+  }
+  const std::string word = upper(trimmed(text.substr(0, equals)));
+  const std::string key = word + "=";
+  const bool known = is_drive_key(word) ||
+                     std::find(known_keys_.begin(), known_keys_.end(), key) != known_keys_.end();
+  if (known && (text.front() == ' ' || text.front() == '\t')) {
+    line_warnings_.push_back(at + key + " is ignored, for a key must begin in column 1.");
+  } else if (known) {
+    line_warnings_.push_back(at + key + " is ignored, for no blank may stand before its \"=\".");
+  } else {
+    std::string warning = at + trimmed(text.substr(0, equals)) +
+                          "= is no key the program knows, so the line is ignored";
+    const std::string nearest = nearest_key(word);
+    if (!nearest.empty()) warning += "; did you mean " + nearest + "?";
+    line_warnings_.push_back(warning + (nearest.empty() ? "." : ""));
+  }
+}
+
+// The known key a slip of a letter or two away, when one is; DRIVE keys
+// are not suggested, their letter being the sysop's own.
+std::string SettingsWarnings::nearest_key(std::string_view word) const {
+  std::string best;
+  int best_distance = 3;
+  for (std::string_view key : known_keys_) {
+    const std::string_view name = key.substr(0, key.size() - 1);
+    const int distance = edit_distance(word, name);
+    if (distance < best_distance && 2 * distance < static_cast<int>(name.size())) {
+      best = std::string(key);
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) const {
+  auto it = std::find_if(seen_.begin(), seen_.end(),
+                         [&](const KeyLines& seen) { return seen.key == key; });
+  return it == seen_.end() ? nullptr : &*it;
+}
+
+void SettingsWarnings::report(Host& host, const Text& config_file) const {
+  const std::string head = "warning: " + config_file.str() + " ";
+  for (const std::string& warning : line_warnings_) print_note(host.console, head + warning);
+  for (const KeyLines& seen : seen_) {
+    if (seen.lines.size() < 2) continue;
+    print_note(host.console, head + "lines " + line_list(seen.lines) + " each give " + seen.key +
+                                 "; line " + std::to_string(seen.lines.back()) + " counts.");
+  }
+  for (const NeededKey& needed : kNeededKeys) {
+    if (!(settings.*needed.field).empty()) continue;
+    const KeyLines* seen = find(needed.key);
+    const std::string where = seen == nullptr ? std::string(needed.key) + " is missing"
+                                              : "line " + std::to_string(seen->lines.back()) +
+                                                    ": " + needed.key + " is empty";
+    print_note(host.console, head + where + ": " + needed.consequence + ".");
+  }
+  for (const KeyLines& seen : seen_) {
+    if (seen.key.rfind("DRIVE", 0) != 0 || seen.value.empty()) continue;
+    const HostPlace place = host.dos.locate(std::string(1, seen.key[5]) + ":\\");
+    if (place.reach != HostPlace::Reach::kNoFolder &&
+        place.reach != HostPlace::Reach::kNotAFolder) {
+      continue;
+    }
+    print_note(host.console, head + "line " + std::to_string(seen.lines.back()) + ": " + seen.key +
+                                 " maps drive " + seen.key[5] + ": to " + place.drive_folder +
+                                 ", which does not exist.");
+  }
+}
+
+}  // namespace talvorin

@@ -1,0 +1,377 @@
+#include "dos/dry_run_dos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos_name.h"
+
+namespace talvorin {
+
+namespace {
+
+using Reach = HostPlace::Reach;
+
+constexpr uint32_t kCopyBlock = 65536;
+constexpr int kUniqueTries = 64;
+
+bool has_wildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The folder a name lies in, as a name locate takes: "." for the current one.
+std::string folder_of(std::string_view name) {
+  const std::string_view folder = directory_of(name);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+DosError reach_error(Reach reach) {
+  switch (reach) {
+    case Reach::kEmpty:
+      return kDosFileNotFound;
+    case Reach::kNoFolder:
+    case Reach::kNotAFolder:
+    case Reach::kUnmappedDrive:
+    case Reach::kTooLong:
+      return kDosPathNotFound;
+    default:
+      return kDosOk;
+  }
+}
+
+}  // namespace
+
+DryRunDos::~DryRunDos() {
+  for (auto& [handle, open] : handles_) {
+    if (open.target != 0) target_.close(open.target);
+  }
+}
+
+DosError DryRunDos::key_of(std::string_view name, std::string* key) {
+  DosError error = target_.true_name(name, key);
+  if (error != kDosOk) key->clear();
+  return error;
+}
+
+DryRunDos::Entry* DryRunDos::entry(const std::string& key) {
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool DryRunDos::exists(const std::string& key, std::string_view name) {
+  if (const Entry* e = entry(key)) return e->file != nullptr || !e->target_name.empty();
+  return target_file(name) == kDosOk;
+}
+
+// Not find_first: the run also names files by their true names, which it
+// takes for wildcards.
+DosError DryRunDos::target_file(std::string_view name) {
+  uint8_t attributes = 0;
+  DosError error = target_.get_attributes(name, &attributes);
+  if (error == kDosOk && (attributes & kAttributeDirectory) != 0) error = kDosFileNotFound;
+  return error;
+}
+
+DosError DryRunDos::may_make(std::string_view name) {
+  const HostPlace place = target_.locate(name);
+  if (DosError error = reach_error(place.reach)) return error;
+  if (place.reach == Reach::kFound && (place.is_folder || place.is_special))
+    return kDosAccessDenied;
+  if (place.reach == Reach::kUnknown) return kDosOk;
+  return place.writable ? kDosOk : kDosAccessDenied;
+}
+
+DosError DryRunDos::may_write(std::string_view name) {
+  const HostPlace place = target_.locate(name);
+  if (place.reach != Reach::kFound) return kDosOk;
+  if (place.is_folder || place.is_special || place.read_only || !place.writable) {
+    return kDosAccessDenied;
+  }
+  return kDosOk;
+}
+
+DosError DryRunDos::may_change(std::string_view name) {
+  if (DosError error = may_write(name)) return error;
+  const HostPlace folder = target_.locate(folder_of(name));
+  if (folder.reach == Reach::kFound && !folder.writable) return kDosAccessDenied;
+  // The run changes a file by name only when no other program holds it.
+  DosHandle probe = 0;
+  DosError error = target_.open(name, open_mode(kReadOnly, kDenyAll), &probe);
+  if (error == kDosOk) target_.close(probe);
+  return error == kDosSharingViolation ? error : kDosOk;
+}
+
+DosHandle DryRunDos::add(Open open) {
+  while (next_handle_ == 0 || handles_.count(next_handle_) != 0) ++next_handle_;
+  const DosHandle handle = next_handle_++;
+  handles_[handle] = std::move(open);
+  return handle;
+}
+
+DosError DryRunDos::make(const std::string& key, uint8_t attribute, DosHandle* handle) {
+  auto file = std::make_shared<MemoryFile>();
+  file->attributes = attribute;
+  entries_[key] = Entry{file, ""};
+  *handle = add(Open{key, file, 0, 0, true, ""});
+  return kDosOk;
+}
+
+DosError DryRunDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+  *handle = 0;
+  std::string key;
+  if (DosError error = key_of(name, &key)) return error;
+  const bool writing = access_of(mode) != kReadOnly;
+  const uint8_t reading = open_mode(kReadOnly, share_of(mode));
+  std::string target_name(name);
+  if (Entry* e = entry(key)) {
+    if (e->file != nullptr) {
+      if (writing && (e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
+      *handle = add(Open{key, e->file, 0, 0, writing, ""});
+      return kDosOk;
+    }
+    if (e->target_name.empty()) return kDosFileNotFound;
+    target_name = e->target_name;
+  }
+  DosHandle opened = 0;
+  if (DosError error = target_.open(target_name, reading, &opened)) return error;
+  if (DosError refused = writing ? may_write(target_name) : kDosOk) {
+    target_.close(opened);
+    return refused;
+  }
+  *handle = add(Open{key, nullptr, opened, 0, writing, ""});
+  return kDosOk;
+}
+
+DosError DryRunDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  *handle = 0;
+  std::string key;
+  if (DosError error = key_of(name, &key)) return error;
+  if (Entry* e = entry(key); e != nullptr && e->file != nullptr) {
+    if ((e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
+  } else if (e == nullptr && target_file(name) == kDosOk) {
+    if (DosError error = may_change(name)) return error;
+  } else if (DosError error = may_make(name)) {
+    return error;
+  }
+  return make(key, attribute, handle);
+}
+
+DosError DryRunDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+  *handle = 0;
+  std::string key;
+  if (DosError error = key_of(name, &key)) return error;
+  if (exists(key, name)) return kDosFileExists;
+  if (DosError error = may_make(name)) return error;
+  return make(key, attribute, handle);
+}
+
+DosError DryRunDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                                  std::string* name) {
+  *handle = 0;
+  std::string prefix(directory);
+  if (!prefix.empty()) {
+    const HostPlace folder = target_.locate(prefix);
+    if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
+    const char last = prefix.back();
+    if (last != '\\' && last != '/' && last != ':') prefix += '\\';
+  }
+  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
+    char unique[9];
+    std::snprintf(unique, sizeof unique, "%08X", 0xD0000000u + ++next_unique_);
+    const std::string candidate = prefix + unique;
+    std::string key;
+    if (DosError error = key_of(candidate, &key)) return error;
+    if (exists(key, candidate)) continue;
+    if (DosError error = may_make(candidate)) return error;
+    *name = candidate;
+    return make(key, attribute, handle);
+  }
+  return kDosFileExists;
+}
+
+DosError DryRunDos::close(DosHandle handle) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  DosError error = it->second.target != 0 ? target_.close(it->second.target) : kDosOk;
+  handles_.erase(it);
+  return error;
+}
+
+DosError DryRunDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  Open& open = it->second;
+  if (open.file == nullptr) return target_.read(open.target, buffer, count, done);
+  const std::string& bytes = open.file->bytes;
+  if (open.position < bytes.size()) {
+    *done = std::min<uint32_t>(count, static_cast<uint32_t>(bytes.size() - open.position));
+    std::memcpy(buffer, bytes.data() + open.position, *done);
+  }
+  open.position += *done;
+  return kDosOk;
+}
+
+DosError DryRunDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  Open& open = it->second;
+  if (!open.writable) return kDosAccessDenied;
+  if (DosError error = copy_into_memory(open)) return error;
+  std::string& bytes = open.file->bytes;
+  if (bytes.size() < open.position + count) bytes.resize(open.position + count);
+  std::memcpy(bytes.data() + open.position, buffer, count);
+  open.position += count;
+  *done = count;
+  return kDosOk;
+}
+
+DosError DryRunDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  Open& open = it->second;
+  if (open.file == nullptr) return target_.seek(open.target, origin, offset, position);
+  int64_t base = 0;
+  if (origin == kSeekCurrent) base = open.position;
+  if (origin == kSeekEnd) base = static_cast<int64_t>(open.file->bytes.size());
+  if (origin > kSeekEnd) return kDosInvalidFunction;
+  if (base + offset < 0) return kDosNegativeSeek;
+  open.position = static_cast<uint32_t>(base + offset);
+  *position = open.position;
+  return kDosOk;
+}
+
+DosError DryRunDos::remove(std::string_view name) {
+  std::string key;
+  if (DosError error = key_of(name, &key)) return error;
+  if (Entry* e = entry(key)) {
+    if (e->file == nullptr && e->target_name.empty()) return kDosFileNotFound;
+    if (e->file != nullptr && (e->file->attributes & kAttributeReadOnly) != 0) {
+      return kDosAccessDenied;
+    }
+    *e = Entry{};
+    return kDosOk;
+  }
+  if (DosError error = target_file(name)) return error;
+  if (DosError error = may_change(name)) return error;
+  entries_[key] = Entry{};
+  return kDosOk;
+}
+
+DosError DryRunDos::replace(std::string_view from, std::string_view to) {
+  std::string from_key;
+  std::string to_key;
+  if (DosError error = key_of(from, &from_key)) return error;
+  if (DosError error = key_of(to, &to_key)) return error;
+  Entry moved;
+  if (const Entry* e = entry(from_key)) {
+    if (e->file == nullptr && e->target_name.empty()) return kDosFileNotFound;
+    moved = *e;
+  } else {
+    if (DosError error = target_file(from)) return error;
+    if (DosError error = may_change(from)) return error;
+    moved.target_name = from_key;
+  }
+  if (const Entry* e = entry(to_key)) {
+    if (e->file != nullptr && (e->file->attributes & kAttributeReadOnly) != 0) {
+      return kDosAccessDenied;
+    }
+  } else if (target_file(to) == kDosOk) {
+    if (DosError error = may_change(to)) return error;
+  } else if (DosError error = may_make(to)) {
+    return error;
+  }
+  entries_[from_key] = Entry{};
+  entries_[to_key] = moved;
+  return kDosOk;
+}
+
+DosError DryRunDos::true_name(std::string_view name, std::string* true_name) {
+  return target_.true_name(name, true_name);
+}
+
+DosError DryRunDos::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  const HostPlace folder = target_.locate(directory.empty() ? "." : directory);
+  if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
+  *handle = add(Open{"", std::make_shared<MemoryFile>(), 0, 0, false, ""});
+  return kDosOk;
+}
+
+DosError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
+  std::string key;
+  if (has_wildcard(name) || key_of(name, &key) != kDosOk) {
+    return target_.find_first(name, attribute);
+  }
+  if (const Entry* e = entry(key)) {
+    return e->file != nullptr || !e->target_name.empty() ? kDosOk : kDosFileNotFound;
+  }
+  return target_.find_first(name, attribute);
+}
+
+DosError DryRunDos::get_attributes(std::string_view name, uint8_t* attributes) {
+  *attributes = 0;
+  std::string key;
+  if (key_of(name, &key) != kDosOk) return target_.get_attributes(name, attributes);
+  if (const Entry* e = entry(key)) {
+    if (e->file != nullptr) {
+      *attributes = e->file->attributes | kAttributeArchive;
+      return kDosOk;
+    }
+    if (e->target_name.empty()) return kDosFileNotFound;
+    return target_.get_attributes(e->target_name, attributes);
+  }
+  return target_.get_attributes(name, attributes);
+}
+
+DosError DryRunDos::get_time(DosHandle handle, DosFileTime* time) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  if (it->second.file == nullptr) return target_.get_time(it->second.target, time);
+  *time = it->second.file->time;
+  return kDosOk;
+}
+
+DosError DryRunDos::set_time(DosHandle handle, DosFileTime time) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  if (DosError error = copy_into_memory(it->second)) return error;
+  it->second.file->time = time;
+  return kDosOk;
+}
+
+DosError DryRunDos::map_view(DosHandle handle, MappedView* view) {
+  *view = MappedView{};
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  Open& open = it->second;
+  if (open.file == nullptr) return target_.map_view(open.target, view);
+  open.view = open.file->bytes;  // the file as it is now
+  *view = {reinterpret_cast<const uint8_t*>(open.view.data()), open.view.size()};
+  return kDosOk;
+}
+
+DosError DryRunDos::copy_into_memory(Open& open) {
+  if (open.file != nullptr) return kDosOk;
+  auto file = std::make_shared<MemoryFile>();
+  uint32_t position = 0;
+  uint32_t start = 0;
+  DosError error = target_.seek(open.target, kSeekCurrent, 0, &position);
+  if (error == kDosOk) error = target_.seek(open.target, kSeekStart, 0, &start);
+  std::string block(kCopyBlock, '\0');
+  for (uint32_t done = kCopyBlock; error == kDosOk && done == kCopyBlock;) {
+    error = target_.read(open.target, block.data(), kCopyBlock, &done);
+    file->bytes.append(block.data(), done);
+  }
+  if (error == kDosOk) error = target_.get_time(open.target, &file->time);
+  if (error != kDosOk) return error;
+  target_.close(open.target);
+  open.target = 0;
+  open.file = file;
+  open.position = position;
+  entries_[open.key] = Entry{file, ""};
+  return kDosOk;
+}
+
+}  // namespace talvorin

@@ -1,0 +1,114 @@
+#ifndef TALVORIN_DOS_DRY_RUN_DOS_H_
+#define TALVORIN_DOS_DRY_RUN_DOS_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_services.h"
+
+namespace talvorin {
+
+// The DOS services of a run that must change nothing: every file is read
+// from the target as the run would read it, and everything the run writes,
+// creates, moves or removes is kept in memory, so that later calls of the
+// run see its own changes while the target sees only reads. Where the run
+// would change the target, the target's answer is foretold from what it
+// says without trying: a read-only file or a folder this user may not
+// change refuses with 5, a missing folder with 3, a file that another
+// program holds in a sharing mode that refuses the change with 32 (asked
+// by an open for reading in that mode, closed again at once). A directory
+// lock keeps nothing out and leaves nothing behind. What cannot be foretold
+// (a full disk) is not.
+class DryRunDos : public DosServices {
+ public:
+  explicit DryRunDos(DosServices& target) : target_(target) {}
+  ~DryRunDos() override;
+  DryRunDos(const DryRunDos&) = delete;
+  DryRunDos& operator=(const DryRunDos&) = delete;
+
+  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
+  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
+  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
+                         std::string* name) override;
+  DosError close(DosHandle handle) override;
+  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
+  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  DosError remove(std::string_view name) override;
+  DosError replace(std::string_view from, std::string_view to) override;
+  DosError true_name(std::string_view name, std::string* true_name) override;
+  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
+  DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
+  DosError get_time(DosHandle handle, DosFileTime* time) override;
+  DosError set_time(DosHandle handle, DosFileTime time) override;
+  DosError map_view(DosHandle handle, MappedView* view) override;
+  uint16_t version() override { return target_.version(); }
+  DosDate today() override { return target_.today(); }
+  void map_drive(char letter, std::string_view host_directory,
+                 std::string_view relative_to) override {
+    target_.map_drive(letter, host_directory, relative_to);
+  }
+  // Nothing is waited for: the check says what holds a file instead.
+  void set_wait(uint32_t) override {}
+  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
+    return target_.folder_names(directory, names);
+  }
+  HostPlace locate(std::string_view name) override { return target_.locate(name); }
+
+ private:
+  struct MemoryFile {
+    std::string bytes;
+    DosFileTime time;
+    uint8_t attributes = 0;
+  };
+  // A name whose file the run has changed: the file it holds now (in
+  // memory, or a target file moved there), or none (removed, moved away).
+  struct Entry {
+    std::shared_ptr<MemoryFile> file;
+    std::string target_name;  // a target file moved to this name
+  };
+  struct Open {
+    std::string key;
+    std::shared_ptr<MemoryFile> file;  // null while the target's handle serves
+    DosHandle target = 0;
+    uint32_t position = 0;
+    bool writable = false;
+    std::string view;  // what map_view showed last
+  };
+
+  // The name's key: its true name on the target, else the name as given.
+  DosError key_of(std::string_view name, std::string* key);
+  // The entry of key; null when the run has not changed that name.
+  Entry* entry(const std::string& key);
+  bool exists(const std::string& key, std::string_view name);
+  // 0 when the target holds a file at name, else why not.
+  DosError target_file(std::string_view name);
+  // 0 when the target would let this user make a file at name.
+  DosError may_make(std::string_view name);
+  // 0 when the target would let the run write its file at name; 5 for a
+  // read-only file, no regular file, or one this user may not write.
+  DosError may_write(std::string_view name);
+  // 0 when the target would let the run remove its file at name or move
+  // another over it: may_write, a folder that lets it, and no other
+  // program holding the file.
+  DosError may_change(std::string_view name);
+  DosError make(const std::string& key, uint8_t attribute, DosHandle* handle);
+  DosHandle add(Open open);
+  // Turns a handle on a target file into one on its copy in memory.
+  DosError copy_into_memory(Open& open);
+
+  DosServices& target_;
+  std::map<std::string, Entry> entries_;
+  std::map<DosHandle, Open> handles_;
+  DosHandle next_handle_ = 5;
+  uint32_t next_unique_ = 0;
+};
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DOS_DRY_RUN_DOS_H_

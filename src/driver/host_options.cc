@@ -1,0 +1,71 @@
+#include "driver/host_options.h"
+
+#include <string_view>
+
+namespace talvorin {
+
+namespace {
+
+constexpr std::string_view kWaitPrefix = "--wait=";
+
+bool read_seconds(std::string_view digits, uint32_t* seconds) {
+  if (digits.empty() || digits.size() > 5) return false;
+  uint32_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (value > kLongestWait) return false;
+  *seconds = value;
+  return true;
+}
+
+// Takes one option word; false for a word that is none.
+bool take_option(std::string_view word, HostOptions* options) {
+  if (word == "--help") {
+    options->help = true;
+  } else if (word == "--version") {
+    options->version = true;
+  } else if (word == "--check") {
+    options->check = true;
+  } else if (word == "--if-changed") {
+    options->if_changed = true;
+  } else if (word.substr(0, kWaitPrefix.size()) == kWaitPrefix) {
+    return read_seconds(word.substr(kWaitPrefix.size()), &options->wait_seconds);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HostOptions parse_host_options(const Text& tail) {
+  HostOptions options;
+  std::string_view rest = tail.view();
+  bool first = true;
+  for (;;) {
+    // Blanks part the words, as in the DOS tail; a tab does not.
+    std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+      rest = {};
+      break;
+    }
+    std::string_view word = rest.substr(start, rest.find(' ', start) - start);
+    if (first && (word == "-h" || word == "-V")) {
+      (word == "-h" ? options.help : options.version) = true;
+    } else if (word.substr(0, 2) != "--") {
+      break;
+    } else if (word != "--" && !take_option(word, &options)) {
+      options.wrong_word = std::string(word);
+      break;
+    }
+    first = false;
+    rest = rest.substr(start + word.size());
+    if (word == "--") break;
+  }
+  options.dos_tail = Text(rest);
+  return options;
+}
+
+}  // namespace talvorin

@@ -1,0 +1,35 @@
+#ifndef TALVORIN_DRIVER_HOST_OPTIONS_H_
+#define TALVORIN_DRIVER_HOST_OPTIONS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "text/text.h"
+
+namespace talvorin {
+
+// The words at the front of the command line that begin with "--" (and
+// "-h" or "-V" as the first word): what the host's users ask of the run.
+// The DOS command tail follows them.
+struct HostOptions {
+  bool help = false;
+  bool version = false;
+  bool check = false;
+  bool if_changed = false;
+  uint32_t wait_seconds = 0;
+  // The tail after the options, as given.
+  Text dos_tail;
+  // The word that is no option, or no right one; empty when all are.
+  std::string wrong_word;
+};
+
+// The longest wait --wait takes: a day.
+inline constexpr uint32_t kLongestWait = 86400;
+
+// Takes the options off the front of the tail. "--" ends them, so that a
+// configuration file whose name begins with "--" can still be named.
+HostOptions parse_host_options(const Text& tail);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DRIVER_HOST_OPTIONS_H_

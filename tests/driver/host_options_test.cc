@@ -1,0 +1,57 @@
+#include "driver/host_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace talvorin {
+namespace {
+
+struct OptionCase {
+  const char* tail;
+  const char* expected;  // the options taken, then "|" and the DOS tail left
+};
+
+std::string taken(const HostOptions& options) {
+  std::string text;
+  if (!options.wrong_word.empty()) return "wrong " + options.wrong_word;
+  if (options.help) text += "help ";
+  if (options.version) text += "version ";
+  if (options.check) text += "check ";
+  if (options.if_changed) text += "if-changed ";
+  if (options.wait_seconds != 0) text += "wait " + std::to_string(options.wait_seconds) + " ";
+  return text + "|" + options.dos_tail.str();
+}
+
+// Only words at the front that begin with "--", and "-h" and "-V" as the
+// first word, are the host's; the rest is the DOS tail as given.
+TEST(HostOptionsTest, TakesTheFrontWords) {
+  const OptionCase cases[] = {
+      {"TALVORIN.CFG /B", "|TALVORIN.CFG /B"},
+      {" conf.cfg  --check", "| conf.cfg  --check"},
+      {"", "|"},
+      {"--check TALVORIN.CFG", "check | TALVORIN.CFG"},
+      {"--if-changed --wait=60 /srv/bbs/T.CFG", "if-changed wait 60 | /srv/bbs/T.CFG"},
+      {"--wait=0 T.CFG", "| T.CFG"},
+      {"--wait=86400 T.CFG", "wait 86400 | T.CFG"},
+      {"--help", "help |"},
+      {"-h /B", "help | /B"},
+      {"-V", "version |"},
+      {"--check -h", "check | -h"},
+      {"-- --odd.cfg", "| --odd.cfg"},
+      {"--CHECK T.CFG", "wrong --CHECK"},
+      {"--HELP", "wrong --HELP"},
+      {"--check\tT.CFG", "wrong --check\tT.CFG"},
+      {"--wait T.CFG", "wrong --wait"},
+      {"--wait= T.CFG", "wrong --wait="},
+      {"--wait=86401 T.CFG", "wrong --wait=86401"},
+      {"--wait=-1 T.CFG", "wrong --wait=-1"},
+      {"--wait=1x T.CFG", "wrong --wait=1x"},
+  };
+  for (const OptionCase& c : cases) {
+    EXPECT_EQ(taken(parse_host_options(Text(c.tail))), c.expected) << c.tail;
+  }
+}
+
+}  // namespace
+}  // namespace talvorin

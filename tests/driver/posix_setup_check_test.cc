@@ -1,0 +1,237 @@
+// --check: everything a run reads, nothing written, and what a run would meet.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "host/native_host.h"
+#include "host/posix/posix_dos_services.h"
+#include "support/board_snapshot.h"
+#include "support/example_board.h"
+#include "support/faulty_dos_services.h"
+#include "support/program_run.h"
+#include "support/string_console.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+const char kDone[] = "result: a run now ends \"Done!\"\n";
+
+void replace_line(const ScopedTempDir& dir, const std::string& name, const std::string& from,
+                  const std::string& to) {
+  std::string text = dir.read_file(name);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  dir.write_file(name, text.replace(at, from.size(), to));
+}
+
+// A whole check on services that fail every call that would write, create,
+// rename, remove, set a time or lock: none is made.
+TEST(SetupCheckTest, MakesNoWriteSideCall) {
+  for (bool built : {false, true}) {
+    ScopedTempDir dir;
+    copy_example(dir);
+    dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
+    if (built) {
+      ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
+    }
+    ScopedCurrentDirectory here(dir.path());
+    std::unique_ptr<DosServices> native = make_native_dos_services();
+    FaultyDosServices faulty(*native);
+    for (DosService service :
+         {DosService::kCreate, DosService::kCreateNew, DosService::kCreateUnique,
+          DosService::kWrite, DosService::kReplace, DosService::kRemove, DosService::kSetTime,
+          DosService::kLockDirectory}) {
+      faulty.fail_from(service, 1, kDosGeneralFailure);
+    }
+    StringConsole console;
+    EXPECT_EQ(run_program("--check TALVORIN.CFG", faulty, console), 0) << built;
+    EXPECT_EQ(faulty.faults_fired(), 0) << built;
+    EXPECT_EQ(faulty.open_handles(), 0) << built;
+    EXPECT_NE(console.output().find(kDone), std::string::npos) << console.output();
+    EXPECT_EQ(console.output().find('\r'), std::string::npos);
+    EXPECT_EQ(console.notes(), "");
+  }
+}
+
+struct CheckCase {
+  const char* name;
+  std::function<void(const ScopedTempDir&)> setup;
+  int status;
+  std::vector<std::string> reported;  // lines, or parts of lines, of the report
+};
+
+class SetupCheckBoardTest : public ::testing::TestWithParam<CheckCase> {};
+
+// Whatever the board, the tree keeps its names, bytes and times, and the
+// report says what a run would meet.
+TEST_P(SetupCheckBoardTest, ReportsAndWritesNothing) {
+  const CheckCase& c = GetParam();
+  ScopedTempDir dir;
+  copy_example(dir);
+  c.setup(dir);
+  const BoardTree before = take_tree(dir.path());
+  ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
+  EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
+  EXPECT_EQ(run.status, c.status) << run.output;
+  EXPECT_EQ(run.errors, "");
+  for (const std::string& part : c.reported) {
+    EXPECT_NE(run.output.find(part), std::string::npos) << part << "\nin:\n" << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SetupCheckBoardTest,
+    ::testing::Values(
+        CheckCase{
+            "NewBoard",
+            [](const ScopedTempDir&) {},
+            0,
+            {"check of TALVORIN.CFG: nothing is written\n",
+             "  TALVORIN.CFG (configuration file): TALVORIN.CFG, found, readable, writable\n",
+             "  C:\\PCB\\TALVORIN\\CNAMES.DBF (database): ", "/PCB/TALVORIN/CNAMES.DBF, missing\n",
+             "  C:\\PCB\\GEN\\ (CNFN file's folder): ", "/PCB/GEN, a folder, writable\n",
+             "PCBoard version line: *** PCBoard Version 14.5 & 15.0 data file ***\n",
+             "conferences: line 108 of PCBOARD.DAT gives 13 as the highest number, so a "
+             "build takes 14; the CNAMES file holds 14 (7674 bytes)\n",
+             "database: a run now builds it, for CNAMES.DBF is missing\n",
+             "display files PCBoard shows in place of the CNFN file: none\n", "warnings: none\n",
+             kDone}},
+        CheckCase{"BuiltBoard",
+                  [](const ScopedTempDir& dir) {
+                    ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
+                  },
+                  0,
+                  {"database: a run now uses it as it is\n",
+                   "CNFN.BAK (backup): ", "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
+        CheckCase{
+            "MisspeltKey",
+            [](const ScopedTempDir& dir) { replace_line(dir, "TALVORIN.CFG", "CNFN=", "CNFM="); },
+            1,
+            {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
+             "ignored; did you mean CNFN=?\n",
+             "  TALVORIN.CFG CNFN= is missing: the run cannot name the menu it writes.\n",
+             "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
+        CheckCase{"WarningsOnly",
+                  [](const ScopedTempDir& dir) {
+                    replace_line(dir, "TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
+                  },
+                  0,
+                  {"  TALVORIN.CFG line 7: SORT= is ignored, for no blank may stand before its "
+                   "\"=\".\n",
+                   "  TALVORIN.CFG lines 8 and 9 each give LIST=; line 9 counts.\n", kDone}},
+        CheckCase{"DriveFolderMissing",
+                  [](const ScopedTempDir& dir) {
+                    replace_line(dir, "TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
+                  },
+                  1,
+                  {"DRIVEC= maps drive C: to gone, which does not exist.\n",
+                   "  Error, PCBOARD.DAT filename does not exist.\n"}},
+        CheckCase{"NotPcboard145",
+                  [](const ScopedTempDir& dir) {
+                    replace_line(dir, "PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
+                  },
+                  1,
+                  {"PCBoard version line: *** PCBoard Version 15.0 data file ***\n",
+                   "  Error, incorrect PCBoard(tm) version.\n"}},
+        CheckCase{"CnamesFileMissing",
+                  [](const ScopedTempDir& dir) {
+                    ASSERT_EQ(remove(dir.file("PCB/CNAMES.@@@").c_str()), 0);
+                  },
+                  1,
+                  {"/PCB/CNAMES.@@@, missing\n", "; the CNAMES file cannot be read\n",
+                   "  Error opening C:\\PCB\\CNAMES.@@@, #2.\n",
+                   "  file not found (DOS error 2): correct the name, or put the file there.\n"}},
+        CheckCase{"ShortCnamesFile",
+                  [](const ScopedTempDir& dir) {
+                    dir.write_file("PCB/CNAMES.@@@",
+                                   dir.read_file("PCB/CNAMES.@@@").substr(0, 2 + 548 * 12));
+                  },
+                  0,
+                  {"the CNAMES file holds 12 (6578 bytes), so a build takes the last 2 as empty "
+                   "conferences\n",
+                   kDone}},
+        CheckCase{
+            "MenuFolderMissing",
+            [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/GEN").c_str()), 0); },
+            1,
+            {"  Error creating C:\\PCB\\GEN\\CNFN, #3.\n",
+             "  path not found (DOS error 3): create the missing folder, map the drive with "
+             "a DRIVE line, or correct the name.\n"}},
+        CheckCase{"ReadOnlyOldMenu",
+                  [](const ScopedTempDir& dir) {
+                    dir.write_file("PCB/GEN/CNFN", "old menu\r\n");
+                    ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
+                  },
+                  1,
+                  {"/PCB/GEN/CNFN, found, readable, read-only\n",
+                   "  Error creating C:\\PCB\\GEN\\CNFN, #80.\n"}},
+        CheckCase{"OldGraphicsMenu",
+                  [](const ScopedTempDir& dir) { dir.write_file("PCB/GEN/cnfng", "old\r\n"); },
+                  0,
+                  {"display files PCBoard shows in place of the CNFN file:\n"
+                   "  C:\\PCB\\GEN\\cnfng: to callers in graphics mode\n",
+                   "warnings: none\n", kDone}},
+        CheckCase{"DamagedTable",
+                  [](const ScopedTempDir& dir) {
+                    ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
+                    dir.write_file("PCB/TALVORIN/CNAMES.DBF", "not a table");
+                  },
+                  1,
+                  {"database: a run now uses it as it is\n", "  Runtime: Error #000256\n",
+                   "run with /B to rebuild the database"}},
+        CheckCase{"NoConfigurationFile",
+                  [](const ScopedTempDir& dir) {
+                    ASSERT_EQ(remove(dir.file("TALVORIN.CFG").c_str()), 0);
+                  },
+                  1,
+                  {"  TALVORIN.CFG (configuration file): TALVORIN.CFG, missing\n",
+                   "  the usage text, for no configuration file of that name is found\n"
+                   "  TALVORIN.CFG: no such file.\n"}},
+        CheckCase{
+            "DatabaseFolderMissing",
+            [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/TALVORIN").c_str()), 0); },
+            1,
+            {"  Runtime: Error #000003\n"}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+// A table that another run holds is named so, and the run it would meet.
+TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
+  ScopedTempDir dir;
+  copy_example(dir);
+  ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
+  PosixDosServices other;
+  DosHandle held = 0;
+  ASSERT_EQ(other.open(dir.file("PCB/TALVORIN/CNAMES.DBF"), open_mode(kReadWrite, kDenyAll), &held),
+            kDosOk);
+  ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("/PCB/TALVORIN/CNAMES.DBF, found, held by another run, writable\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("  Runtime: Error #000261\n"), std::string::npos) << run.output;
+  EXPECT_EQ(other.close(held), kDosOk);
+}
+
+// Options stay a usage matter: one line, status 2, nothing read or written.
+TEST(SetupCheckTest, UnknownOptionIsAUsageError) {
+  ScopedTempDir dir;
+  copy_example(dir);
+  const BoardTree before = take_tree(dir.path());
+  for (const char* option : {"--chek", "--wait=soon"}) {
+    ProgramRun run = run_talvorin(dir.path(), {option, "TALVORIN.CFG"});
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_EQ(run.output, "") << option;
+    EXPECT_EQ(run.errors.rfind(std::string("talvorin: ") + option, 0), 0u) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  }
+  EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
+}
+
+}  // namespace
+}  // namespace talvorin
