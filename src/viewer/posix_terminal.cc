@@ -40,12 +40,15 @@ bool byte_within(int milliseconds) {
 
 class PosixTerminal : public ViewerTerminal {
  public:
-  PosixTerminal() : interactive_(isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {}
+  PosixTerminal()
+      : output_is_terminal_(isatty(STDOUT_FILENO) == 1),
+        interactive_(output_is_terminal_ && isatty(STDIN_FILENO) == 1) {}
   ~PosixTerminal() override { restore_mode(); }
 
   void write(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
   void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
   bool interactive() const override { return interactive_; }
+  bool output_is_terminal() const override { return output_is_terminal_; }
 
   void hold_keys() override {
     if (interactive_ && !raw_mode_on) enter_raw_mode();
@@ -84,6 +87,7 @@ class PosixTerminal : public ViewerTerminal {
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode_on = 1;
   }
 
+  bool output_is_terminal_;
   bool interactive_;
 };
 

@@ -20,6 +20,8 @@ class ViewerTerminal {
   // True when standard input and output are both a terminal: screens then
   // wait at their prompts for a key.
   virtual bool interactive() const = 0;
+  // True when standard output is a terminal, whatever the input is.
+  virtual bool output_is_terminal() const = 0;
   // From now on keys wait for read_key, unseen, and Ctrl-C is a key: called
   // before the first screen, so a key pressed while it is drawn is no signal.
   virtual void hold_keys() = 0;

@@ -45,6 +45,7 @@ class WindowsTerminal : public ViewerTerminal {
     write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
   bool interactive() const override { return interactive_; }
+  bool output_is_terminal() const override { return console_; }
 
   // The console echoes no key until it is read, and _getch reads it raw.
   void hold_keys() override {}

@@ -32,7 +32,8 @@ inline std::string row_text(const Screen& screen, int row) {
 }
 
 // A terminal that keeps what is written to it and hands out keys given in
-// advance; with none left, the input has ended.
+// advance; with none left, the input has ended. Its output is a terminal
+// when it is interactive.
 class StringTerminal : public ViewerTerminal {
  public:
   explicit StringTerminal(bool interactive = false, std::string keys = "")
@@ -41,6 +42,7 @@ class StringTerminal : public ViewerTerminal {
   void write(std::string_view bytes) override { output_.append(bytes); }
   void write_error(std::string_view bytes) override { errors_.append(bytes); }
   bool interactive() const override { return interactive_; }
+  bool output_is_terminal() const override { return interactive_; }
   void hold_keys() override {
     if (held_after_ < 0) held_after_ = static_cast<int>(output_.size());
   }

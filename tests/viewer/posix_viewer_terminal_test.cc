@@ -1,0 +1,93 @@
+// The built cnfnview on terminals of several kinds and sizes, and through a
+// pipe: when it colours, what a terminal shows of its screens, and how it
+// leaves the terminal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "posix_terminal_run.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace talvorin {
+namespace {
+
+// An ANSI sequence that sets a colour; a reset alone sets none.
+constexpr std::string_view kColorSequence = "\x1b[0;";
+
+// run_binary with NO_COLOR set to no_color (nullptr: not set) for the run.
+ProgramRun run_in_pipe(const std::string& directory, const std::vector<std::string>& arguments,
+                       const char* no_color) {
+  const char* had = std::getenv("NO_COLOR");
+  const std::optional<std::string> saved =
+      had != nullptr ? std::optional<std::string>(had) : std::nullopt;
+  if (no_color != nullptr) {
+    setenv("NO_COLOR", no_color, 1);
+  } else {
+    unsetenv("NO_COLOR");
+  }
+  ProgramRun run = run_binary(CNFNVIEW_BINARY, directory, arguments);
+  if (saved) {
+    setenv("NO_COLOR", saved->c_str(), 1);
+  } else {
+    unsetenv("NO_COLOR");
+  }
+  return run;
+}
+
+TEST(ViewerTerminalTest, ColoursOnlyWhereAskedFor) {
+  ScopedTempDir dir;
+  dir.write_file("COLOURS", "@X1Fblue@X07 grey\r\n");
+  enum Output { pipe, terminal, terminal_without_input };
+  struct Case {
+    Output output;
+    std::vector<std::string> options;
+    const char* no_color;
+    bool colors;
+  };
+  const Case cases[] = {
+      {pipe, {}, nullptr, false},
+      {pipe, {"--color=auto"}, nullptr, false},
+      {pipe, {"--color"}, nullptr, true},
+      {pipe, {"--color=always"}, "1", true},
+      {terminal, {}, nullptr, true},
+      {terminal, {}, "1", false},
+      {terminal, {}, "", true},
+      {terminal, {"--color=auto"}, "1", false},
+      {terminal, {"--color=never"}, nullptr, false},
+      {terminal, {"--no-color"}, nullptr, false},
+      {terminal, {"--color=always"}, "1", true},
+      // Lines, not screens, but on a terminal.
+      {terminal_without_input, {}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("COLOURS");
+    std::string trace = c.output == pipe ? "pipe" : "terminal";
+    if (c.output == terminal_without_input) trace += " without input";
+    for (const std::string& word : c.options) trace += " " + word;
+    if (c.no_color != nullptr) trace += " NO_COLOR=\"" + std::string(c.no_color) + "\"";
+    SCOPED_TRACE(trace);
+    std::string output;
+    if (c.output == pipe) {
+      const ProgramRun run = run_in_pipe(dir.path(), arguments, c.no_color);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.errors, "");
+      output = run.output;
+    } else {
+      TerminalRun run(dir.path(), {.arguments = arguments,
+                                   .no_color = c.no_color,
+                                   .input_from_terminal = c.output == terminal});
+      EXPECT_EQ(run.exit_status(), 0);
+      output = run.output();
+    }
+    EXPECT_NE(output.find("grey"), std::string::npos) << output;
+    EXPECT_EQ(output.find(kColorSequence) != std::string::npos, c.colors) << output;
+  }
+}
+
+}  // namespace
+}  // namespace talvorin
