@@ -1,6 +1,7 @@
 #include "viewer/terminal_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "viewer/cp437.h"
 
@@ -14,10 +15,15 @@ constexpr int kSeparatorWidth = kScreenColumns;
 // The PC numbers its colours blue, green, red; ANSI red, green, blue.
 constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The colours sent on a row so far; none: the terminal's own, which need
+// not be the caller's grey on black.
+using SentColors = std::optional<Attribute>;
+
 // A blank shows only its background, so any foreground will do for it.
-bool looks_alike(Attribute current, const Cell& cell) {
-  if (current == cell.attribute) return true;
-  return shows_blank(cell) && background_of(current) == background_of(cell.attribute);
+bool looks_alike(SentColors current, const Cell& cell) {
+  if (!current) return false;
+  if (*current == cell.attribute) return true;
+  return shows_blank(cell) && background_of(*current) == background_of(cell.attribute);
 }
 
 // Without colours a blank is nothing at all.
@@ -34,18 +40,18 @@ int written_rows(const Screen& screen, bool colors) {
   return rows;
 }
 
-void append_row(std::string& out, const Screen& screen, int row, bool colors) {
-  Attribute current = kLightGreyOnBlack;
-  const int columns = written_columns(screen, row, colors);
+// The row's first cells, in their colours when colors is true.
+void append_cells(std::string& out, const Screen& screen, int row, int columns, bool colors) {
+  SentColors current;
   for (int column = 0; column < columns; ++column) {
     const Cell& cell = screen.at(row, column);
     if (colors && !looks_alike(current, cell)) {
       current = cell.attribute;
-      out += ansi_colors(current);
+      out += ansi_colors(cell.attribute);
     }
     out += cp437_utf8(cell.character);
   }
-  if (current != kLightGreyOnBlack) out += kReset;
+  if (current) out += kReset;
 }
 
 void append_number(std::string& out, int number) {
@@ -63,14 +69,11 @@ void move_cursor(std::string& out, int row, int column) {
 }  // namespace
 
 std::string ansi_colors(Attribute attribute) {
-  if (attribute == kLightGreyOnBlack) return std::string(kReset);
   const int foreground = foreground_of(attribute);
   std::string sequence = "\x1b[0;";
   append_number(sequence, (foreground < 8 ? 30 : 90) + kAnsiColor[foreground & 7]);
-  if (background_of(attribute) != 0) {
-    sequence += ";4";
-    append_number(sequence, kAnsiColor[background_of(attribute)]);
-  }
+  sequence += ";4";
+  append_number(sequence, kAnsiColor[background_of(attribute)]);
   if (blinks(attribute)) sequence += ";5";
   sequence += 'm';
   return sequence;
@@ -79,7 +82,7 @@ std::string ansi_colors(Attribute attribute) {
 void append_screen_lines(std::string& out, const Screen& screen, bool colors) {
   const int rows = written_rows(screen, colors);
   for (int row = 0; row < rows; ++row) {
-    append_row(out, screen, row, colors);
+    append_cells(out, screen, row, written_columns(screen, row, colors), colors);
     out += '\n';
   }
 }
@@ -91,11 +94,14 @@ void append_screen_separator(std::string& out) {
 
 void append_terminal_screen(std::string& out, const Screen& screen, bool colors) {
   out += kClearScreen;
-  const int rows = written_rows(screen, colors);
+  // In colour every cell goes out, the blanks too: the caller's screen is
+  // black where the terminal's own may be light.
+  const int rows = colors ? kScreenRows : written_rows(screen, colors);
   for (int row = 0; row < rows; ++row) {
-    if (written_columns(screen, row, colors) == 0) continue;
+    const int columns = colors ? kScreenColumns : written_columns(screen, row, colors);
+    if (columns == 0) continue;
     move_cursor(out, row, 0);
-    append_row(out, screen, row, colors);
+    append_cells(out, screen, row, columns, colors);
   }
   move_cursor(out, screen.cursor_row, screen.cursor_column);
 }
