@@ -1,6 +1,7 @@
 // The terminal of a POSIX host: the keys are read raw, without echo, and the
 // terminal is given back as it was on every ending.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,6 +50,11 @@ class PosixTerminal : public ViewerTerminal {
   void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
   bool interactive() const override { return interactive_; }
   bool output_is_terminal() const override { return output_is_terminal_; }
+  TerminalSize size() const override {
+    struct winsize size {};
+    if (!output_is_terminal_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row};
+  }
 
   void hold_keys() override {
     if (interactive_ && !raw_mode_on) enter_raw_mode();

@@ -1,6 +1,8 @@
 #ifndef TALVORIN_VIEWER_SCREEN_PAGER_H_
 #define TALVORIN_VIEWER_SCREEN_PAGER_H_
 
+#include <optional>
+
 #include "viewer/screen.h"
 #include "viewer/viewer_terminal.h"
 
@@ -14,7 +16,9 @@ enum class PromptKey { next, nonstop, quit, ignored };
 PromptKey prompt_key(int key);
 
 // Draws screens on an interactive terminal, each on a cleared screen, and
-// waits at every prompt for a key.
+// waits at every prompt for a key. A terminal smaller than the caller's
+// screen shows what it can hold, and once the pager is done a line on
+// standard error says so.
 class ScreenPager {
  public:
   ScreenPager(ViewerTerminal& terminal, bool colors) : terminal_(terminal), colors_(colors) {
@@ -27,11 +31,15 @@ class ScreenPager {
   void finish();
 
  private:
+  bool wait_for_key();
+
   ViewerTerminal& terminal_;
   bool colors_;
   bool nonstop_ = false;
   bool shown_ = false;
-  Screen last_;
+  Screen last_;  // as the caller sees it now: its prompt gone once answered
+  TerminalSize last_size_;
+  std::optional<TerminalSize> cut_at_;  // the first size that cut a screen
 };
 
 }  // namespace talvorin

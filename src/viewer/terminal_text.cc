@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kClearBelow = "\x1b[J";
 constexpr int kSeparatorWidth = kScreenColumns;
 // The PC numbers its colours blue, green, red; ANSI red, green, blue.
 constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -54,6 +55,27 @@ void append_cells(std::string& out, const Screen& screen, int row, int columns, 
   if (current) out += kReset;
 }
 
+// The rows of a screen that a terminal shows and how many columns of them.
+struct TerminalWindow {
+  int first_row = 0;
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  int terminal_rows = kScreenRows;
+};
+
+// A terminal too small shows the last rows, those up to the cursor (a
+// terminal that scrolled would show them too, and the prompt is there), and
+// the first columns. A size not known is taken as the caller's.
+TerminalWindow terminal_window(const Screen& screen, bool colors, TerminalSize size) {
+  TerminalWindow window;
+  if (size.columns > 0) window.columns = std::min(size.columns, kScreenColumns);
+  if (size.rows > 0) window.terminal_rows = size.rows;
+  window.rows = std::min(window.terminal_rows, kScreenRows);
+  const int needed = std::max(written_rows(screen, colors), screen.cursor_row + 1);
+  window.first_row = std::clamp(needed - window.rows, 0, screen.cursor_row);
+  return window;
+}
+
 void append_number(std::string& out, int number) {
   out += std::to_string(number);
 }
@@ -92,24 +114,46 @@ void append_screen_separator(std::string& out) {
   out += '\n';
 }
 
-void append_terminal_screen(std::string& out, const Screen& screen, bool colors) {
-  out += kClearScreen;
-  // In colour every cell goes out, the blanks too: the caller's screen is
-  // black where the terminal's own may be light.
-  const int rows = colors ? kScreenRows : written_rows(screen, colors);
-  for (int row = 0; row < rows; ++row) {
-    const int columns = colors ? kScreenColumns : written_columns(screen, row, colors);
-    if (columns == 0) continue;
-    move_cursor(out, row, 0);
-    append_cells(out, screen, row, columns, colors);
+bool fits_terminal(const Screen& screen, bool colors, TerminalSize size) {
+  const TerminalWindow window = terminal_window(screen, colors, size);
+  for (int row = 0; row < kScreenRows; ++row) {
+    const bool inside = row >= window.first_row && row < window.first_row + window.rows;
+    if (written_columns(screen, row, colors) > (inside ? window.columns : 0)) return false;
   }
-  move_cursor(out, screen.cursor_row, screen.cursor_column);
+  return true;
 }
 
-void append_terminal_end(std::string& out, const Screen& screen) {
+void append_terminal_screen(std::string& out, const Screen& screen, bool colors,
+                            TerminalSize size) {
+  const TerminalWindow window = terminal_window(screen, colors, size);
+  out += kClearScreen;
+  for (int i = 0; i < window.rows; ++i) {
+    const int row = window.first_row + i;
+    // In colour every cell goes out, the blanks too: the caller's screen is
+    // black where the terminal's own may be light.
+    const int columns =
+        colors ? window.columns : std::min(written_columns(screen, row, colors), window.columns);
+    if (columns == 0) continue;
+    move_cursor(out, i, 0);
+    append_cells(out, screen, row, columns, colors);
+  }
+  move_cursor(out, screen.cursor_row - window.first_row,
+              std::min(screen.cursor_column, window.columns - 1));
+}
+
+void append_terminal_end(std::string& out, const Screen& screen, bool colors, TerminalSize size) {
+  const TerminalWindow window = terminal_window(screen, colors, size);
+  const int below = std::max(written_rows(screen, colors) - window.first_row, 0);
   out += kReset;
-  move_cursor(out, std::max(used_rows(screen), screen.cursor_row + 1) - 1, 0);
-  out += "\r\n";
+  if (below < window.terminal_rows) {
+    // The blanks drawn there are the terminal's again.
+    move_cursor(out, below, 0);
+    out += kClearBelow;
+  } else {
+    // A screen that fills the terminal makes room by one row.
+    move_cursor(out, window.terminal_rows - 1, 0);
+    out += "\r\n";
+  }
 }
 
 }  // namespace talvorin

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "viewer/screen.h"
+#include "viewer/viewer_terminal.h"
 
 namespace talvorin {
 
@@ -20,13 +21,21 @@ void append_screen_lines(std::string& out, const Screen& screen, bool colors);
 // What stands between two screens in a pipe.
 void append_screen_separator(std::string& out);
 
-// The screen drawn on a cleared terminal of at least 80 x 25, the cursor
-// left where the screen's cursor stands; in colour, all of its cells.
-void append_terminal_screen(std::string& out, const Screen& screen, bool colors);
+// Whether a terminal of the size shows all that the screen shows.
+bool fits_terminal(const Screen& screen, bool colors, TerminalSize size);
 
-// Leaves a terminal after the screen last drawn: colours reset, the cursor on
-// a new line below what the screen shows.
-void append_terminal_end(std::string& out, const Screen& screen);
+// The screen drawn on a cleared terminal, the cursor left where the
+// screen's cursor stands; in colour, all of its cells. A terminal smaller
+// than 80 x 25 shows the last rows, up to the cursor's, and the first
+// columns, as many as it holds.
+void append_terminal_screen(std::string& out, const Screen& screen, bool colors, TerminalSize size);
+
+// Leaves a terminal after the screen last drawn on it, with the same size
+// (a prompt that was answered taken away): colours reset, the cursor at the
+// start of the first row below what the screen shows and the rows from
+// there cleared, every row above kept. Only a screen that fills the
+// terminal to its last row scrolls it by one.
+void append_terminal_end(std::string& out, const Screen& screen, bool colors, TerminalSize size);
 
 }  // namespace talvorin
 

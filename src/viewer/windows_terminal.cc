@@ -46,6 +46,13 @@ class WindowsTerminal : public ViewerTerminal {
   }
   bool interactive() const override { return interactive_; }
   bool output_is_terminal() const override { return console_; }
+  // The console window, not its buffer, which is taller.
+  TerminalSize size() const override {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!console_ || GetConsoleScreenBufferInfo(output_, &info) == 0) return {};
+    return {info.srWindow.Right - info.srWindow.Left + 1,
+            info.srWindow.Bottom - info.srWindow.Top + 1};
+  }
 
   // The console echoes no key until it is read, and _getch reads it raw.
   void hold_keys() override {}

@@ -3,6 +3,7 @@
 // leaves the terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "posix_terminal_run.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "support/terminal_emulator.h"
+#include "viewer/display_screens.h"
+#include "viewer_test_util.h"
 
 namespace talvorin {
 namespace {
@@ -86,6 +90,53 @@ TEST(ViewerTerminalTest, ColoursOnlyWhereAskedFor) {
     }
     EXPECT_NE(output.find("grey"), std::string::npos) << output;
     EXPECT_EQ(output.find(kColorSequence) != std::string::npos, c.colors) << output;
+  }
+}
+
+// A terminal smaller than the caller's screen shows the rows up to the
+// prompt and the first columns, never a picture wrapped or scrolled, and the
+// viewer says so once it is done; every row that shows anything stays when
+// it ends.
+TEST(ViewerTerminalTest, TerminalsOfEverySize) {
+  ScopedTempDir dir;
+  dir.write_file("FULL", full_screen_text() + "\r\n@CLS@two\r\n");
+  const Screen screen = screens_of(full_screen_text())[0];
+  Screen answered = screen;
+  answer_prompt(answered);
+  struct Case {
+    unsigned short columns;
+    unsigned short rows;
+    int first_row;
+    bool said;
+  };
+  const Case cases[] = {{60, 20, 5, true}, {80, 24, 1, true}, {80, 25, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const TerminalWindow window{c.first_row, c.rows, std::min<int>(c.columns, kScreenColumns)};
+    TerminalRun run(dir.path(), {.arguments = {"FULL"},
+                                 .columns = c.columns,
+                                 .rows = c.rows,
+                                 .errors_file = dir.file("errors")});
+    // The cursor after the prompt, the last of the drawing.
+    const std::string cursor = "\x1b[" + std::to_string(c.rows) + ";33H";
+    ASSERT_TRUE(run.wait_for(cursor)) << run.output();
+    TerminalEmulator shown(c.columns, c.rows);
+    shown.feed(run.output());
+    EXPECT_EQ(wrong_cells(shown, screen, true, window), "");
+    EXPECT_EQ(shown.scrolled(), 0);
+    EXPECT_TRUE(shown.unknown().empty());
+    run.press("q");
+    EXPECT_EQ(run.exit_status(), 0);
+    TerminalEmulator left(c.columns, c.rows);
+    left.feed(run.output());
+    EXPECT_EQ(left.scrolled(), 0);
+    EXPECT_EQ(wrong_cells(left, answered, true, {c.first_row, c.rows - 1, window.columns}), "");
+    EXPECT_EQ(left.cursor_row(), c.rows - 1);
+    EXPECT_EQ(left.row_text(c.rows - 1), "");
+    EXPECT_TRUE(run.echoes_whole_lines());
+    const std::string note = "cnfnview: the terminal is " + std::to_string(c.columns) + " x " +
+                             std::to_string(c.rows) + ", smaller than the caller's 80 x 25";
+    EXPECT_EQ(dir.read_file("errors").rfind(note, 0) == 0, c.said) << dir.read_file("errors");
   }
 }
 

@@ -65,8 +65,44 @@ TEST(ScreenPagerTest, QStops) {
   StringTerminal terminal(true, "q");
   EXPECT_EQ(page(terminal, kFourScreens), 1);
   EXPECT_EQ(terminal.output().find("two"), std::string::npos);
-  // The terminal is left below the screen.
-  EXPECT_TRUE(terminal.output().ends_with("\x1b[0m\x1b[1;1H\r\n"));
+}
+
+// The terminal is left below what the last screen shows; a prompt answered
+// shows no more, and its row is the terminal's again.
+TEST(ScreenPagerTest, LeavesTheTerminalBelowTheLastScreen) {
+  struct Case {
+    const char* text;
+    const char* keys;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"one@MORE@\r\n@CLS@two", "q", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\n@MORE@\r\n@CLS@two", "q", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\n@MORE@", "\r", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\ntwo\r\n", "", "\x1b[0m\x1b[3;1H\x1b[J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringTerminal terminal(true, c.keys);
+    page(terminal, c.text);
+    EXPECT_TRUE(terminal.output().ends_with(c.end)) << terminal.output();
+  }
+}
+
+// Once, after the last screen, so that the screens do not clear it away.
+TEST(ScreenPagerTest, SaysOnceThatATerminalIsTooSmall) {
+  const std::string wide = "@CLS@" + std::string(70, '=') + "@MORE@\r\n";
+  for (TerminalSize size : {TerminalSize{60, 20}, TerminalSize{80, 25}, TerminalSize{}}) {
+    SCOPED_TRACE(size.columns);
+    StringTerminal terminal(true, "\r\r");
+    terminal.set_size(size);
+    EXPECT_EQ(page(terminal, wide + wide + wide), 3);
+    EXPECT_EQ(terminal.errors(),
+              size.columns == 60 ? "cnfnview: the terminal is 60 x 20, smaller than the caller's "
+                                   "80 x 25: what did not fit was left out (a larger terminal, or "
+                                   "--html, shows every screen whole)\n"
+                                 : "");
+  }
 }
 
 // A key pressed while the first screen is drawn must reach the prompt, not

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "support/terminal_emulator.h"
-#include "viewer/cp437.h"
 #include "viewer_test_util.h"
 
 namespace talvorin {
@@ -61,49 +60,106 @@ TEST(TerminalTextTest, SeparatorIsOneRule) {
   EXPECT_EQ(separator, rule + "\n");
 }
 
-// What a terminal shows wrong of the screen, one line a cell; empty when
-// every cell shows its character, and in colour its colours, none of them
-// left to the terminal's own (a blank shows only its background).
-std::string wrong_cells(const TerminalEmulator& terminal, const Screen& screen, bool colors) {
-  std::string wrong;
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
-      const TerminalEmulator::Cell& shown = terminal.at(row, column);
-      const bool blank = shows_blank(cell);
-      const std::string where = std::to_string(row + 1) + "," + std::to_string(column + 1) + ": ";
-      if (shown.glyph != (blank ? " " : std::string(cp437_utf8(cell.character)))) {
-        wrong += where + "\"" + shown.glyph + "\"\n";
-      }
-      const int foreground = colors && !blank ? foreground_of(cell.attribute)
-                             : colors         ? shown.foreground
-                                              : TerminalEmulator::kDefaultColor;
-      const int background =
-          colors ? background_of(cell.attribute) : TerminalEmulator::kDefaultColor;
-      if (shown.foreground != foreground || shown.background != background ||
-          (!blank && shown.blink != (colors && blinks(cell.attribute)))) {
-        wrong += where + "colours " + std::to_string(shown.foreground) + " on " +
-                 std::to_string(shown.background) + "\n";
-      }
-    }
-  }
-  return wrong;
-}
-
 TEST(TerminalTextTest, TerminalScreenInTheColoursTheCodesName) {
   const Screen screen =
       screens_of("\r\n  @X0Fhi @X1Ebox\xb3 @X8Cblink@X07 grey\r\n@X70\tblack on grey\r\n@MORE@")[0];
   for (bool colors : {true, false}) {
     SCOPED_TRACE(colors ? "colours" : "none");
     std::string drawn = "\x1b[0;94;41mleft over";
-    append_terminal_screen(drawn, screen, colors);
+    append_terminal_screen(drawn, screen, colors, TerminalSize{});
     TerminalEmulator terminal(kScreenColumns, kScreenRows);
     terminal.feed(drawn);
-    EXPECT_EQ(wrong_cells(terminal, screen, colors), "");
+    EXPECT_EQ(wrong_cells(terminal, screen, colors, {}), "");
     EXPECT_EQ(terminal.cursor_row(), 3);
     EXPECT_EQ(terminal.cursor_column(), static_cast<int>(kMorePrompt.size()));
     EXPECT_EQ(terminal.scrolled(), 0);
     EXPECT_TRUE(terminal.unknown().empty());
+  }
+}
+
+// The same with the first row empty, as a conference menu has it.
+std::string menu_screen_text() {
+  std::string text = "@POFF@\r\n";
+  for (int row = 2; row <= 24; ++row) text += "row " + std::to_string(row) + "\r\n";
+  return text + "@MORE@";
+}
+
+// Text on every row, the last without a line end.
+std::string filled_screen_text() {
+  std::string text = "@POFF@";
+  for (int row = 1; row <= 25; ++row)
+    text += "row " + std::to_string(row) + (row < 25 ? "\r\n" : "");
+  return text;
+}
+
+// Text on 24 rows and a line end after the last: the cursor on the last row.
+std::string cursor_on_last_row_text() {
+  std::string text = "@POFF@";
+  for (int row = 1; row <= 24; ++row) text += "row " + std::to_string(row) + "\r\n";
+  return text;
+}
+
+// On a terminal too small the screen shows its last rows, up to the cursor's,
+// and its first columns; when the viewer ends every row that shows anything
+// stays, its answered prompt gone, and the rows below are the terminal's.
+TEST(TerminalTextTest, WhatATerminalOfEachSizeShowsAndKeeps) {
+  struct Case {
+    const char* name;
+    std::string text;
+    TerminalSize size;
+    int first_row;  // the screen's row at the terminal's top
+    bool fits;
+    int end_row;  // where the cursor is left; -1: the end scrolls by one row
+  };
+  const Case cases[] = {
+      {"full", full_screen_text(), {60, 20}, 5, false, 19},
+      {"full", full_screen_text(), {80, 24}, 1, false, 23},
+      {"full", full_screen_text(), {80, 25}, 0, true, 24},
+      {"full", full_screen_text(), {100, 30}, 0, true, 24},
+      {"full", full_screen_text(), {}, 0, true, 24},
+      {"menu", menu_screen_text(), {80, 24}, 1, true, 23},
+      {"cursor on the last row", cursor_on_last_row_text(), {80, 25}, 0, true, 24},
+      {"filled", filled_screen_text(), {80, 25}, 0, true, -1},
+      {"filled", filled_screen_text(), {80, 26}, 0, true, 25},
+  };
+  for (const Case& c : cases) {
+    for (bool colors : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.size.columns) + " x " +
+                   std::to_string(c.size.rows) + (colors ? " in colour" : ""));
+      const Screen screen = screens_of(c.text)[0];
+      const int columns = c.size.columns > 0 ? c.size.columns : kScreenColumns;
+      const int rows = c.size.rows > 0 ? c.size.rows : kScreenRows;
+      const TerminalWindow window{c.first_row, std::min(rows, kScreenRows),
+                                  std::min(columns, kScreenColumns)};
+      EXPECT_EQ(fits_terminal(screen, colors, c.size), c.fits);
+      std::string drawn;
+      append_terminal_screen(drawn, screen, colors, c.size);
+      TerminalEmulator terminal(columns, rows);
+      terminal.feed(drawn);
+      EXPECT_EQ(wrong_cells(terminal, screen, colors, window), "");
+      EXPECT_EQ(terminal.cursor_row(), screen.cursor_row - c.first_row);
+      EXPECT_EQ(terminal.scrolled(), 0);
+      EXPECT_TRUE(terminal.unknown().empty());
+
+      Screen answered = screen;
+      if (answered.at_prompt) answer_prompt(answered);
+      std::string end;
+      append_terminal_end(end, answered, colors, c.size);
+      terminal.feed(end);
+      if (c.end_row < 0) {
+        EXPECT_EQ(terminal.scrolled(), 1);
+        continue;
+      }
+      EXPECT_EQ(terminal.scrolled(), 0);
+      EXPECT_EQ(terminal.cursor_row(), c.end_row);
+      EXPECT_EQ(terminal.cursor_column(), 0);
+      EXPECT_EQ(wrong_cells(terminal, answered, colors, {c.first_row, c.end_row, window.columns}),
+                "");
+      for (int row = c.end_row; row < rows; ++row) {
+        EXPECT_EQ(terminal.row_text(row), "") << row;
+        EXPECT_EQ(terminal.at(row, 0).background, TerminalEmulator::kDefaultColor) << row;
+      }
+    }
   }
 }
 

@@ -278,6 +278,18 @@ TEST_F(ThreeScreensTest, OnATerminalScreenByScreen) {
   EXPECT_EQ(run(terminal, {"CNFN"}), 0);
   EXPECT_EQ(terminal.keys_read(), 2);
   EXPECT_EQ(count_of(terminal.output(), "\x1b[2J"), 3u);
+  EXPECT_EQ(terminal.errors(), "");
+}
+
+// A full screen of the menu leaves its first row empty and its lines are 78
+// wide: a terminal of 24 rows or 78 columns shows all of it.
+TEST_F(ThreeScreensTest, OnTerminalsSmallerThanTheCallers) {
+  for (TerminalSize size : {TerminalSize{80, 24}, TerminalSize{78, 25}, TerminalSize{77, 25}}) {
+    StringTerminal terminal(true, "\r\r");
+    terminal.set_size(size);
+    EXPECT_EQ(run(terminal, {"CNFN"}), 0);
+    EXPECT_EQ(terminal.errors().empty(), size.columns >= 78) << terminal.errors();
+  }
 }
 
 }  // namespace
