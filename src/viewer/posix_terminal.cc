@@ -70,6 +70,17 @@ class PosixTerminal : public ViewerTerminal {
     return kOtherKey;
   }
 
+  bool key_waiting() override { return byte_within(0); }
+
+  // As the terminal's own Ctrl-C would have ended it, had the keys not been
+  // held: killed by SIGINT, which a shell shows as 130 and which stops a
+  // script that runs it.
+  void end_interrupted() override {
+    restore_mode();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+
  private:
   static int read_byte() {
     unsigned char byte = 0;
@@ -81,14 +92,14 @@ class PosixTerminal : public ViewerTerminal {
     }
   }
 
-  // One key at a time, unseen; Ctrl-C arrives as a key, which stops.
+  // One key at a time, unseen; Ctrl-C arrives as a key.
   static void enter_raw_mode() {
     if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
     struct termios raw = saved_mode;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT})
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
       std::signal(signal_number, restore_and_end);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode_on = 1;
   }

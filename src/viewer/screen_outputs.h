@@ -24,6 +24,8 @@ class ScreenOutputs {
   bool take(const Screen& screen);
   // Why the screens stopped going out, when a file failed; else empty.
   const std::string& failure() const { return failure_; }
+  // Whether Ctrl-C on the terminal stopped them.
+  bool interrupted() const { return pager_ && pager_->interrupted(); }
   // Writes what is still held. Gives false and why.
   bool finish(std::string* error);
 

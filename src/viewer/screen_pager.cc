@@ -25,15 +25,17 @@ PromptKey prompt_key(int key) {
     case 'Q':
     case 'q':
     case kEscape:
-    case kControlC:
     case ViewerTerminal::kNoMoreKeys:
       return PromptKey::quit;
+    case kControlC:
+      return PromptKey::interrupt;
     default:
       return PromptKey::ignored;
   }
 }
 
 bool ScreenPager::show(const Screen& screen, bool wait) {
+  if (nonstop_ && interrupt_waiting()) return false;
   const TerminalSize size = terminal_.size();
   if (!cut_at_ && !fits_terminal(screen, colors_, size)) cut_at_ = size;
   std::string drawn;
@@ -58,10 +60,24 @@ bool ScreenPager::wait_for_key() {
         return true;
       case PromptKey::quit:
         return false;
+      case PromptKey::interrupt:
+        interrupted_ = true;
+        return false;
       case PromptKey::ignored:
         break;
     }
   }
+}
+
+// Keys that come while the screens go by unasked are read, and all but
+// Ctrl-C left unheeded.
+bool ScreenPager::interrupt_waiting() {
+  while (!interrupted_ && terminal_.key_waiting()) {
+    const int key = terminal_.read_key();
+    if (key == ViewerTerminal::kNoMoreKeys) break;
+    interrupted_ = prompt_key(key) == PromptKey::interrupt;
+  }
+  return interrupted_;
 }
 
 void ScreenPager::finish() {

@@ -9,10 +9,10 @@
 namespace talvorin {
 
 // What a key does at a "more" prompt.
-enum class PromptKey { next, nonstop, quit, ignored };
+enum class PromptKey { next, nonstop, quit, interrupt, ignored };
 
-// Enter goes on, N goes on without stopping again, Q, Esc, Ctrl-C and the
-// end of the input stop; any other key is ignored.
+// Enter goes on, N goes on without stopping again, Q, Esc and the end of
+// the input stop, Ctrl-C stops the program; any other key is ignored.
 PromptKey prompt_key(int key);
 
 // Draws screens on an interactive terminal, each on a cleared screen, and
@@ -25,17 +25,22 @@ class ScreenPager {
     terminal_.hold_keys();
   }
 
-  // Draws the screen; false when the caller's key says to stop.
+  // Draws the screen; false when the caller's key says to stop. Going on
+  // without stopping, it still heeds a Ctrl-C that has come.
   bool show(const Screen& screen, bool wait);
+  // Whether Ctrl-C stopped it.
+  bool interrupted() const { return interrupted_; }
   // Leaves the terminal below the screen last drawn.
   void finish();
 
  private:
   bool wait_for_key();
+  bool interrupt_waiting();
 
   ViewerTerminal& terminal_;
   bool colors_;
   bool nonstop_ = false;
+  bool interrupted_ = false;
   bool shown_ = false;
   Screen last_;  // as the caller sees it now: its prompt gone once answered
   TerminalSize last_size_;

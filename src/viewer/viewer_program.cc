@@ -55,6 +55,10 @@ int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
                               std::to_string(options.screen));
   }
   if (!outputs.finish(&error)) return fail(terminal, error);
+  if (outputs.interrupted()) {
+    terminal.end_interrupted();
+    return kInterruptedStatus;
+  }
   return 0;
 }
 

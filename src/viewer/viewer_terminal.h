@@ -35,6 +35,12 @@ class ViewerTerminal {
   virtual void hold_keys() = 0;
   // Waits for the next key: its byte, kOtherKey or kNoMoreKeys.
   virtual int read_key() = 0;
+  // Whether a key has come that read_key gives without a wait.
+  virtual bool key_waiting() = 0;
+  // Gives the terminal back and ends the program as Ctrl-C ends one, so that
+  // a shell or a script that runs it sees that. Returns only where the host
+  // cannot end it so (a test's terminal).
+  virtual void end_interrupted() = 0;
 };
 
 }  // namespace talvorin

@@ -1,5 +1,7 @@
 // The built cnfnview on a pseudo-terminal: it waits at each prompt and does
 // what the key says, and gives the terminal back as it found it.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,16 +50,43 @@ TEST_F(ViewerKeysTest, NShowsTheRestWithoutStopping) {
   EXPECT_TRUE(run.echoes_whole_lines());
 }
 
+// Q and Esc end the run; Ctrl-C ends it as Ctrl-C ends a program, killed by
+// SIGINT (130 in a shell), and so does a SIGINT sent to it. Each leaves the
+// terminal below the screen, its line discipline as it was.
 TEST_F(ViewerKeysTest, QEscAndCtrlCStop) {
-  for (const char* key : {"q", "Q", "\x1b", "\x03"}) {
-    SCOPED_TRACE(static_cast<int>(key[0]));
+  struct Case {
+    const char* keys;  // nullptr: SIGINT sent
+    int status;
+  };
+  const Case cases[] = {
+      {"q", 0}, {"Q", 0}, {"\x1b", 0}, {"\x03", 128 + SIGINT}, {nullptr, 128 + SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys != nullptr ? static_cast<int>(c.keys[0]) : -SIGINT);
     TerminalRun run(dir_.path(), {.arguments = {"SCREENS"}});
     ASSERT_TRUE(run.wait_for(kPrompt)) << run.output();
-    run.press(key);
-    EXPECT_EQ(run.exit_status(), 0);
+    const std::size_t drawn = run.output().size();
+    if (c.keys != nullptr) {
+      run.press(c.keys);
+    } else {
+      kill(run.pid(), SIGINT);
+    }
+    EXPECT_EQ(run.exit_status(), c.status);
     EXPECT_EQ(run.output().find("two"), std::string::npos);
     EXPECT_TRUE(run.echoes_whole_lines());
+    if (c.keys != nullptr) {
+      EXPECT_NE(run.output().find("\x1b[J", drawn), std::string::npos);
+    }
   }
+}
+
+// Going on without stopping, it still heeds Ctrl-C.
+TEST_F(ViewerKeysTest, CtrlCStopsTheScreensGoingBy) {
+  TerminalRun run(dir_.path(), {.arguments = {"SCREENS"}});
+  ASSERT_TRUE(run.wait_for(kPrompt)) << run.output();
+  run.press("n\x03");
+  EXPECT_EQ(run.exit_status(), 128 + SIGINT);
+  EXPECT_EQ(run.output().find("two"), std::string::npos);
+  EXPECT_TRUE(run.echoes_whole_lines());
 }
 
 TEST_F(ViewerKeysTest, AnArrowKeyIsNoEsc) {

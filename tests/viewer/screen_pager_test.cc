@@ -23,7 +23,7 @@ TEST(ScreenPagerTest, KeysAtAPrompt) {
       {'q', PromptKey::quit},
       {'Q', PromptKey::quit},
       {0x1B, PromptKey::quit},
-      {0x03, PromptKey::quit},
+      {0x03, PromptKey::interrupt},
       {ViewerTerminal::kNoMoreKeys, PromptKey::quit},
       {ViewerTerminal::kOtherKey, PromptKey::ignored},
       {' ', PromptKey::ignored},
@@ -61,10 +61,26 @@ TEST(ScreenPagerTest, NGoesOnWithoutStopping) {
   EXPECT_EQ(terminal.keys_read(), 2);
 }
 
-TEST(ScreenPagerTest, QStops) {
-  StringTerminal terminal(true, "q");
-  EXPECT_EQ(page(terminal, kFourScreens), 1);
-  EXPECT_EQ(terminal.output().find("two"), std::string::npos);
+TEST(ScreenPagerTest, QAndCtrlCStop) {
+  struct Case {
+    const char* keys;
+    bool interrupted;
+    const char* last_drawn;
+    const char* not_drawn;
+  };
+  // Going on without stopping, a Ctrl-C typed stops it before the next screen.
+  const Case cases[] = {
+      {"q", false, "one", "two"}, {"\x03", true, "one", "two"}, {"\rn\x03", true, "two", "three"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.keys[0]));
+    StringTerminal terminal(true, c.keys);
+    ScreenPager pager(terminal, false);
+    read_screens(kFourScreens, [&](const Screen& screen) { return pager.show(screen, true); });
+    pager.finish();
+    EXPECT_NE(terminal.output().find(c.last_drawn), std::string::npos);
+    EXPECT_EQ(terminal.output().find(c.not_drawn), std::string::npos);
+    EXPECT_EQ(pager.interrupted(), c.interrupted);
+  }
 }
 
 // The terminal is left below what the last screen shows; a prompt answered

@@ -281,6 +281,19 @@ TEST_F(ThreeScreensTest, OnATerminalScreenByScreen) {
   EXPECT_EQ(terminal.errors(), "");
 }
 
+// Ctrl-C ends the program as Ctrl-C does, once the terminal is left as Q
+// leaves it.
+TEST_F(ThreeScreensTest, CtrlCEndsTheProgram) {
+  StringTerminal quit(true, "q");
+  EXPECT_EQ(run(quit, {"CNFN"}), 0);
+  StringTerminal interrupted(true, "\x03");
+  EXPECT_EQ(run(interrupted, {"CNFN"}), kInterruptedStatus);
+  EXPECT_TRUE(interrupted.ended_interrupted());
+  EXPECT_FALSE(quit.ended_interrupted());
+  EXPECT_EQ(interrupted.output(), quit.output());
+  EXPECT_EQ(interrupted.errors(), "");
+}
+
 // A full screen of the menu leaves its first row empty and its lines are 78
 // wide: a terminal of 24 rows or 78 columns shows all of it.
 TEST_F(ThreeScreensTest, OnTerminalsSmallerThanTheCallers) {

@@ -110,6 +110,9 @@ class StringTerminal : public ViewerTerminal {
     keys_.pop_front();
     return key;
   }
+  // The keys given are typed ahead: all of them have come.
+  bool key_waiting() override { return !keys_.empty(); }
+  void end_interrupted() override { ended_interrupted_ = true; }
 
   void set_size(TerminalSize size) { size_ = size; }
   const std::string& output() const { return output_; }
@@ -117,6 +120,7 @@ class StringTerminal : public ViewerTerminal {
   int keys_read() const { return keys_read_; }
   // How many bytes were written when keys were first held; -1: never.
   int held_after() const { return held_after_; }
+  bool ended_interrupted() const { return ended_interrupted_; }
 
  private:
   bool interactive_;
@@ -126,6 +130,7 @@ class StringTerminal : public ViewerTerminal {
   std::string errors_;
   int held_after_ = -1;
   int keys_read_ = 0;
+  bool ended_interrupted_ = false;
 };
 
 }  // namespace talvorin
