@@ -140,5 +140,22 @@ TEST(ViewerTerminalTest, TerminalsOfEverySize) {
   }
 }
 
+// The last screen leaves the cursor on the last row, below its text: the
+// shell's prompt goes there, and the top row stays.
+TEST(ViewerTerminalTest, TheLastScreenStaysInSight) {
+  ScopedTempDir dir;
+  std::string text = "@POFF@";
+  for (int row = 1; row <= 24; ++row) text += "row " + std::to_string(row) + "\r\n";
+  dir.write_file("LAST", text);
+  TerminalRun run(dir.path(), {.arguments = {"LAST"}});
+  EXPECT_EQ(run.exit_status(), 0);
+  TerminalEmulator left(kScreenColumns, kScreenRows);
+  left.feed(run.output());
+  EXPECT_EQ(left.scrolled(), 0);
+  EXPECT_EQ(wrong_cells(left, screens_of(text)[0], true, {0, 24, kScreenColumns}), "");
+  EXPECT_EQ(left.cursor_row(), 24);
+  EXPECT_EQ(left.cursor_column(), 0);
+}
+
 }  // namespace
 }  // namespace talvorin
