@@ -17,7 +17,7 @@ namespace talvorin {
 class ScreenOutputs {
  public:
   ScreenOutputs(ViewerTerminal& terminal, const ViewerOptions& options, bool colors,
-                const std::string& title);
+                const std::string& file_name);
 
   // Takes the next screen of the file; false when no more are wanted (the
   // one screen asked for is done, a key said stop, or a file failed).
