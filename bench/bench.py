@@ -249,7 +249,7 @@ def measure_viewer(board, viewer, runs):
     page = os.path.join(os.path.dirname(board.directory), "cnfn.html")
     commands = {
         "to HTML": lambda: spawn([viewer, "CNFN", "--html", page], board.directory),
-        "through a pipe": lambda: drained([viewer, "CNFN"], board.directory),
+        "through a pipe": lambda: drained([viewer, "CNFN", "--color=always"], board.directory),
     }
     lines = [f"\ncnfnview on the CNFN file of {board.conferences:,} conferences "
              f"({board.size_of('CNFN'):,} bytes), median of {runs} runs:"]

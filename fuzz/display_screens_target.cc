@@ -42,9 +42,15 @@ void check_lines(const Screen& screen) {
     append_screen_lines(lines, screen, colors);
     fuzz_check(count_of(lines, "\n") <= kScreenRows, "more lines than a screen has rows");
   }
-  std::string drawn;
-  append_terminal_screen(drawn, screen, true);
-  append_terminal_end(drawn, screen);
+  // On terminals of the caller's size, smaller ones and one of a single cell.
+  for (TerminalSize size : {TerminalSize{}, TerminalSize{60, 20}, TerminalSize{1, 1}}) {
+    std::string drawn;
+    append_terminal_screen(drawn, screen, true, size);
+    Screen answered = screen;
+    if (answered.at_prompt) answer_prompt(answered);
+    append_terminal_end(drawn, answered, true, size);
+    fits_terminal(screen, false, size);
+  }
 }
 
 }  // namespace

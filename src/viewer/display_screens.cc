@@ -16,6 +16,11 @@ int hex_digit(char c) {
   return -1;
 }
 
+// The prompt's length from a column: all of it, or up to the row's end.
+int prompt_length(int start) {
+  return std::min(static_cast<int>(kMorePrompt.size()), kScreenColumns - start);
+}
+
 // The caller's screen, written to as the board sends the file.
 class Painter {
  public:
@@ -78,13 +83,14 @@ class Painter {
   void more_prompt() {
     if (wrap_pending_) next_line();
     const int start = column_;
-    const int length = std::min<int>(static_cast<int>(kMorePrompt.size()), kScreenColumns - start);
+    const int length = prompt_length(start);
     for (int i = 0; i < length; ++i) {
       screen_.at(row_, start + i) = Cell{static_cast<uint8_t>(kMorePrompt[i]), kPromptAttribute};
     }
     column_ = std::min(start + length, kScreenColumns - 1);
+    screen_.prompt_column = start;
     hand_over(true);
-    for (int i = 0; i < length; ++i) screen_.at(row_, start + i) = Cell{};
+    answer_prompt(screen_);
     column_ = start;
     lines_ = 0;
     drawn_ = false;
@@ -167,6 +173,14 @@ std::size_t apply_code(std::string_view text, std::size_t at, Painter& painter) 
 }
 
 }  // namespace
+
+void answer_prompt(Screen& screen) {
+  const int start = screen.prompt_column;
+  const int length = prompt_length(start);
+  for (int i = 0; i < length; ++i) screen.at(screen.cursor_row, start + i) = Cell{};
+  screen.at_prompt = false;
+  screen.cursor_column = start;
+}
 
 int read_screens(std::string_view text, const ScreenSink& sink) {
   Painter painter(sink);

@@ -26,6 +26,10 @@ using ScreenSink = std::function<bool(const Screen&)>;
 // over; there is always at least one.
 int read_screens(std::string_view text, const ScreenSink& sink);
 
+// What the caller's screen shows after a key answers its prompt: the
+// prompt erased, the cursor where it began.
+void answer_prompt(Screen& screen);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_VIEWER_DISPLAY_SCREENS_H_

@@ -1,5 +1,6 @@
 #include "viewer/html_page.h"
 
+#include "viewer/box_title.h"
 #include "viewer/cp437.h"
 #include "viewer/vga_palette.h"
 
@@ -93,7 +94,11 @@ Attribute run_attribute(const Screen& screen, int row, int column, int columns) 
 
 }  // namespace
 
-HtmlPage::HtmlPage(std::string_view title) : title_(title) {}
+HtmlPage::HtmlPage(std::string_view file_name) : file_name_(file_name) {}
+
+void HtmlPage::find_title(const Screen& screen) {
+  if (!box_title_) box_title_ = box_title(screen);
+}
 
 void HtmlPage::add_screen(const Screen& screen) {
   ++screens_;
@@ -139,7 +144,7 @@ void HtmlPage::add_row(const Screen& screen, int row) {
 
 std::string HtmlPage::finish() const {
   std::string page = "<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n<title>";
-  append_escaped(page, title_);
+  append_escaped(page, box_title_ && !box_title_->empty() ? *box_title_ : file_name_);
   page += "</title>\n<style>";
   page += kStyle;
   for (int attribute = 0; attribute < 256; ++attribute) {

@@ -2,6 +2,7 @@
 #define TALVORIN_VIEWER_HTML_PAGE_H_
 
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,15 @@ namespace talvorin {
 
 // One self-contained HTML page of screens: inline CSS, no script, nothing
 // fetched. Each screen is an 80 x 25 grid in the VGA colours, blinking text
-// blinks, and the page prints with its colours.
+// blinks, and the page prints with its colours. Its title is the board's
+// name when the file shows one, else the file's name.
 class HtmlPage {
  public:
-  explicit HtmlPage(std::string_view title);
+  explicit HtmlPage(std::string_view file_name);
 
+  // Takes the title from the file's first box: called with every screen
+  // of the file in turn, shown on the page or not.
+  void find_title(const Screen& screen);
   void add_screen(const Screen& screen);
   // The whole page.
   std::string finish() const;
@@ -23,7 +28,8 @@ class HtmlPage {
  private:
   void add_row(const Screen& screen, int row);
 
-  std::string title_;
+  std::string file_name_;
+  std::optional<std::string> box_title_;  // of the first box found
   std::string body_;
   std::bitset<256> used_;  // the attributes that need a style
   int screens_ = 0;

@@ -1,6 +1,7 @@
 // The terminal of a POSIX host: the keys are read raw, without echo, and the
 // terminal is given back as it was on every ending.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,12 +41,20 @@ bool byte_within(int milliseconds) {
 
 class PosixTerminal : public ViewerTerminal {
  public:
-  PosixTerminal() : interactive_(isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {}
+  PosixTerminal()
+      : output_is_terminal_(isatty(STDOUT_FILENO) == 1),
+        interactive_(output_is_terminal_ && isatty(STDIN_FILENO) == 1) {}
   ~PosixTerminal() override { restore_mode(); }
 
   void write(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
   void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
   bool interactive() const override { return interactive_; }
+  bool output_is_terminal() const override { return output_is_terminal_; }
+  TerminalSize size() const override {
+    struct winsize size {};
+    if (!output_is_terminal_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row};
+  }
 
   void hold_keys() override {
     if (interactive_ && !raw_mode_on) enter_raw_mode();
@@ -61,6 +70,17 @@ class PosixTerminal : public ViewerTerminal {
     return kOtherKey;
   }
 
+  bool key_waiting() override { return byte_within(0); }
+
+  // As the terminal's own Ctrl-C would have ended it, had the keys not been
+  // held: killed by SIGINT, which a shell shows as 130 and which stops a
+  // script that runs it.
+  void end_interrupted() override {
+    restore_mode();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+
  private:
   static int read_byte() {
     unsigned char byte = 0;
@@ -72,18 +92,19 @@ class PosixTerminal : public ViewerTerminal {
     }
   }
 
-  // One key at a time, unseen; Ctrl-C arrives as a key, which stops.
+  // One key at a time, unseen; Ctrl-C arrives as a key.
   static void enter_raw_mode() {
     if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
     struct termios raw = saved_mode;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT})
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
       std::signal(signal_number, restore_and_end);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode_on = 1;
   }
 
+  bool output_is_terminal_;
   bool interactive_;
 };
 

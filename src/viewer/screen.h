@@ -46,6 +46,8 @@ struct Screen {
   // Where the cursor stands, from 0: after the prompt when there is one.
   int cursor_row = 0;
   int cursor_column = 0;
+  // Where the prompt begins on the cursor's row, when there is one.
+  int prompt_column = 0;
 
   Cell& at(int row, int column) { return cells[row * kScreenColumns + column]; }
   const Cell& at(int row, int column) const { return cells[row * kScreenColumns + column]; }

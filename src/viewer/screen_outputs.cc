@@ -24,9 +24,9 @@ std::string picture_name(const std::string& out, int number) {
 }
 
 ScreenOutputs::ScreenOutputs(ViewerTerminal& terminal, const ViewerOptions& options, bool colors,
-                             const std::string& title)
+                             const std::string& file_name)
     : terminal_(terminal), options_(options), colors_(colors) {
-  if (!options.html.empty()) page_.emplace(title);
+  if (!options.html.empty()) page_.emplace(file_name);
   to_terminal_ = options.html.empty() && options.png.empty();
   if (to_terminal_ && terminal.interactive()) pager_.emplace(terminal, colors);
 }
@@ -37,6 +37,7 @@ bool ScreenOutputs::wanted() const {
 
 bool ScreenOutputs::take(const Screen& screen) {
   ++number_;
+  if (page_) page_->find_title(screen);
   if (!wanted()) return true;
   ++taken_;
   if (!options_.png.empty()) write_picture(screen);

@@ -17,13 +17,15 @@ namespace talvorin {
 class ScreenOutputs {
  public:
   ScreenOutputs(ViewerTerminal& terminal, const ViewerOptions& options, bool colors,
-                const std::string& title);
+                const std::string& file_name);
 
   // Takes the next screen of the file; false when no more are wanted (the
   // one screen asked for is done, a key said stop, or a file failed).
   bool take(const Screen& screen);
   // Why the screens stopped going out, when a file failed; else empty.
   const std::string& failure() const { return failure_; }
+  // Whether Ctrl-C on the terminal stopped them.
+  bool interrupted() const { return pager_ && pager_->interrupted(); }
   // Writes what is still held. Gives false and why.
   bool finish(std::string* error);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "viewer/display_screens.h"
 #include "viewer/terminal_text.h"
 
 namespace talvorin {
@@ -24,21 +25,32 @@ PromptKey prompt_key(int key) {
     case 'Q':
     case 'q':
     case kEscape:
-    case kControlC:
     case ViewerTerminal::kNoMoreKeys:
       return PromptKey::quit;
+    case kControlC:
+      return PromptKey::interrupt;
     default:
       return PromptKey::ignored;
   }
 }
 
 bool ScreenPager::show(const Screen& screen, bool wait) {
+  if (nonstop_ && interrupt_waiting()) return false;
+  const TerminalSize size = terminal_.size();
+  if (!cut_at_ && !fits_terminal(screen, colors_, size)) cut_at_ = size;
   std::string drawn;
-  append_terminal_screen(drawn, screen, colors_);
+  append_terminal_screen(drawn, screen, colors_, size);
   terminal_.write(drawn);
   last_ = screen;
+  last_size_ = size;
   shown_ = true;
   if (!wait || nonstop_ || !screen.at_prompt) return true;
+  const bool go_on = wait_for_key();
+  answer_prompt(last_);
+  return go_on;
+}
+
+bool ScreenPager::wait_for_key() {
   for (;;) {
     switch (prompt_key(terminal_.read_key())) {
       case PromptKey::next:
@@ -48,17 +60,37 @@ bool ScreenPager::show(const Screen& screen, bool wait) {
         return true;
       case PromptKey::quit:
         return false;
+      case PromptKey::interrupt:
+        interrupted_ = true;
+        return false;
       case PromptKey::ignored:
         break;
     }
   }
 }
 
+// Keys that come while the screens go by unasked are read, and all but
+// Ctrl-C left unheeded.
+bool ScreenPager::interrupt_waiting() {
+  while (!interrupted_ && terminal_.key_waiting()) {
+    const int key = terminal_.read_key();
+    if (key == ViewerTerminal::kNoMoreKeys) break;
+    interrupted_ = prompt_key(key) == PromptKey::interrupt;
+  }
+  return interrupted_;
+}
+
 void ScreenPager::finish() {
   if (!shown_) return;
   std::string end;
-  append_terminal_end(end, last_);
+  append_terminal_end(end, last_, colors_, last_size_);
   terminal_.write(end);
+  if (!cut_at_) return;
+  terminal_.write_error("cnfnview: the terminal is " + std::to_string(cut_at_->columns) + " x " +
+                        std::to_string(cut_at_->rows) + ", smaller than the caller's " +
+                        std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
+                        ": what did not fit was left out (a larger terminal, or --html, shows "
+                        "every screen whole)\n");
 }
 
 }  // namespace talvorin

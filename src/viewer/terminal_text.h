@@ -4,11 +4,13 @@
 #include <string>
 
 #include "viewer/screen.h"
+#include "viewer/viewer_terminal.h"
 
 namespace talvorin {
 
 // The ANSI sequence (SGR) that sets the colours of an attribute, from a
-// reset: bright foregrounds as 90-97, blink as 5.
+// reset: bright foregrounds as 90-97, blink as 5. Black and light grey are
+// named too (30, 37, 40): a terminal's own colours may be dark on light.
 std::string ansi_colors(Attribute attribute);
 
 // The screen as lines of UTF-8 for a pipe or a file: its rows up to the last
@@ -19,13 +21,21 @@ void append_screen_lines(std::string& out, const Screen& screen, bool colors);
 // What stands between two screens in a pipe.
 void append_screen_separator(std::string& out);
 
-// The screen drawn on a cleared terminal of at least 80 x 25, the cursor
-// left where the screen's cursor stands.
-void append_terminal_screen(std::string& out, const Screen& screen, bool colors);
+// Whether a terminal of the size shows all that the screen shows.
+bool fits_terminal(const Screen& screen, bool colors, TerminalSize size);
 
-// Leaves a terminal after the screen last drawn: colours reset, the cursor on
-// a new line below what the screen shows.
-void append_terminal_end(std::string& out, const Screen& screen);
+// The screen drawn on a cleared terminal, the cursor left where the
+// screen's cursor stands; in colour, all of its cells. A terminal smaller
+// than 80 x 25 shows the last rows, up to the cursor's, and the first
+// columns, as many as it holds.
+void append_terminal_screen(std::string& out, const Screen& screen, bool colors, TerminalSize size);
+
+// Leaves a terminal after the screen last drawn on it, with the same size
+// (a prompt that was answered taken away): colours reset, the cursor at the
+// start of the first row below what the screen shows and the rows from
+// there cleared, every row above kept. Only a screen that fills the
+// terminal to its last row scrolls it by one.
+void append_terminal_end(std::string& out, const Screen& screen, bool colors, TerminalSize size);
 
 }  // namespace talvorin
 

@@ -42,6 +42,35 @@ bool is_option(const std::string& word, std::string_view name) {
                           word[name.size()] == '=');
 }
 
+// The words ls and grep take for --color=WHEN.
+struct ColorWord {
+  std::string_view word;
+  ColorWhen when;
+};
+constexpr ColorWord kColorWords[] = {
+    {"auto", ColorWhen::automatic}, {"tty", ColorWhen::automatic}, {"if-tty", ColorWhen::automatic},
+    {"always", ColorWhen::always},  {"yes", ColorWhen::always},    {"force", ColorWhen::always},
+    {"never", ColorWhen::never},    {"no", ColorWhen::never},      {"none", ColorWhen::never},
+};
+
+// "--color" alone asks for colours, as with ls; a value goes with "=" only,
+// so that "--color FILE" still names the file.
+bool take_color(const std::string& word, std::string_view name, ViewerOptions* options,
+                std::string* error) {
+  if (word == name) {
+    options->color = ColorWhen::always;
+    return true;
+  }
+  const std::string value = word.substr(name.size() + 1);
+  for (const ColorWord& color : kColorWords) {
+    if (value != color.word) continue;
+    options->color = color.when;
+    return true;
+  }
+  *error = std::string(name) + " needs always, never or auto, not \"" + value + "\"";
+  return false;
+}
+
 bool take_option(const std::vector<std::string>& arguments, std::size_t* i, ViewerOptions* options,
                  std::string* error) {
   const std::string& word = arguments[*i];
@@ -53,9 +82,12 @@ bool take_option(const std::vector<std::string>& arguments, std::size_t* i, View
     options->version = true;
     return true;
   }
-  if (word == "--no-color") {
-    options->no_color = true;
+  if (word == "--no-color" || word == "--no-colour") {
+    options->color = ColorWhen::never;
     return true;
+  }
+  for (std::string_view name : {"--color", "--colour"}) {
+    if (is_option(word, name)) return take_color(word, name, options, error);
   }
   struct Valued {
     std::string_view name;
@@ -112,6 +144,18 @@ bool parse_viewer_options(const std::vector<std::string>& arguments, ViewerOptio
     return false;
   }
   return true;
+}
+
+bool colors_wanted(ColorWhen when, bool output_is_terminal, bool no_color_set) {
+  switch (when) {
+    case ColorWhen::always:
+      return true;
+    case ColorWhen::never:
+      return false;
+    case ColorWhen::automatic:
+      break;
+  }
+  return output_is_terminal && !no_color_set;
 }
 
 }  // namespace talvorin

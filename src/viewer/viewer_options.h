@@ -7,6 +7,9 @@
 
 namespace talvorin {
 
+// When the screens go out in colour: auto colours only a terminal.
+enum class ColorWhen { automatic, always, never };
+
 // What cnfnview is asked to do.
 struct ViewerOptions {
   std::string file;    // the display file, a DOS name as on the board
@@ -14,21 +17,28 @@ struct ViewerOptions {
   std::string png;     // pictures to <png>-1.png, <png>-2.png, ...
   std::string html;    // one page
   int screen = 0;      // only this screen (from 1); 0: all of them
-  bool no_color = false;
+  ColorWhen color = ColorWhen::automatic;
   bool help = false;
   bool version = false;
 };
 
 inline constexpr std::string_view kViewerUsage =
-    "usage: cnfnview FILE [--screen N] [--png OUT] [--html OUT.html] [--no-color]\n"
+    "usage: cnfnview FILE [--screen N] [--png OUT] [--html OUT.html] [--color=WHEN]\n"
     "       cnfnview --config TALVORIN.CFG [--screen N] [--png OUT] [--html OUT.html] "
-    "[--no-color]\n"
-    "       cnfnview --help | --version\n";
+    "[--color=WHEN]\n"
+    "       cnfnview --help | --version\n"
+    "WHEN is auto (the default: colours only on a terminal), always or never\n";
 
 // Reads the arguments (without the program's name). Gives false and what is
 // wrong with them.
 bool parse_viewer_options(const std::vector<std::string>& arguments, ViewerOptions* options,
                           std::string* error);
+
+// Whether the terminal's screens or lines carry colours. An option given
+// beats the environment: always and never hold whatever NO_COLOR says, and
+// auto (given or not) colours only a terminal, and only when NO_COLOR is not
+// set (no_color_set: set and not empty).
+bool colors_wanted(ColorWhen when, bool output_is_terminal, bool no_color_set);
 
 }  // namespace talvorin
 

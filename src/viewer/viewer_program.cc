@@ -45,7 +45,8 @@ int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
   DisplaySource source;
   if (!load_display_source(dos, options, &source, &error)) return fail(terminal, error);
 
-  ScreenOutputs outputs(terminal, options, !options.no_color && !no_color_set, source.file);
+  const bool colors = colors_wanted(options.color, terminal.output_is_terminal(), no_color_set);
+  ScreenOutputs outputs(terminal, options, colors, source.file);
   const int count = read_screens(shown_text(source.bytes),
                                  [&outputs](const Screen& screen) { return outputs.take(screen); });
   if (!outputs.failure().empty()) return fail(terminal, outputs.failure());
@@ -54,6 +55,10 @@ int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
                               std::to_string(options.screen));
   }
   if (!outputs.finish(&error)) return fail(terminal, error);
+  if (outputs.interrupted()) {
+    terminal.end_interrupted();
+    return kInterruptedStatus;
+  }
   return 0;
 }
 

@@ -9,9 +9,14 @@
 
 namespace talvorin {
 
+// What a shell shows for a program that Ctrl-C ended (128 + SIGINT).
+inline constexpr int kInterruptedStatus = 130;
+
 // One run of cnfnview with these arguments (the program's name left out).
 // no_color_set: the environment asks for no colours (NO_COLOR). Gives the
-// exit status: 0, or 1 after one message on standard error.
+// exit status: 0, or 1 after one message on standard error. After Ctrl-C
+// the terminal ends the program; one that cannot makes it give
+// kInterruptedStatus.
 int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
                ViewerTerminal& terminal, bool no_color_set);
 

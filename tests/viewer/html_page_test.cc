@@ -9,9 +9,12 @@
 namespace talvorin {
 namespace {
 
-std::string page_of(std::string_view text, std::string_view title = "CNFN") {
-  HtmlPage page(title);
-  for (const Screen& screen : screens_of(text)) page.add_screen(screen);
+std::string page_of(std::string_view text, std::string_view file_name = "CNFN") {
+  HtmlPage page(file_name);
+  for (const Screen& screen : screens_of(text)) {
+    page.find_title(screen);
+    page.add_screen(screen);
+  }
   return page.finish();
 }
 
@@ -55,6 +58,31 @@ TEST(HtmlPageTest, NeedsNothingFromOutside) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
   EXPECT_NE(page.find("@media print"), std::string::npos);
+}
+
+// The board's name, as the menu's first box shows it; else the file's name.
+TEST(HtmlPageTest, TitledByTheFirstBox) {
+  const std::string top = "\xd5\xcd\xcd\xcd\xb8\r\n";
+  struct Case {
+    std::string text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"\r\n" + top + "\xb3  @X0FHarbour Light BBS  @X09\xb3\r\n\xd4\xcd\xbe", "Harbour Light BBS"},
+      {"  \xc9\xcd\xbb\r\n  \xba Caf\x82 & <Bar> \xba", "Café &amp; &lt;Bar&gt;"},
+      {"\xda\xc4\xbf\r\n\xb3 no right side", "no right side"},
+      {"no box\r\n@MORE@\r\n@CLS@" + top + "\xb3 Second \xb3\r\n@MORE@\r\n@CLS@" + top +
+           "\xb3 Third \xb3",
+       "Second"},
+      {top + "\xb3" + std::string(20, ' ') + "\xb3\r\n" + top + "\xb3 Later \xb3", "CNFN"},
+      {"no box at all", "CNFN"},
+      {"\xd5\xcd\xb8\r\n x", "CNFN"},
+      {top, "CNFN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(between(page_of(c.text), "<title>", "</title>"), c.title);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(ScreenPagerTest, KeysAtAPrompt) {
       {'q', PromptKey::quit},
       {'Q', PromptKey::quit},
       {0x1B, PromptKey::quit},
-      {0x03, PromptKey::quit},
+      {0x03, PromptKey::interrupt},
       {ViewerTerminal::kNoMoreKeys, PromptKey::quit},
       {ViewerTerminal::kOtherKey, PromptKey::ignored},
       {' ', PromptKey::ignored},
@@ -61,12 +61,64 @@ TEST(ScreenPagerTest, NGoesOnWithoutStopping) {
   EXPECT_EQ(terminal.keys_read(), 2);
 }
 
-TEST(ScreenPagerTest, QStops) {
-  StringTerminal terminal(true, "q");
-  EXPECT_EQ(page(terminal, kFourScreens), 1);
-  EXPECT_EQ(terminal.output().find("two"), std::string::npos);
-  // The terminal is left below the screen.
-  EXPECT_TRUE(terminal.output().ends_with("\x1b[0m\x1b[1;1H\r\n"));
+TEST(ScreenPagerTest, QAndCtrlCStop) {
+  struct Case {
+    const char* keys;
+    bool interrupted;
+    const char* last_drawn;
+    const char* not_drawn;
+  };
+  // Going on without stopping, a Ctrl-C typed stops it before the next screen.
+  const Case cases[] = {
+      {"q", false, "one", "two"}, {"\x03", true, "one", "two"}, {"\rn\x03", true, "two", "three"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.keys[0]));
+    StringTerminal terminal(true, c.keys);
+    ScreenPager pager(terminal, false);
+    read_screens(kFourScreens, [&](const Screen& screen) { return pager.show(screen, true); });
+    pager.finish();
+    EXPECT_NE(terminal.output().find(c.last_drawn), std::string::npos);
+    EXPECT_EQ(terminal.output().find(c.not_drawn), std::string::npos);
+    EXPECT_EQ(pager.interrupted(), c.interrupted);
+  }
+}
+
+// The terminal is left below what the last screen shows; a prompt answered
+// shows no more, and its row is the terminal's again.
+TEST(ScreenPagerTest, LeavesTheTerminalBelowTheLastScreen) {
+  struct Case {
+    const char* text;
+    const char* keys;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"one@MORE@\r\n@CLS@two", "q", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\n@MORE@\r\n@CLS@two", "q", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\n@MORE@", "\r", "\x1b[0m\x1b[2;1H\x1b[J"},
+      {"one\r\ntwo\r\n", "", "\x1b[0m\x1b[3;1H\x1b[J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringTerminal terminal(true, c.keys);
+    page(terminal, c.text);
+    EXPECT_TRUE(terminal.output().ends_with(c.end)) << terminal.output();
+  }
+}
+
+// Once, after the last screen, so that the screens do not clear it away.
+TEST(ScreenPagerTest, SaysOnceThatATerminalIsTooSmall) {
+  const std::string wide = "@CLS@" + std::string(70, '=') + "@MORE@\r\n";
+  for (TerminalSize size : {TerminalSize{60, 20}, TerminalSize{80, 25}, TerminalSize{}}) {
+    SCOPED_TRACE(size.columns);
+    StringTerminal terminal(true, "\r\r");
+    terminal.set_size(size);
+    EXPECT_EQ(page(terminal, wide + wide + wide), 3);
+    EXPECT_EQ(terminal.errors(),
+              size.columns == 60 ? "cnfnview: the terminal is 60 x 20, smaller than the caller's "
+                                   "80 x 25: what did not fit was left out (a larger terminal, or "
+                                   "--html, shows every screen whole)\n"
+                                 : "");
+  }
 }
 
 // A key pressed while the first screen is drawn must reach the prompt, not

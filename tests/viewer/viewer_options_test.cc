@@ -25,7 +25,7 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
   all.png = "out";
   all.html = "out.html";
   all.screen = 3;
-  all.no_color = true;
+  all.color = ColorWhen::never;
   ViewerOptions config;
   config.config = "TALVORIN.CFG";
   config.screen = 12;
@@ -54,7 +54,7 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
       {{"CNFN", "--screen", "-1"}, "--screen needs a screen number from 1 on, not \"-1\""},
       {{"CNFN", "--screen", "99999999999"},
        "--screen needs a screen number from 1 on, not \"99999999999\""},
-      {{"CNFN", "--colour"}, "unknown option \"--colour\""},
+      {{"CNFN", "--colors"}, "unknown option \"--colors\""},
       {{"CNFN", "--pngs=x"}, "unknown option \"--pngs=x\""},
       {{""}, "the display file's name is empty"},
   };
@@ -73,9 +73,64 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
     EXPECT_EQ(options.png, c.expected.png);
     EXPECT_EQ(options.html, c.expected.html);
     EXPECT_EQ(options.screen, c.expected.screen);
-    EXPECT_EQ(options.no_color, c.expected.no_color);
+    EXPECT_EQ(options.color, c.expected.color);
     EXPECT_EQ(options.help, c.expected.help);
     EXPECT_EQ(options.version, c.expected.version);
+  }
+}
+
+// As ls and grep take them; the last one given holds.
+TEST(ViewerOptionsTest, ColourOptions) {
+  struct Case {
+    std::vector<std::string> words;
+    ColorWhen when;
+  };
+  const Case cases[] = {
+      {{}, ColorWhen::automatic},
+      {{"--color"}, ColorWhen::always},
+      {{"--colour"}, ColorWhen::always},
+      {{"--color=always"}, ColorWhen::always},
+      {{"--colour=yes"}, ColorWhen::always},
+      {{"--color=force"}, ColorWhen::always},
+      {{"--color=never"}, ColorWhen::never},
+      {{"--color=no"}, ColorWhen::never},
+      {{"--color=none"}, ColorWhen::never},
+      {{"--no-color"}, ColorWhen::never},
+      {{"--no-colour"}, ColorWhen::never},
+      {{"--color=auto"}, ColorWhen::automatic},
+      {{"--color=tty"}, ColorWhen::automatic},
+      {{"--color=if-tty"}, ColorWhen::automatic},
+      {{"--no-color", "--color=always"}, ColorWhen::always},
+      {{"--color", "--color=auto"}, ColorWhen::automatic},
+      {{"--color=always", "--no-color"}, ColorWhen::never},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.words;
+    arguments.push_back("CNFN");
+    std::string joined;
+    for (const std::string& word : arguments) joined += " " + word;
+    SCOPED_TRACE(joined);
+    ViewerOptions options;
+    std::string error;
+    EXPECT_TRUE(parse_viewer_options(arguments, &options, &error)) << error;
+    EXPECT_EQ(options.color, c.when);
+    EXPECT_EQ(options.file, "CNFN");
+  }
+  // A value is joined on, or it is the display file.
+  ViewerOptions options;
+  std::string error;
+  EXPECT_TRUE(parse_viewer_options({"--color", "always"}, &options, &error));
+  EXPECT_EQ(options.file, "always");
+  EXPECT_EQ(options.color, ColorWhen::always);
+  for (const auto& [word, message] : {
+           std::pair<std::string, std::string>{"--color=sometimes",
+                                               "--color needs always, never or auto, not "
+                                               "\"sometimes\""},
+           {"--colour=", "--colour needs always, never or auto, not \"\""},
+           {"--color=Always", "--color needs always, never or auto, not \"Always\""},
+       }) {
+    EXPECT_FALSE(parse_viewer_options({"CNFN", word}, &options, &error)) << word;
+    EXPECT_EQ(error, message);
   }
 }
 

@@ -143,7 +143,7 @@ class ExampleBoardTest : public ViewerProgramTest {
 
 // To remake the golden files after a change meant to show: run cnfnview on
 // the example board's menu (scripts/run-example.sh writes it), e.g.
-//   build/debug/cnfnview --config TALVORIN.CFG > tests/viewer/data/example_board.txt
+//   build/debug/cnfnview --config TALVORIN.CFG --color=always > tests/viewer/data/example_board.txt
 // in run/example/, and look at what changed before committing it.
 TEST_F(ExampleBoardTest, ThroughAPipe) {
   const std::string golden = source_file("tests/viewer/data/example_board.txt");
@@ -152,16 +152,31 @@ TEST_F(ExampleBoardTest, ThroughAPipe) {
         {"PCB/GEN/CNFN"},
         {"PCB/GEN/CNFN", "--screen", "1"}}) {
     StringTerminal terminal;
-    EXPECT_EQ(run(terminal, arguments), 0);
+    std::vector<std::string> colored = arguments;
+    colored.push_back("--color=always");
+    EXPECT_EQ(run(terminal, colored), 0);
     EXPECT_EQ(difference(terminal.output(), golden), "");
     EXPECT_EQ(terminal.errors(), "");
   }
-  StringTerminal no_color;
-  EXPECT_EQ(run(no_color, {"PCB/GEN/CNFN", "--no-color"}), 0);
-  EXPECT_EQ(difference(no_color.output(), without_colors(golden)), "");
-  StringTerminal no_color_set;
-  EXPECT_EQ(run(no_color_set, {"PCB/GEN/CNFN"}, true), 0);
-  EXPECT_EQ(difference(no_color_set.output(), without_colors(golden)), "");
+  // A pipe gets colours only when they are asked for, NO_COLOR or not.
+  struct Case {
+    std::vector<std::string> arguments;
+    bool no_color_set;
+    bool colors;
+  };
+  const Case cases[] = {
+      {{"PCB/GEN/CNFN"}, false, false},
+      {{"PCB/GEN/CNFN", "--color=auto"}, false, false},
+      {{"PCB/GEN/CNFN", "--no-color"}, false, false},
+      {{"PCB/GEN/CNFN"}, true, false},
+      {{"PCB/GEN/CNFN", "--color"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + (c.no_color_set ? " NO_COLOR" : ""));
+    StringTerminal terminal;
+    EXPECT_EQ(run(terminal, c.arguments, c.no_color_set), 0);
+    EXPECT_EQ(difference(terminal.output(), c.colors ? golden : without_colors(golden)), "");
+  }
 }
 
 TEST_F(ExampleBoardTest, AsHtml) {
@@ -183,7 +198,7 @@ TEST_F(ExampleBoardTest, ConfigurationWithADriveLine) {
   dir_.write_file("elsewhere/talvorin.cfg",
                   "DRIVEC=" + dir_.file("dosbox/c") + "\r\nCNFN=C:\\PCB\\GEN\\CNFN\r\n");
   StringTerminal terminal;
-  EXPECT_EQ(run(terminal, {"--config", "elsewhere/talvorin.cfg"}), 0);
+  EXPECT_EQ(run(terminal, {"--config", "elsewhere/talvorin.cfg", "--color=always"}), 0);
   EXPECT_EQ(terminal.errors(), "");
   EXPECT_EQ(difference(terminal.output(), source_file("tests/viewer/data/example_board.txt")), "");
 }
@@ -263,6 +278,31 @@ TEST_F(ThreeScreensTest, OnATerminalScreenByScreen) {
   EXPECT_EQ(run(terminal, {"CNFN"}), 0);
   EXPECT_EQ(terminal.keys_read(), 2);
   EXPECT_EQ(count_of(terminal.output(), "\x1b[2J"), 3u);
+  EXPECT_EQ(terminal.errors(), "");
+}
+
+// Ctrl-C ends the program as Ctrl-C does, once the terminal is left as Q
+// leaves it.
+TEST_F(ThreeScreensTest, CtrlCEndsTheProgram) {
+  StringTerminal quit(true, "q");
+  EXPECT_EQ(run(quit, {"CNFN"}), 0);
+  StringTerminal interrupted(true, "\x03");
+  EXPECT_EQ(run(interrupted, {"CNFN"}), kInterruptedStatus);
+  EXPECT_TRUE(interrupted.ended_interrupted());
+  EXPECT_FALSE(quit.ended_interrupted());
+  EXPECT_EQ(interrupted.output(), quit.output());
+  EXPECT_EQ(interrupted.errors(), "");
+}
+
+// A full screen of the menu leaves its first row empty and its lines are 78
+// wide: a terminal of 24 rows or 78 columns shows all of it.
+TEST_F(ThreeScreensTest, OnTerminalsSmallerThanTheCallers) {
+  for (TerminalSize size : {TerminalSize{80, 24}, TerminalSize{78, 25}, TerminalSize{77, 25}}) {
+    StringTerminal terminal(true, "\r\r");
+    terminal.set_size(size);
+    EXPECT_EQ(run(terminal, {"CNFN"}), 0);
+    EXPECT_EQ(terminal.errors().empty(), size.columns >= 78) << terminal.errors();
+  }
 }
 
 }  // namespace
