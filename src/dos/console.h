@@ -23,7 +23,8 @@ class Console {
 // Every message: CR LF, then the text, no line break after it.
 void print_message(Console& console, const Text& text);
 
-// A note in the host's voice: the program's name, then the text.
+// A note in the host's voice: the program's name, then the text with its
+// control bytes written out.
 void print_note(Console& console, std::string_view text);
 
 }  // namespace talvorin

@@ -1,7 +1,6 @@
 #include "pcboard/pcboard_dat.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "config/failure_report.h"
@@ -74,22 +73,11 @@ Reading read_lines(DosServices& dos, TextFile file) {
   return reading;
 }
 
-// A line of the file as an explanation shows it: control characters as
-// \xNN, a long line cut.
+// A line of the file as an explanation quotes it: a long line cut. Its
+// control bytes are written out with the rest of the note.
 std::string quoted(const Text& line) {
-  std::string shown;
-  for (char c : line.view()) {
-    if (shown.size() >= kQuotedLength) return "\"" + shown + "...\"";
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return "\"" + shown + "\"";
+  const std::string_view shown = line.view().substr(0, kQuotedLength);
+  return "\"" + std::string(shown) + (shown.size() < line.view().size() ? "...\"" : "\"");
 }
 
 // The name, and its host path where that differs.

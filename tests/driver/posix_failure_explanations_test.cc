@@ -145,6 +145,17 @@ const FailureCase kCases[] = {
      "talvorin: C:\\PCB\\CNAMES.@@@ is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
      "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
      1},
+    {"control bytes on line 31",
+     [](const ScopedTempDir& dir) {
+       replace_in_file(dir, "c/pcb/pcboard.dat", "C:\\PCB\\CNAMES\r\n",
+                       "C:\\PCB\\\x1b]2;owned\x07\x1b[2J\r\n");
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Error opening C:\\PCB\\\x1b]2;owned\x07\x1b[2J.@@@, #2."},
+     "talvorin: C:\\PCB\\\\e]2;owned\\x07\\e[2J.@@@ is {D}/c/pcb/\\e]2;owned\\x07\\e[2J.@@@ on "
+     "the host: no such file.\n"
+     "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
+     1},
     {"database folder missing",
      [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/talvorin").c_str()), 0); },
      {kConfig, "/B"},
