@@ -17,6 +17,7 @@ class CapturedConsole : public Console {
     notes_.append(line);
     notes_ += '\n';
   }
+  bool notes_join_output() const override { return false; }
   const std::string& output() const { return output_; }
   const std::string& notes() const { return notes_; }
 

@@ -18,6 +18,10 @@ class Console {
   virtual bool is_terminal() const = 0;
   // One line of the host's own voice; the host adds its line end.
   virtual void write_note(std::string_view line) = 0;
+  // True when the notes go to the same file or pipe as the console's bytes
+  // (a log of both outputs, 2>&1), where a note would run on after a
+  // message line the console left open.
+  virtual bool notes_join_output() const = 0;
 };
 
 // Every message: CR LF, then the text, no line break after it.

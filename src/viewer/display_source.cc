@@ -23,6 +23,7 @@ class SilentConsole : public Console {
   void write(std::string_view bytes) override { written_.append(bytes); }
   bool is_terminal() const override { return false; }
   void write_note(std::string_view) override {}
+  bool notes_join_output() const override { return false; }
   const std::string& written() const { return written_; }
 
  private:

@@ -21,6 +21,7 @@ struct CapturedConsole : Console {
     notes += line;
     notes += '\n';
   }
+  bool notes_join_output() const override { return false; }
   std::string out;
   std::string notes;
 };

@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/native_host.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
+#include "support/shared_log.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
@@ -279,23 +281,61 @@ const FailureCase kCases[] = {
      1},
 };
 
-class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {};
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.title;
+}
+
+class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {
+ protected:
+  // The case's board in dir, the run's outputs, and what they must be.
+  template <typename Run>
+  ProgramRun run_case(const ScopedTempDir& dir, Run run, ProgramRun* expected) {
+    const FailureCase& c = GetParam();
+    write_mapped_board(dir);
+    if (c.setup) c.setup(dir);
+    std::unique_ptr<DosServices> holder = make_native_dos_services();
+    DosHandle held = 0;
+    if (c.locked != nullptr) {
+      EXPECT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+    }
+    ProgramRun result = run();
+    if (held != 0) holder->close(held);
+    *expected = ProgramRun{console(c.messages), with_folder(c.errors, dir.path()), c.status};
+    return result;
+  }
+};
 
 TEST_P(FailureExplanationsTest, ConsoleUnchangedAndTheHostSaysWhatToDo) {
   const FailureCase& c = GetParam();
   ScopedTempDir dir;
-  write_mapped_board(dir);
-  if (c.setup) c.setup(dir);
-  std::unique_ptr<DosServices> holder = make_native_dos_services();
-  DosHandle held = 0;
-  if (c.locked != nullptr) {
-    ASSERT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+  ProgramRun expected;
+  ProgramRun run = run_case(
+      dir, [&] { return run_talvorin(dir.path(), c.arguments); }, &expected);
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors, expected.errors);
+  EXPECT_EQ(run.status, expected.status);
+}
+
+// Both outputs in one log, as through 2>&1 | tail or cron's >>run.log 2>&1:
+// each message and each note on a line of its own.
+TEST_P(FailureExplanationsTest, ALogOfBothOutputsHasOneMessageALine) {
+  const FailureCase& c = GetParam();
+  for (bool appended : {false, true}) {
+    SCOPED_TRACE(appended ? "appended to a file" : "one pipe");
+    ScopedTempDir dir;
+    const std::string before = appended ? "an earlier run's last line\n" : "";
+    if (appended) dir.write_file("run.log", before);
+    ProgramRun expected;
+    ProgramRun run = run_case(
+        dir,
+        [&] {
+          return run_binary_with_one_log(TALVORIN_BINARY, dir.path(), c.arguments,
+                                         appended ? dir.file("run.log") : "");
+        },
+        &expected);
+    EXPECT_TRUE(one_message_a_line(run.output, before, expected));
+    EXPECT_EQ(run.status, expected.status);
   }
-  ProgramRun run = run_talvorin(dir.path(), c.arguments);
-  if (held != 0) holder->close(held);
-  EXPECT_EQ(run.output, console(c.messages));
-  EXPECT_EQ(run.errors, with_folder(c.errors, dir.path()));
-  EXPECT_EQ(run.status, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesIn(kCases),

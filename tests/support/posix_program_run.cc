@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace talvorin {
 
@@ -20,6 +21,20 @@ namespace {
   if (chdir(directory.c_str()) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
+}
+
+std::vector<char*> argument_vector(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int wait_for_status(pid_t child) {
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
 
 // Reads both pipes until both end, whichever the child fills first.
@@ -52,9 +67,7 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
                       const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {binary};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argument_vector(words);
 
   ProgramRun run;
   int output[2];
@@ -77,10 +90,44 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   close(output[0]);
   close(errors[0]);
   if (child < 0) return run;
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  run.status = wait_for_status(child);
+  return run;
+}
+
+ProgramRun run_binary_with_one_log(const std::string& binary, const std::string& directory,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& log_file) {
+  std::vector<std::string> words = {binary};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = argument_vector(words);
+
+  ProgramRun run;
+  int ends[2] = {-1, -1};
+  if (log_file.empty()) {
+    if (pipe(ends) != 0) return run;
+  } else {
+    ends[1] = open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (ends[1] < 0) return run;
   }
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  pid_t child = fork();
+  if (child == 0) {
+    if (ends[0] >= 0) close(ends[0]);
+    exec_child(directory, argv, ends[1], ends[1]);
+  }
+  close(ends[1]);
+  if (ends[0] >= 0) {
+    char buffer[4096];
+    for (;;) {
+      ssize_t got = read(ends[0], buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+  }
+  if (child < 0) return run;
+  run.status = wait_for_status(child);
+  if (!log_file.empty()) run.output = read_whole_file(log_file);
   return run;
 }
 

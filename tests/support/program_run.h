@@ -20,6 +20,14 @@ struct ProgramRun {
 ProgramRun run_binary(const std::string& binary, const std::string& directory,
                       const std::vector<std::string>& arguments);
 
+// Runs binary as run_binary does, but with standard output and standard
+// error on one pipe, or, when log_file is not empty, both appended to that
+// file as cron's ">>run.log 2>&1" does: output is then all the pipe gave, or
+// the whole file after the run, and errors is empty.
+ProgramRun run_binary_with_one_log(const std::string& binary, const std::string& directory,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& log_file = "");
+
 #ifdef TALVORIN_BINARY
 // The built talvorin.
 inline ProgramRun run_talvorin(const std::string& directory,

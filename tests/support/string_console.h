@@ -20,8 +20,11 @@ class StringConsole : public Console {
     notes_.append(line);
     notes_ += '\n';
   }
+  bool notes_join_output() const override { return notes_join_output_; }
 
   void set_terminal(bool terminal) { terminal_ = terminal; }
+  // As when the host's notes go to the same pipe or file as the output.
+  void set_notes_join_output(bool joined) { notes_join_output_ = joined; }
   const std::string& output() const { return output_; }
   const std::string& notes() const { return notes_; }
   void clear() {
@@ -31,6 +34,7 @@ class StringConsole : public Console {
 
  private:
   bool terminal_;
+  bool notes_join_output_ = false;
   std::string output_;
   std::string notes_;
 };

@@ -1,5 +1,6 @@
 #include "host/posix/posix_console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,6 +20,14 @@ void PosixConsole::write_note(std::string_view line) {
 
 bool PosixConsole::is_terminal() const {
   return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool PosixConsole::notes_join_output() const {
+  // One pipe or one file, however each descriptor was opened.
+  struct stat output {};
+  struct stat notes {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &notes) == 0 &&
+         output.st_dev == notes.st_dev && output.st_ino == notes.st_ino;
 }
 
 }  // namespace talvorin

@@ -15,6 +15,7 @@ class PosixConsole : public Console {
   void write(std::string_view bytes) override;
   bool is_terminal() const override;
   void write_note(std::string_view line) override;
+  bool notes_join_output() const override;
 };
 
 }  // namespace talvorin

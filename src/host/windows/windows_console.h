@@ -22,6 +22,7 @@ class WindowsConsole : public Console {
   bool is_terminal() const override { return terminal_; }
   // To standard error, with Windows' line end.
   void write_note(std::string_view line) override;
+  bool notes_join_output() const override;
 
  private:
   void write_bytes(std::string_view bytes);
