@@ -20,6 +20,7 @@ class RunConsole : public Console {
 
   void write(std::string_view bytes) override;
   bool is_terminal() const override { return target_.is_terminal(); }
+  bool can_clear_screen() const override { return target_.can_clear_screen(); }
   void write_note(std::string_view line) override;
   bool notes_join_output() const override { return target_.notes_join_output(); }
 

@@ -22,6 +22,7 @@ class SilentConsole : public Console {
  public:
   void write(std::string_view bytes) override { written_.append(bytes); }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view) override {}
   bool notes_join_output() const override { return false; }
   const std::string& written() const { return written_; }

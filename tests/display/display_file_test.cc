@@ -17,6 +17,7 @@ namespace {
 struct CapturedConsole : Console {
   void write(std::string_view bytes) override { out += bytes; }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view line) override {
     notes += line;
     notes += '\n';

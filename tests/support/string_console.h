@@ -16,6 +16,7 @@ class StringConsole : public Console {
 
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return terminal_; }
+  bool can_clear_screen() const override { return terminal_; }
   void write_note(std::string_view line) override {
     notes_.append(line);
     notes_ += '\n';

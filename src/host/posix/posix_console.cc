@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/posix/posix_output.h"
@@ -20,6 +22,11 @@ void PosixConsole::write_note(std::string_view line) {
 
 bool PosixConsole::is_terminal() const {
   return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool PosixConsole::can_clear_screen() const {
+  const char* kind = std::getenv("TERM");
+  return is_terminal() && kind != nullptr && *kind != '\0' && std::strcmp(kind, "dumb") != 0;
 }
 
 bool PosixConsole::notes_join_output() const {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/windows/windows_output.h"
@@ -96,6 +98,11 @@ void WindowsConsole::write_bytes(std::string_view bytes) {
 
 void WindowsConsole::write_note(std::string_view line) {
   write_all(GetStdHandle(STD_ERROR_HANDLE), std::string(line) + "\r\n");
+}
+
+bool WindowsConsole::can_clear_screen() const {
+  const char* kind = std::getenv("TERM");
+  return terminal_ && (kind == nullptr || std::strcmp(kind, "dumb") != 0);
 }
 
 bool WindowsConsole::notes_join_output() const {
