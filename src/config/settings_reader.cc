@@ -87,6 +87,9 @@ void apply_drive_line(DosServices& dos, const Text& line, const Text& upper_line
   if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return;
   Text directory = all_trim(substring(line, 8, Text::kCapacity));
   dos.map_drive(static_cast<char>(letter), directory.view());
+  const uint32_t drive_bit = uint32_t{1} << (letter - 'A');
+  settings.full_drive_lines &= ~drive_bit;
+  if (line.length() == kLongestLine) settings.full_drive_lines |= drive_bit;
 }
 
 void apply_line(DosServices& dos, const Text& line) {
@@ -141,7 +144,7 @@ bool read_settings(Host& host, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", config_file, error);
+    report_file_error(host, "Error opening ", config_file, error, NameOrigin());
     return false;
   }
   print_message(host.console, "Loading configuration file...");
@@ -156,7 +159,7 @@ bool read_settings(Host& host, const Text& config_file) {
   apply_color_rule();
   close_file(host.dos, file);
   if (error != 0) {
-    report_file_error(host, "Error reading ", config_file, error);
+    report_file_error(host, "Error reading ", config_file, error, NameOrigin());
     return false;
   }
   warn_of_full_directory(host.console);

@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include "config/name_origin.h"
 #include "config/program_identity.h"
 #include "config/settings.h"
 #include "config/settings_reader.h"
@@ -32,8 +33,10 @@ bool database_needed(DosServices& dos) {
   return !file_exists(dos, table_name()) || settings.build_requested;
 }
 
-// Why the usage text came, which it does not say itself.
-void explain_usage(Host& host) {
+// Why the usage text came, which it does not say itself. The name looked
+// for is shown as typed: upper-cased, it is the same on DOS, but not where
+// the sysop typed it.
+void explain_usage(Host& host, const Text& tail) {
   const Text& name = settings.config_file;
   if (name.empty()) {
     print_note(host.console,
@@ -47,7 +50,7 @@ void explain_usage(Host& host) {
                "first, as in talvorin TALVORIN.CFG /B.");
     return;
   }
-  explain_missing_file(host, name.view(), "");
+  explain_missing_file(host, typed_config_file(tail).view(), NameOrigin());
   if (find_text("\t", name) != 0) {
     print_note(host.console, "a tab does not part the words of the command line: use a blank.");
   }
@@ -69,7 +72,7 @@ int run_stages(Host& host, const Text& tail) {
   show_banner(host.console);
   if (!parse_command_line(host.dos, tail)) {
     show_usage(host.console);
-    explain_usage(host);
+    explain_usage(host, tail);
     return kFailureStatus;
   }
   warn_of_rebuild_by_name(host, tail);
@@ -107,9 +110,10 @@ int run_program(const Text& tail, DosServices& dos, Console& console) {
   Host host{dos, run_console};
   int status = run_to_end(
       run_console, [&] { return run_stages(host, tail); }, [] { close_table_on_exit(); },
-      [&](uint16_t number) {
-        explain_run_time_error(host, number, table_name().view(), pcb_options.cnames_file.view(),
-                               settings.config_file.view());
+      [&](const RunTimeError& error) {
+        const Text file = error.file().empty() ? table_name() : error.file();
+        explain_run_time_error(host, error.number(), file.view(), database_origin(dos),
+                               pcb_options.cnames_file.view());
       });
   run_console.finish();
   return status;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/failure_report.h"
+#include "config/name_origin.h"
 #include "config/settings.h"
 #include "dos/console.h"
 #include "dos/failure_explanation.h"
@@ -92,7 +93,7 @@ std::string config_on_host(DosServices& dos) {
 
 void explain_missing(Host& host, const Text& name) {
   if (!name.empty()) {
-    explain_missing_file(host, name.view(), settings.config_file.view());
+    explain_missing_file(host, name.view(), key_origin(host.dos, "PCBOARD="));
     return;
   }
   print_note(host.console, "no PCBOARD= line with a value in " + config_on_host(host.dos) +
@@ -137,14 +138,15 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", name, error);
+    report_file_error(host, "Error opening ", name, error, key_origin(host.dos, "PCBOARD="));
     return false;
   }
   print_message(host.console, "Loading PCBOARD.DAT options...");
   Reading reading = read_lines(host.dos, file);
   close_file(host.dos, file);
   if (reading.error != 0) {
-    report_file_error(host, "Error reading ", name, reading.error);
+    report_file_error(host, "Error reading ", name, reading.error,
+                      key_origin(host.dos, "PCBOARD="));
     return false;
   }
   if (reading.wrong_version) {
@@ -154,6 +156,11 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   }
   warn_if_short(host, name, reading.lines);
   return true;
+}
+
+NameOrigin cnames_origin(DosServices& dos) {
+  return configured_origin(dos, "named on line " + std::to_string(kCnamesLine) + " of " +
+                                    named(dos, settings.pcboard_dat));
 }
 
 }  // namespace talvorin

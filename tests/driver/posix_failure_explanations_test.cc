@@ -86,7 +86,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is not mapped, for elsewhere/talvorin.cfg has no "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is not "
+     "mapped, for elsewhere/talvorin.cfg has no "
      "DRIVEC= line.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -97,7 +98,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is mapped to {D}/d, which does not exist.\n"
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is "
+     "mapped to {D}/d, which does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
      1},
@@ -107,7 +109,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
      "does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -116,7 +119,8 @@ const FailureCase kCases[] = {
      [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/pcboard.dat").c_str()), 0); },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
      1},
     {"version line",
@@ -135,16 +139,18 @@ const FailureCase kCases[] = {
      nullptr,
      {kConfig},
      {"Loading configuration file...", "Error opening C:\\PCB\\PCBOARD.DAT, #32."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/pcboard.dat on the host.\n"
-     "talvorin: sharing violation (DOS error 32): another program holds the file; run again "
-     "once it has closed it.\n",
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/pcboard.dat on the host: a file that another program holds open.\n"
+     "talvorin: sharing violation (DOS error 32): another program holds the file (another run, "
+     "PCBoard): wait until it is done and run again, or run with --wait=SECONDS.\n",
      1,
      "c/pcb/pcboard.dat"},
     {"CNAMES file missing",
      [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/cnames.@@@").c_str()), 0); },
      {kConfig},
      kLoading + std::vector<std::string>{"Error opening C:\\PCB\\CNAMES.@@@, #2."},
-     "talvorin: C:\\PCB\\CNAMES.@@@ is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
+     "talvorin: C:\\PCB\\CNAMES.@@@, named on line 31 of C:\\PCB\\PCBOARD.DAT "
+     "({D}/c/pcb/pcboard.dat), is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
      "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
      1},
     {"control bytes on line 31",
@@ -154,7 +160,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Error opening C:\\PCB\\\x1b]2;owned\x07\x1b[2J.@@@, #2."},
-     "talvorin: C:\\PCB\\\\e]2;owned\\x07\\e[2J.@@@ is {D}/c/pcb/\\e]2;owned\\x07\\e[2J.@@@ on "
+     "talvorin: C:\\PCB\\\\e]2;owned\\x07\\e[2J.@@@, named on line 31 of C:\\PCB\\PCBOARD.DAT "
+     "({D}/c/pcb/pcboard.dat), is {D}/c/pcb/\\e]2;owned\\x07\\e[2J.@@@ on "
      "the host: no such file.\n"
      "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
      1},
@@ -162,7 +169,8 @@ const FailureCase kCases[] = {
      [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/talvorin").c_str()), 0); },
      {kConfig, "/B"},
      kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000003", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
      "folder {D}/c/pcb/TALVORIN does not exist.\n"
      "talvorin: run-time error 3 is DOS error 3 (path not found) on the database's files: create "
      "the missing folder, map the drive with a DRIVE line, or correct the name.\n",
@@ -172,7 +180,8 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading +
          std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #3."},
-     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
      "does not exist.\n"
      "talvorin: path not found (DOS error 3): create the missing folder, map the drive with a "
      "DRIVE line, or correct the name.\n",
@@ -184,9 +193,45 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
-     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
      "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, which "
      "DOS does not replace.\n",
+     1},
+    {"index file held during a rebuild",
+     first_run,
+     {kConfig, "/B"},
+     kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000032", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a file that "
+     "another program holds open.\n"
+     "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's files: "
+     "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
+     "and run again, or run with --wait=SECONDS.\n",
+     1,
+     "c/pcb/talvorin/CN_NAME.FDX"},
+    {"index file read-only during a rebuild",
+     [](const ScopedTempDir& dir) {
+       first_run(dir);
+       ASSERT_EQ(chmod(dir.file("c/pcb/talvorin/CN_NAME.FDX").c_str(), 0444), 0);
+     },
+     {kConfig, "/B"},
+     kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a read-only "
+     "file.\n"
+     "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: remove "
+     "the read-only attribute, or give this user access to the file and its folder.\n",
+     1},
+    {"a folder at the menu's name",
+     [](const ScopedTempDir& dir) { dir.make_dir("c/pcb/gen/CNFN"); },
+     {kConfig},
+     kLoading +
+         std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/gen/CNFN "
+     "on the host: a folder, not a file.\n"
+     "talvorin: file exists (DOS error 80): name the file, not its folder.\n",
      1},
     {"damaged index file",
      [](const ScopedTempDir& dir) {
@@ -195,7 +240,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000282", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not match "
      "CNAMES.DBF; run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -206,7 +252,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000256", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 256: CNAMES.DBF is shorter than the header of a dBASE III table; "
      "run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -276,8 +323,17 @@ const FailureCase kCases[] = {
      {"usage: TALVORIN [filename.ext] [/B]", "",
       "where: [filename.ext] = name of configuration file",
       "                 [/B] = switch to build CNAMES datafile", ""},
-     "talvorin: ELSEWHERE/BOARD.CFG is elsewhere/BOARD.CFG on the host: no such file.\n"
+     "talvorin: elsewhere/board.cfg: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
+     1},
+    {"configuration file's folder mistyped",
+     nullptr,
+     {"elsewhere/pbc/talvorin.cfg"},
+     {"usage: TALVORIN [filename.ext] [/B]", "",
+      "where: [filename.ext] = name of configuration file",
+      "                 [/B] = switch to build CNAMES datafile", ""},
+     "talvorin: elsewhere/pbc/talvorin.cfg: the folder elsewhere/pbc does not exist.\n"
+     "talvorin: create the missing folder, or correct the name.\n",
      1},
 };
 
@@ -346,6 +402,26 @@ INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesI
                            }
                            return name;
                          });
+
+// A DRIVE line longer than a line can be is cut as every line is; the note
+// on the folder it then names says so.
+TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  const std::string line = "DRIVEC=" + dir.file("c/") + std::string(250, 'x');
+  replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c"), line);
+  ProgramRun run = run_talvorin(dir.path(), {kConfig});
+  EXPECT_EQ(run.output, console({"Loading configuration file...",
+                                 "Error, PCBOARD.DAT filename does not exist."}));
+  EXPECT_EQ(run.errors,
+            "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: "
+            "is mapped to " +
+                line.substr(7, 254 - 7) +
+                ", which does not exist; the DRIVEC= line fills all 254 characters a line holds: "
+                "if it was longer, its end was cut off.\n"
+                "talvorin: create the missing folder, map the drive with a DRIVE line, or correct "
+                "the name.\n");
+}
 
 // The staged build's files lie where a build in place would have written
 // them: beside the folder that the full-length value names.
