@@ -225,17 +225,22 @@ std::string no_file_words(const HostPlace& place) {
 
 void explain_file_error(Host& host, std::string_view name, DosError error, const NameOrigin& origin,
                         std::string_view other) {
-  const HostPlace place = host.dos.locate(name);
-  std::string places = place_sentence(name, place, origin, error);
+  HostPlace place = host.dos.locate(name);
   // DOS refuses what is no file, or a folder it may not write in, with the
   // numbers it gives a read-only file; the general remedy would send the
   // sysop after an attribute.
   std::string remedy = place_remedy(place, error);
-  if (!other.empty()) {
+  std::string places;
+  if (other.empty()) {
+    places = place_sentence(name, place, origin, error);
+  } else {
     const HostPlace other_place = host.dos.locate(other);
+    // The folder is said once, with the file that was to be made in it.
+    if (place.unwritable_folder == other_place.unwritable_folder) place.unwritable_folder.clear();
     NameOrigin other_origin = origin;
     other_origin.source.clear();
-    places += "; " + place_sentence(other, other_place, other_origin, error);
+    places = place_sentence(name, place, origin, error) + "; " +
+             place_sentence(other, other_place, other_origin, error);
     if (remedy.empty()) remedy = place_remedy(other_place, error);
   }
   print_note(host.console, places + ".");

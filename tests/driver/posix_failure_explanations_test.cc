@@ -403,6 +403,75 @@ INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesI
                            return name;
                          });
 
+// Every "{U}" in text as the user of an unprivileged run.
+std::string with_user(std::string text) {
+  const std::string user = unprivileged_user_name();
+  for (std::size_t at = text.find("{U}"); at != std::string::npos; at = text.find("{U}", at)) {
+    text.replace(at, 3, user);
+  }
+  return text;
+}
+
+struct FolderCase {
+  const char* title;
+  bool first_run;      // a menu and a database there before
+  const char* folder;  // made read-only
+  std::vector<std::string> arguments;
+  std::vector<std::string> messages;
+  const char* errors;  // {D}: the board's folder, {U}: the run's user
+};
+
+// A folder the run's user may not write in is said to be one, with whom it
+// refuses, not taken for a missing file or a read-only attribute.
+TEST(FailureExplanationsBoardTest, FolderThatCannotBeWritten) {
+  const FolderCase cases[] = {
+      {"the menu's folder, with an old menu",
+       true,
+       "c/pcb/gen",
+       {kConfig},
+       kLoading + std::vector<std::string>{kBackingUp, "Error backing up C:\\PCB\\GEN\\CNFN, #5."},
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "{D}/c/pcb/gen/CNFN on the host; C:\\PCB\\GEN\\CNFN.BAK is {D}/c/pcb/gen/CNFN.BAK on the "
+       "host, in the folder {D}/c/pcb/gen, which user {U} cannot write.\n"
+       "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
+       "to {U}, or run as a user who may.\n"},
+      {"the menu's folder, no menu yet",
+       false,
+       "c/pcb/gen",
+       {kConfig},
+       kLoading + std::vector<std::string>{kBuilding, kBackingUp,
+                                           "Error creating C:\\PCB\\GEN\\CNFN, #5."},
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "{D}/c/pcb/gen/CNFN on the host, in the folder {D}/c/pcb/gen, which user {U} cannot "
+       "write.\n"
+       "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
+       "to {U}, or run as a user who may.\n"},
+      {"the database's folder",
+       true,
+       "c/pcb/talvorin",
+       {kConfig, "/B"},
+       kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
+       "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+       "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host, in the folder "
+       "{D}/c/pcb/talvorin, which user {U} cannot write.\n"
+       "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: let "
+       "user {U} write in {D}/c/pcb/talvorin, which belongs to {U}, or run as a user who may.\n"},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScopedTempDir dir;
+    write_mapped_board(dir);
+    if (c.first_run) first_run(dir);
+    ASSERT_EQ(chmod(dir.file(c.folder).c_str(), 0555), 0);
+    ProgramRun run = run_binary_unprivileged(TALVORIN_BINARY, dir.path(), c.arguments);
+    chmod(dir.file(c.folder).c_str(), 0755);
+    if (run.status == 125 && run.output.empty()) GTEST_SKIP() << "no user namespace for root";
+    EXPECT_EQ(run.output, console(c.messages));
+    EXPECT_EQ(run.errors, with_user(with_folder(c.errors, dir.path())));
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
 // A DRIVE line longer than a line can be is cut as every line is; the note
 // on the folder it then names says so.
 TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +14,16 @@ namespace talvorin {
 
 namespace {
 
+// Where a run as root leaves it; what exec_child gives when it cannot.
+constexpr uid_t kNobody = 65534;
+constexpr int kNoNamespace = 125;
+
 // In the child: only async-signal-safe calls until exec.
 [[noreturn]] void exec_child(const std::string& directory, std::vector<char*>& argv, int output,
-                             int errors) {
+                             int errors, bool unprivileged = false) {
+  // Not mapped into the new namespace, root's files are out of its reach
+  // but for what their permission bits allow.
+  if (unprivileged && geteuid() == 0 && unshare(CLONE_NEWUSER) != 0) _exit(kNoNamespace);
   int null_input = open("/dev/null", O_RDONLY);
   if (null_input < 0 || dup2(null_input, STDIN_FILENO) < 0) _exit(126);
   if (dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
@@ -61,10 +70,8 @@ void read_both(int output, int errors, ProgramRun* run) {
   }
 }
 
-}  // namespace
-
-ProgramRun run_binary(const std::string& binary, const std::string& directory,
-                      const std::vector<std::string>& arguments) {
+ProgramRun run_apart(const std::string& binary, const std::string& directory,
+                     const std::vector<std::string>& arguments, bool unprivileged) {
   std::vector<std::string> words = {binary};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = argument_vector(words);
@@ -82,7 +89,7 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   if (child == 0) {
     close(output[0]);
     close(errors[0]);
-    exec_child(directory, argv, output[1], errors[1]);
+    exec_child(directory, argv, output[1], errors[1], unprivileged);
   }
   close(output[1]);
   close(errors[1]);
@@ -92,6 +99,24 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   if (child < 0) return run;
   run.status = wait_for_status(child);
   return run;
+}
+
+}  // namespace
+
+ProgramRun run_binary(const std::string& binary, const std::string& directory,
+                      const std::vector<std::string>& arguments) {
+  return run_apart(binary, directory, arguments, false);
+}
+
+ProgramRun run_binary_unprivileged(const std::string& binary, const std::string& directory,
+                                   const std::vector<std::string>& arguments) {
+  return run_apart(binary, directory, arguments, true);
+}
+
+std::string unprivileged_user_name() {
+  const uid_t uid = geteuid() == 0 ? kNobody : geteuid();
+  const struct passwd* entry = getpwuid(uid);
+  return entry != nullptr ? entry->pw_name : std::to_string(uid);
 }
 
 ProgramRun run_binary_with_one_log(const std::string& binary, const std::string& directory,

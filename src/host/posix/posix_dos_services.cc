@@ -10,6 +10,7 @@
 
 #include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_folder_access.h"
 #include "host/posix/posix_sharing.h"
 
 namespace talvorin {
@@ -220,6 +221,10 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     place.read_only = is_dos_read_only(info);
     place.is_special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
   }
+  const bool file_place =
+      (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
+      place.reach == HostPlace::Reach::kNoFile;
+  if (file_place) find_unwritable_folder(&place);
   return place;
 }
 
