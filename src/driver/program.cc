@@ -13,6 +13,7 @@
 #include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
+#include "driver/option_words.h"
 #include "driver/program_end.h"
 #include "driver/run_console.h"
 #include "pcboard/pcb_options.h"
@@ -76,6 +77,7 @@ int run_stages(Host& host, const Text& tail) {
     return kFailureStatus;
   }
   warn_of_rebuild_by_name(host, tail);
+  warn_of_option_words(host.console, tail);
   if (!read_settings(host, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
   if (database_needed(host.dos) && !build_conference_database(host, pcb_options.cnames_file)) {

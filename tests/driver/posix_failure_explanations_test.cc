@@ -293,6 +293,20 @@ const FailureCase kCases[] = {
      kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
      "",
      0},
+    {"a Unix-looking switch after the name",
+     nullptr,
+     {kConfig, "-b"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: -b is ignored: the DOS switch is /B, as in talvorin "
+     "elsewhere/talvorin.cfg /B.\n",
+     0},
+    {"a host option after the name",
+     nullptr,
+     {kConfig, "--help"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: --help is ignored: host options go before the configuration file's "
+     "name, as in talvorin --help elsewhere/talvorin.cfg.\n",
+     0},
     {"CONFDBF of 65 characters",
      [](const ScopedTempDir& dir) {
        // 7 + 58 characters: no room for the backslash.
