@@ -80,6 +80,17 @@ const NameOrigin kConfigured = origin("");
 
 class FailureExplanationTest : public ::testing::Test {
  protected:
+  // The notes that explain prints where name leads to where; nothing goes to
+  // the DOS console.
+  template <typename Explain>
+  std::string notes_for(const char* name, const HostPlace& where, Explain explain) {
+    console_.clear();
+    dos_.places[name] = where;
+    explain();
+    EXPECT_EQ(console_.output(), "") << "nothing on the DOS console";
+    return console_.notes();
+  }
+
   PlacedDos dos_;
   StringConsole console_;
   Host host_{dos_, console_};
@@ -197,11 +208,10 @@ TEST_F(FailureExplanationTest, FileErrorSaysWhereWhatAndWhatToDo) {
        "or the name) by a few characters.\n"},
   };
   for (const FileErrorCase& c : cases) {
-    console_.clear();
-    dos_.places["C:\\PCB\\CNFN"] = c.place;
-    explain_file_error(host_, "C:\\PCB\\CNFN", c.error, kConfigured);
-    EXPECT_EQ(console_.notes(), c.notes) << c.title;
-    EXPECT_EQ(console_.output(), "") << "nothing on the DOS console";
+    EXPECT_EQ(notes_for("C:\\PCB\\CNFN", c.place,
+                        [&] { explain_file_error(host_, "C:\\PCB\\CNFN", c.error, kConfigured); }),
+              c.notes)
+        << c.title;
   }
 }
 
@@ -262,10 +272,9 @@ TEST_F(FailureExplanationTest, MissingFileSaysWhereItWasLookedFor) {
        "devices in every folder and with any extension.\n"},
   };
   for (const MissingCase& c : cases) {
-    console_.clear();
-    dos_.places["C:\\PCB\\PCBOARD.DAT"] = c.place;
-    explain_missing_file(host_, "C:\\PCB\\PCBOARD.DAT", c.origin);
-    EXPECT_EQ(console_.notes(), c.notes);
+    EXPECT_EQ(notes_for("C:\\PCB\\PCBOARD.DAT", c.place,
+                        [&] { explain_missing_file(host_, "C:\\PCB\\PCBOARD.DAT", c.origin); }),
+              c.notes);
   }
   console_.clear();
   explain_missing_file(host_, "C:\\PCB\\*.DAT", kConfigured);
