@@ -260,14 +260,19 @@ void explain_missing_file(Host& host, std::string_view name, const NameOrigin& o
   if (!remedy.empty()) print_note(host.console, remedy + ".");
 }
 
-void explain_run_time_error(Host& host, uint16_t number, std::string_view file,
-                            const NameOrigin& origin, std::string_view cnames_file) {
+void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on,
+                            std::string_view table, const NameOrigin& origin,
+                            std::string_view cnames_file) {
   const ErrorMeaning& row = error_meaning(number);
   const bool dos_number = number < kFirstOwnRunTimeError;
+  const std::string_view file = met_on.empty() ? table : met_on;
   std::string remedy;
   if (row.about_database && !file.empty()) {
     const HostPlace place = host.dos.locate(file);
-    const DosError error = dos_number ? number : kDosOk;
+    DosError error = dos_number ? number : kDosOk;
+    // Only the file the error was met on is known to be held; the table
+    // stands for the database, which a rebuild holds by its folder's lock.
+    if (met_on.empty() && error == kDosSharingViolation) error = kDosOk;
     print_note(host.console, place_sentence(file, place, origin, error) + ".");
     if (dos_number) remedy = place_remedy(place, error);
   }

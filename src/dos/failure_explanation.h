@@ -50,10 +50,12 @@ void explain_file_error(Host& host, std::string_view name, DosError error, const
 void explain_missing_file(Host& host, std::string_view name, const NameOrigin& origin);
 
 // After the run-time error report: for a number about the database, where
-// file, the database file it was met on, lies; then what the number means
-// and the likely remedy, a rebuild reading cnames_file.
-void explain_run_time_error(Host& host, uint16_t number, std::string_view file,
-                            const NameOrigin& origin, std::string_view cnames_file);
+// met_on, the database file it was met on, lies, or the table where that is
+// not known; then what the number means and the likely remedy, a rebuild
+// reading cnames_file.
+void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on,
+                            std::string_view table, const NameOrigin& origin,
+                            std::string_view cnames_file);
 
 }  // namespace talvorin
 

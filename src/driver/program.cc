@@ -113,9 +113,8 @@ int run_program(const Text& tail, DosServices& dos, Console& console) {
   int status = run_to_end(
       run_console, [&] { return run_stages(host, tail); }, [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
-        const Text file = error.file().empty() ? table_name() : error.file();
-        explain_run_time_error(host, error.number(), file.view(), database_origin(dos),
-                               pcb_options.cnames_file.view());
+        explain_run_time_error(host, error.number(), error.file().view(), table_name().view(),
+                               database_origin(dos), pcb_options.cnames_file.view());
       });
   run_console.finish();
   return status;

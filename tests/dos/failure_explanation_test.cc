@@ -285,7 +285,7 @@ TEST_F(FailureExplanationTest, MissingFileSaysWhereItWasLookedFor) {
 TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
   const NameOrigin in_folder = origin("in the folder that CONFDBF= in /bbs/conf.cfg names");
   dos_.places["C:\\DB\\CNAMES.DBF"] = place(Reach::kNoFolder, "/bbs/c/DB/CNAMES.DBF", "/bbs/c/DB");
-  explain_run_time_error(host_, kDosPathNotFound, "C:\\DB\\CNAMES.DBF", in_folder,
+  explain_run_time_error(host_, kDosPathNotFound, "", "C:\\DB\\CNAMES.DBF", in_folder,
                          "C:\\PCB\\CNAMES.@@@");
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\DB\\CNAMES.DBF, in the folder that CONFDBF= in /bbs/conf.cfg names, is "
@@ -295,7 +295,7 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
 
   console_.clear();
   dos_.places["C:\\DB\\CNAMES.DBF"] = found("/bbs/c/db/cnames.dbf", false, false);
-  explain_run_time_error(host_, 282, "C:\\DB\\CNAMES.DBF", kConfigured, "C:\\PCB\\CNAMES.@@@");
+  explain_run_time_error(host_, 282, "", "C:\\DB\\CNAMES.DBF", kConfigured, "C:\\PCB\\CNAMES.@@@");
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\DB\\CNAMES.DBF is /bbs/c/db/cnames.dbf on the host.\n"
             "talvorin: run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not "
@@ -304,10 +304,19 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
   // Another run holds the database: said so, and what to do.
   console_.clear();
   dos_.places["C:\\DB\\CN_NAME.FDX"] = found("/bbs/c/db/cn_name.fdx", false, false);
-  explain_run_time_error(host_, kDosSharingViolation, "C:\\DB\\CN_NAME.FDX", kConfigured, "");
+  explain_run_time_error(host_, kDosSharingViolation, "C:\\DB\\CN_NAME.FDX", "C:\\DB\\CNAMES.DBF",
+                         kConfigured, "");
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\DB\\CN_NAME.FDX is /bbs/c/db/cn_name.fdx on the host: a file that "
             "another program holds open.\n"
+            "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's "
+            "files: another run holds the database (a rebuild, or a run that reads it): wait until "
+            "it is done and run again, or run with --wait=SECONDS.\n");
+  // A rebuild's lock on the folder: the table is told, not said to be held.
+  console_.clear();
+  explain_run_time_error(host_, kDosSharingViolation, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\DB\\CNAMES.DBF is /bbs/c/db/cnames.dbf on the host.\n"
             "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's "
             "files: another run holds the database (a rebuild, or a run that reads it): wait until "
             "it is done and run again, or run with --wait=SECONDS.\n");
@@ -315,7 +324,7 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
   // A database folder this user may not write in.
   console_.clear();
   dos_.places["C:\\DB\\CNAMES.DBF"] = refused(place(Reach::kNoFile, "/bbs/c/pcb/gen/CNAMES.DBF"));
-  explain_run_time_error(host_, kDosAccessDenied, "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  explain_run_time_error(host_, kDosAccessDenied, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
   EXPECT_EQ(console_.notes(),
             "talvorin: C:\\DB\\CNAMES.DBF is /bbs/c/pcb/gen/CNAMES.DBF on the host, in the folder "
             "/bbs/c/pcb/gen, which user sysop cannot write.\n"
@@ -325,14 +334,14 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
 }
 
 TEST_F(FailureExplanationTest, RunTimeErrorOutsideTheDatabaseIsTheMeaningAlone) {
-  explain_run_time_error(host_, 303, "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  explain_run_time_error(host_, 303, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
   EXPECT_EQ(console_.notes(),
             "talvorin: run-time error 303: a text of 255 characters or more was to be made; "
             "shorten the longest names in the configuration file and in PCBOARD.DAT.\n");
   console_.clear();
   // Before PCBOARD.DAT gave the CNAMES file, the rebuild names it by its line.
   dos_.places["CNAMES.DBF"] = found("CNAMES.DBF", false, false);
-  explain_run_time_error(host_, 257, "CNAMES.DBF", kConfigured, "");
+  explain_run_time_error(host_, 257, "", "CNAMES.DBF", kConfigured, "");
   EXPECT_EQ(console_.notes(),
             "talvorin: CNAMES.DBF is a file on the host.\n"
             "talvorin: run-time error 257: CNAMES.DBF is not a dBASE III table, or its header is "
