@@ -13,10 +13,12 @@ class CapturedConsole : public Console {
  public:
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view line) override {
     notes_.append(line);
     notes_ += '\n';
   }
+  bool notes_join_output() const override { return false; }
   const std::string& output() const { return output_; }
   const std::string& notes() const { return notes_; }
 

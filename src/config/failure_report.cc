@@ -1,6 +1,5 @@
 #include "config/failure_report.h"
 
-#include "config/settings.h"
 #include "dos/console.h"
 #include "dos/failure_explanation.h"
 #include "dos/file_error_text.h"
@@ -8,9 +7,9 @@
 namespace talvorin {
 
 void report_file_error(Host& host, const char* operation, const Text& name, DosError error,
-                       const Text& other) {
+                       const NameOrigin& origin, const Text& other) {
   print_message(host.console, file_error_text(operation, name, error));
-  explain_file_error(host, name.view(), error, settings.config_file.view(), other.view());
+  explain_file_error(host, name.view(), error, origin, other.view());
 }
 
 }  // namespace talvorin

@@ -2,18 +2,20 @@
 #define TALVORIN_CONFIG_FAILURE_REPORT_H_
 
 #include "dos/dos_services.h"
+#include "dos/failure_explanation.h"
 #include "dos/host.h"
 #include "text/text.h"
 
 namespace talvorin {
 
 // The message about a failed file operation, operation + name + ", #" +
-// error + ".", then the host's explanation of it: where the name leads on
-// the host (drives as the configuration file maps them), what the number
-// means and the likely remedy. other names a second file of the operation,
-// such as the copy of a backup, whose place is told too.
+// error + ".", then the host's explanation of it: where the name came from
+// and where it leads on the host (drives as the configuration file maps
+// them), what the number means and the likely remedy. other names a second
+// file of the operation, such as the copy of a backup, whose place is told
+// too.
 void report_file_error(Host& host, const char* operation, const Text& name, DosError error,
-                       const Text& other = Text());
+                       const NameOrigin& origin, const Text& other = Text());
 
 }  // namespace talvorin
 

@@ -26,6 +26,9 @@ struct Settings {
   Text bracket_color;
   Text reset_color;
   bool colors_on = false;
+  // Bit n: the DRIVE line of drive 'A' + n fills a whole line, so it may
+  // have been cut; for the notes about names on that drive.
+  uint32_t full_drive_lines = 0;
 };
 
 // The program-wide record.

@@ -90,6 +90,9 @@ std::string apply_drive_line(DosServices& dos, const Text& line, const Text& upp
   if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return "";
   Text directory = all_trim(substring(line, 8, Text::kCapacity));
   dos.map_drive(static_cast<char>(letter), directory.view(), config_file.view());
+  const uint32_t drive_bit = uint32_t{1} << (letter - 'A');
+  settings.full_drive_lines &= ~drive_bit;
+  if (line.length() == kLongestLine) settings.full_drive_lines |= drive_bit;
   return upper_line.str().substr(0, 7);
 }
 
@@ -152,7 +155,7 @@ bool read_settings(Host& host, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", config_file, error);
+    report_file_error(host, "Error opening ", config_file, error, NameOrigin());
     return false;
   }
   print_message(host.console, "Loading configuration file...");
@@ -170,7 +173,7 @@ bool read_settings(Host& host, const Text& config_file) {
   apply_color_rule();
   close_file(host.dos, file);
   if (error != 0) {
-    report_file_error(host, "Error reading ", config_file, error);
+    report_file_error(host, "Error reading ", config_file, error, NameOrigin());
     return false;
   }
   warn_of_full_directory(host.console);

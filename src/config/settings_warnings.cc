@@ -5,6 +5,8 @@
 
 #include "config/settings.h"
 #include "dos/console.h"
+#include "dos/failure_explanation.h"
+#include "dos/text_file.h"
 #include "text/bytes.h"
 
 namespace talvorin {
@@ -72,6 +74,14 @@ SettingsWarnings::SettingsWarnings(std::vector<std::string_view> known_keys)
     : known_keys_(std::move(known_keys)) {}
 
 void SettingsWarnings::look_at(int line_number, const Text& line, std::string_view key) {
+  const bool after_full_line = previous_full_;
+  previous_full_ = line.length() == kLongestLine;
+  if (key.empty() && after_full_line && !line.empty()) {
+    line_warnings_.push_back("line " + std::to_string(line_number) +
+                             ": the end of a line longer than the " + std::to_string(kLongestLine) +
+                             " characters a line holds, read as a line of its own and ignored.");
+    return;
+  }
   if (key.empty()) {
     look_at_ignored(line_number, line);
     return;
@@ -136,7 +146,8 @@ const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) c
 }
 
 void SettingsWarnings::report(Host& host, const Text& config_file) const {
-  const std::string head = "warning: " + config_file.str() + " ";
+  // The file as the host finds it, as the notes that explain a failure name it.
+  const std::string head = "warning: " + host_name_of(host.dos, config_file.view()) + " ";
   for (const std::string& warning : line_warnings_) print_note(host.console, head + warning);
   for (const KeyLines& seen : seen_) {
     if (seen.lines.size() < 2) continue;
@@ -158,9 +169,12 @@ void SettingsWarnings::report(Host& host, const Text& config_file) const {
         place.reach != HostPlace::Reach::kNotAFolder) {
       continue;
     }
+    const char drive = seen.key[5];
+    const bool full = (settings.full_drive_lines >> (drive - 'A') & 1) != 0;
     print_note(host.console, head + "line " + std::to_string(seen.lines.back()) + ": " + seen.key +
-                                 " maps drive " + seen.key[5] + ": to " + place.drive_folder +
-                                 ", which does not exist.");
+                                 " maps drive " + drive + ": to " + place.drive_folder +
+                                 ", which does not exist" +
+                                 (full ? "; " + full_drive_line_words(drive) : "") + ".");
   }
 }
 

@@ -37,6 +37,7 @@ class SettingsWarnings {
   std::vector<std::string_view> known_keys_;
   std::vector<KeyLines> seen_;
   std::vector<std::string> line_warnings_;  // "line n: ..."
+  bool previous_full_ = false;              // the line before filled a whole line
 };
 
 // The number of one-character edits (insert, delete, replace) that turn a

@@ -13,6 +13,7 @@
 #include "dos/console.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
+#include "pcboard/pcboard_dat.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -67,7 +68,7 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
     uint16_t done = 0;
     if (!read_block(host.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
       input.close();
-      report_file_error(host, "Error reading ", cnames_path, error);
+      report_file_error(host, "Error reading ", cnames_path, error, cnames_origin(host.dos));
       return false;
     }
     // Past the end of the file every byte reads as 0, as read_text,
@@ -108,7 +109,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", cnames_path, error);
+    report_file_error(host, "Error opening ", cnames_path, error, cnames_origin(host.dos));
     return false;
   }
   CnamesInput input(host.dos, file);

@@ -85,7 +85,7 @@ void StagedDatabase::prepare(StagedFile& file) {
   DosHandle handle = 0;
   DosError error = dos_.open(file.replaced.true_name.view(), kReadWriteDenyAll, &handle);
   if (error == kDosFileNotFound) return;
-  if (error != kDosOk) raise_run_time_error(error);
+  if (error != kDosOk) raise_run_time_error(error, file.name);
   dos_.close(handle);
   file.spare = reserve(file.replaced.directory);
   // The old file goes to the name while it is free: a host that moves a

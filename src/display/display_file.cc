@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "config/failure_report.h"
+#include "config/name_origin.h"
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
@@ -28,6 +29,10 @@ void open_database(DosServices& dos) {
   open_table(dos, names.table);
   clear_indexes();
   attach_index(number_index());
+}
+
+NameOrigin cnfn_origin(DosServices& dos) {
+  return key_origin(dos, "CNFN=");
 }
 
 // What DOS refuses to delete: a read-only file.
@@ -66,7 +71,7 @@ bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
   FileError error = 0;
   const Text backup = backup_name(cnfn_file);
   if (!copy_file(host.dos, cnfn_file, backup, kDenyWrite, &error)) {
-    report_file_error(host, "Error backing up ", cnfn_file, error, backup);
+    report_file_error(host, "Error backing up ", cnfn_file, error, cnfn_origin(host.dos), backup);
     return false;
   }
   return true;
@@ -118,24 +123,24 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   if (!back_up(host, cnfn_file, &error)) return false;
   ReplacementFile output(host.dos);
   if (error != kDosOk || !output.create(cnfn_file, &error)) {
-    report_file_error(host, "Error creating ", cnfn_file, error);
+    report_file_error(host, "Error creating ", cnfn_file, error, cnfn_origin(host.dos));
     return false;
   }
   print_message(host.console, "Creating (" + cnfn_file + ") CNFN file...");
   if (!write_content(host.dos, output.file(), screen_count, &error)) {
     output.discard();
-    report_file_error(host, "Error writing to ", cnfn_file, error);
+    report_file_error(host, "Error writing to ", cnfn_file, error, cnfn_origin(host.dos));
     return false;
   }
   close_table();
   if (!output.close(&error)) {
     output.discard();
-    report_file_error(host, "Error writing to ", cnfn_file, error);
+    report_file_error(host, "Error writing to ", cnfn_file, error, cnfn_origin(host.dos));
     return false;
   }
   if (!output.commit(&error)) {
     output.discard();
-    report_file_error(host, "Error creating ", cnfn_file, error);
+    report_file_error(host, "Error creating ", cnfn_file, error, cnfn_origin(host.dos));
     return false;
   }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dos/escaped_controls.h"
+
 namespace talvorin {
 
 namespace {
@@ -18,7 +20,7 @@ void print_message(Console& console, const Text& text) {
 
 void print_note(Console& console, std::string_view text) {
   std::string line(kNotePrefix);
-  line += text;
+  line += escaped_controls(text);
   console.write_note(line);
 }
 

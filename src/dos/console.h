@@ -14,16 +14,24 @@ class Console {
  public:
   virtual ~Console() = default;
   virtual void write(std::string_view bytes) = 0;
-  // True when the output is a terminal (the banner clears it only then).
+  // True when the output is a terminal.
   virtual bool is_terminal() const = 0;
+  // True when the output is a terminal that can be cleared: the banner
+  // clears it only then (not where TERM says the terminal is dumb).
+  virtual bool can_clear_screen() const = 0;
   // One line of the host's own voice; the host adds its line end.
   virtual void write_note(std::string_view line) = 0;
+  // True when the notes go to the same file or pipe as the console's bytes
+  // (a log of both outputs, 2>&1), where a note would run on after a
+  // message line the console left open.
+  virtual bool notes_join_output() const = 0;
 };
 
 // Every message: CR LF, then the text, no line break after it.
 void print_message(Console& console, const Text& text);
 
-// A note in the host's voice: the program's name, then the text.
+// A note in the host's voice: the program's name, then the text with its
+// control bytes written out.
 void print_note(Console& console, std::string_view text);
 
 }  // namespace talvorin

@@ -1,7 +1,10 @@
 #ifndef TALVORIN_DOS_DOS_NAME_H_
 #define TALVORIN_DOS_DOS_NAME_H_
 
+#include <string>
 #include <string_view>
+
+#include "text/bytes.h"
 
 namespace talvorin {
 
@@ -10,6 +13,23 @@ namespace talvorin {
 inline std::string_view directory_of(std::string_view name) {
   std::size_t end = name.find_last_of("\\/:");
   return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+}
+
+// The DOS device a name stands for, in capitals ("NUL" for "C:\PCB\nul.txt"):
+// DOS keeps CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 for its
+// devices in every folder and with any extension. Empty for a file's name.
+inline std::string dos_device_of(std::string_view name) {
+  std::string_view base = name.substr(directory_of(name).size());
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += upper_case(c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return upper;
+  const bool numbered = upper.size() == 4 && upper[3] >= '1' && upper[3] <= '9';
+  if (numbered && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0)) {
+    return upper;
+  }
+  return "";
 }
 
 }  // namespace talvorin

@@ -113,6 +113,18 @@ struct HostPlace {
   // folder; kNoFile: may make the file in its folder. As far as the host
   // can tell without trying.
   bool writable = false;
+  // kFound: the DOS device the name stands for ("NUL" for "C:\PCB\NUL.TXT")
+  // on a host that keeps DOS's device names; empty for none.
+  std::string device;
+  // kFound, kNoFile: the folder that holds path where it refuses this run
+  // new files (empty where it takes them or the host cannot tell), who this
+  // run is on the host, and who owns that folder.
+  std::string unwritable_folder;
+  std::string user;
+  std::string folder_owner;
+  // kFound, kNoFile: a name of 8.3 characters made beside path (a temporary
+  // file) would pass the host's limit on the length of a path.
+  bool no_room_beside = false;
 };
 
 // A read-only view of all bytes of an open file, mapped by the host.

@@ -33,7 +33,11 @@ constexpr ErrorMeaning kMeanings[] = {
     {kDosGeneralFailure, "general failure",
      "check the disk: the host reported an input or output error", true},
     {kDosSharingViolation, "sharing violation",
-     "another program holds the file; run again once it has closed it", true},
+     "another program holds the file (another run, PCBoard): wait until it is done and run "
+     "again, or run with --wait=SECONDS",
+     true,
+     "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
+     "and run again, or run with --wait=SECONDS"},
     {kDosDiskFull, "disk full", "free space on the disk, or raise the file-size limit", true},
     {kDosFileExists, "file exists",
      "remove the read-only attribute of the old file, which DOS does not replace", true},

@@ -18,6 +18,8 @@ struct ErrorMeaning {
   // As a run-time error: about the database's files, so where the table
   // lies on the host is worth saying.
   bool about_database;
+  // As a run-time error, where it says more than remedy; null for none.
+  const char* database_remedy = nullptr;
 };
 
 // The row of number; for a number without one, a row that says so.

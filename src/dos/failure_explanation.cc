@@ -4,6 +4,7 @@
 
 #include "dos/console.h"
 #include "dos/error_meanings.h"
+#include "dos/text_file.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -12,8 +13,17 @@ namespace {
 
 using Reach = HostPlace::Reach;
 
-// What to do when a file's name leads to a folder.
+// What to do where a file's name leads to what is no file.
 constexpr std::string_view kFolderRemedy = "name the file, not its folder";
+constexpr std::string_view kSpecialRemedy = "put a regular file there, or correct the name";
+constexpr std::string_view kDeviceRemedy =
+    "choose another name: NUL, CON, AUX, PRN, COM1 to COM9 and LPT1 to LPT9 name DOS devices in "
+    "every folder and with any extension";
+// Path not found where no DRIVE line can help: before the configuration file
+// that holds them has been read.
+constexpr std::string_view kNoDriveLineRemedy = "create the missing folder, or correct the name";
+constexpr std::string_view kNoRoomRemedy =
+    "shorten the path of its folder (its DRIVE line, or the name) by a few characters";
 
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -21,33 +31,108 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// "NAME is PATH on the host", or the name alone where the host path is the
-// same or unknown.
-std::string name_on_host(std::string_view name, const HostPlace& place) {
-  if (place.path.empty() || place.path == name) return std::string(name);
-  return joined({name, " is ", place.path, " on the host"});
+// The name a sentence is about, and where the name came from.
+struct Subject {
+  std::string_view name;
+  std::string_view source;
+
+  // Before a colon: "NAME" or "NAME, SOURCE".
+  std::string head() const {
+    return source.empty() ? std::string(name) : joined({name, ", ", source});
+  }
+  // Before a verb: "NAME" or "NAME, SOURCE,".
+  std::string before_verb() const { return source.empty() ? head() : head() + ","; }
+};
+
+bool same_on_host(const Subject& subject, const HostPlace& place) {
+  return place.path.empty() || place.path == subject.name;
 }
 
-std::string unmapped_drive(DosServices& dos, std::string_view name, const HostPlace& place,
-                           std::string_view config_file) {
+// "NAME is PATH on the host", or the name alone where the host path is the
+// same or unknown.
+std::string name_on_host(const Subject& subject, const HostPlace& place) {
+  if (same_on_host(subject, place)) return subject.head();
+  return joined({subject.before_verb(), " is ", place.path, " on the host"});
+}
+
+// "the folder F, which user U cannot write".
+std::string refused_folder(const HostPlace& place) {
+  return joined(
+      {"the folder ", place.unwritable_folder, ", which user ", place.user, " cannot write"});
+}
+
+bool folder_refuses(const HostPlace& place, DosError error) {
+  return error == kDosAccessDenied && !place.unwritable_folder.empty();
+}
+
+std::string found(const Subject& subject, const HostPlace& place, DosError error) {
+  const std::string head = name_on_host(subject, place);
+  if (std::string words = no_file_words(place); !words.empty()) return head + ": " + words;
+  if (place.read_only) return head + ": a read-only file";
+  if (error == kDosSharingViolation) return head + ": a file that another program holds open";
+  if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
+  return same_on_host(subject, place) ? subject.before_verb() + " is a file on the host" : head;
+}
+
+std::string missing_file(const Subject& subject, const HostPlace& place, DosError error) {
+  const std::string head = name_on_host(subject, place);
+  if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
+  if (error == kDosPathNotFound && place.no_room_beside) {
+    return head + ": the temporary file made beside it would have too long a name for the host";
+  }
+  return head + ": no such file";
+}
+
+std::string unmapped_drive(const Subject& subject, const HostPlace& place,
+                           const NameOrigin& origin) {
   const std::string drive(1, place.drive);
   if (place.drive < 'A' || place.drive > 'Z') {
-    return joined({name, ": ", drive, ": is no drive letter"});
+    return joined({subject.head(), ": ", drive, ": is no drive letter"});
   }
-  std::string head = joined({name, ": drive ", drive, ": is not mapped"});
-  if (config_file.empty()) {
+  std::string head = joined({subject.head(), ": drive ", drive, ": is not mapped"});
+  if (origin.config_file.empty()) {
     return head +
            ", and DRIVE lines come from the configuration file, which is named in host terms";
   }
-  return joined({head, ", for ", host_name_of(dos, config_file), " has no DRIVE", drive, "= line"});
+  return joined({head, ", for ", origin.config_file, " has no DRIVE", drive, "= line"});
 }
 
-std::string found(std::string_view name, const HostPlace& place) {
-  std::string head = name_on_host(name, place);
-  if (place.is_folder) return head + ": a folder, not a file";
-  if (place.is_special) return head + ": a FIFO, socket or device, not a file";
-  if (place.read_only) return head + ": a read-only file";
-  return head == name ? head + " is there on the host" : head;
+// Where a name that is not found stands on a drive whose DRIVE line may
+// have lost its end.
+std::string cut_drive_line(const HostPlace& place, const NameOrigin& origin) {
+  if (place.drive < 'A' || place.drive > 'Z') return "";
+  if ((origin.full_drive_lines >> (place.drive - 'A') & 1) == 0) return "";
+  return "; " + full_drive_line_words(place.drive);
+}
+
+std::string place_sentence(std::string_view name, const HostPlace& place, const NameOrigin& origin,
+                           DosError error) {
+  const Subject subject{name, origin.source};
+  switch (place.reach) {
+    case Reach::kFound:
+      return found(subject, place, error);
+    case Reach::kNoFile:
+      return missing_file(subject, place, error) + cut_drive_line(place, origin);
+    case Reach::kNoFolder:
+      if (place.drive != 0 && place.folder == place.drive_folder) {
+        return joined({subject.head(), ": drive ", std::string(1, place.drive), ": is mapped to ",
+                       place.folder, ", which does not exist", cut_drive_line(place, origin)});
+      }
+      return joined({name_on_host(subject, place), ": the folder ", place.folder, " does not exist",
+                     cut_drive_line(place, origin)});
+    case Reach::kNotAFolder:
+      return joined({name_on_host(subject, place), ": ", place.folder, " is a file, not a folder",
+                     cut_drive_line(place, origin)});
+    case Reach::kUnmappedDrive:
+      return unmapped_drive(subject, place, origin);
+    case Reach::kTooLong:
+      return subject.head() + ": too long a name for the host";
+    case Reach::kEmpty:
+      return "the name is empty";
+    case Reach::kUnknown:
+      break;
+  }
+  return name_on_host(subject, place) + ": the host could not look further";
 }
 
 std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
@@ -62,52 +147,43 @@ std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
   return remedy;
 }
 
-bool has_wildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
-std::string place_sentence(DosServices& dos, std::string_view name, const HostPlace& place,
-                           std::string_view config_file) {
-  switch (place.reach) {
-    case Reach::kFound:
-      return found(name, place);
-    case Reach::kNoFile:
-      return name_on_host(name, place) + ": no such file";
-    case Reach::kNoFolder:
-      if (place.drive != 0 && place.folder == place.drive_folder) {
-        return joined({name, ": drive ", std::string(1, place.drive), ": is mapped to ",
-                       place.folder, ", which does not exist"});
-      }
-      return joined({name_on_host(name, place), ": the folder ", place.folder, " does not exist"});
-    case Reach::kNotAFolder:
-      return joined({name_on_host(name, place), ": ", place.folder, " is a file, not a folder"});
-    case Reach::kUnmappedDrive:
-      return unmapped_drive(dos, name, place, config_file);
-    case Reach::kTooLong:
-      return joined({name, ": too long a name for the host"});
-    case Reach::kEmpty:
-      return "the name is empty";
-    case Reach::kUnknown:
-      break;
+// What to do about what the place is, whatever DOS said of it; empty where
+// the number's own remedy fits.
+std::string place_remedy(const HostPlace& place, DosError error) {
+  if (!no_file_words(place).empty()) {
+    if (!place.device.empty()) return std::string(kDeviceRemedy);
+    return std::string(place.is_folder ? kFolderRemedy : kSpecialRemedy);
   }
-  return name_on_host(name, place) + ": the host could not look further";
+  if (folder_refuses(place, error)) {
+    const std::string owner =
+        place.folder_owner.empty() ? "" : ", which belongs to " + place.folder_owner;
+    return joined({"let user ", place.user, " write in ", place.unwritable_folder, owner,
+                   ", or run as a user who may"});
+  }
+  const bool named = place.reach == Reach::kFound || place.reach == Reach::kNoFile;
+  if (error == kDosPathNotFound && named && place.no_room_beside) {
+    return std::string(kNoRoomRemedy);
+  }
+  return "";
 }
 
 // What to do about a file looked for where place says; empty for nothing.
-std::string missing_file_remedy(const HostPlace& place, std::string_view config_file) {
+std::string missing_file_remedy(const HostPlace& place, const NameOrigin& origin) {
+  if (std::string remedy = place_remedy(place, kDosOk); !remedy.empty()) return remedy;
+  // DRIVE lines cannot map the file that holds them.
+  const bool drive_lines = !origin.config_file.empty();
   switch (place.reach) {
     case Reach::kNoFile:
       return remedy_text(error_meaning(kDosFileNotFound), "");
     case Reach::kUnmappedDrive:
-      // DRIVE lines cannot map the file that holds them.
-      if (config_file.empty()) return "name the configuration file in host terms";
+      if (!drive_lines) return "name the configuration file in host terms";
       return remedy_text(error_meaning(kDosPathNotFound), "");
     case Reach::kNoFolder:
     case Reach::kNotAFolder:
     case Reach::kTooLong:
+      if (!drive_lines) return std::string(kNoDriveLineRemedy);
       return remedy_text(error_meaning(kDosPathNotFound), "");
     case Reach::kFound:
-      return place.is_folder ? std::string(kFolderRemedy) : "";
     case Reach::kEmpty:
     case Reach::kUnknown:
       break;
@@ -115,7 +191,23 @@ std::string missing_file_remedy(const HostPlace& place, std::string_view config_
   return "";
 }
 
+bool has_wildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// "access denied (DOS error 5): " and the remedy.
+std::string number_words(DosError error, std::string_view remedy) {
+  return joined(
+      {error_meaning(error).meaning, " (DOS error ", std::to_string(error), "): ", remedy});
+}
+
 }  // namespace
+
+std::string full_drive_line_words(char drive) {
+  return joined({"the DRIVE", std::string(1, drive), "= line fills all ",
+                 std::to_string(kLongestLine),
+                 " characters a line holds: if it was longer, its end was cut off"});
+}
 
 std::string host_name_of(DosServices& dos, std::string_view name) {
   HostPlace place = dos.locate(name);
@@ -123,50 +215,76 @@ std::string host_name_of(DosServices& dos, std::string_view name) {
   return place.path;
 }
 
-std::string describe_place(DosServices& dos, std::string_view name, std::string_view config_file) {
-  return place_sentence(dos, name, dos.locate(name), config_file);
+std::string describe_place(DosServices& dos, std::string_view name, const NameOrigin& origin) {
+  return place_sentence(name, dos.locate(name), origin, kDosOk);
 }
 
-void explain_file_error(Host& host, std::string_view name, DosError error,
-                        std::string_view config_file, std::string_view other) {
-  const HostPlace place = host.dos.locate(name);
-  std::string places = place_sentence(host.dos, name, place, config_file);
-  if (!other.empty()) places += "; " + describe_place(host.dos, other, config_file);
-  print_note(host.console, places + ".");
-  // DOS refuses what is no file with 5 as it refuses a read-only one; the
-  // general remedy would send the sysop after an attribute.
-  const bool no_file = place.reach == Reach::kFound && (place.is_folder || place.is_special);
-  if (error == kDosAccessDenied && no_file) {
-    print_note(
-        host.console,
-        joined({error_meaning(error).meaning, " (DOS error 5): ",
-                place.is_folder ? kFolderRemedy : "put a regular file there, or correct the name",
-                "."}));
-    return;
-  }
-  print_note(host.console, dos_error_words(error) + ".");
+std::string no_file_words(const HostPlace& place) {
+  if (place.reach != Reach::kFound) return "";
+  if (!place.device.empty()) return "the DOS device " + place.device + ", not a file";
+  if (place.is_folder) return "a folder, not a file";
+  if (place.is_special) return "a FIFO, socket or device, not a file";
+  return "";
 }
 
-void explain_missing_file(Host& host, std::string_view name, std::string_view config_file) {
-  if (has_wildcard(name)) {
-    print_note(host.console, joined({name, ": a name holding * or ? names no one file."}));
-    return;
-  }
+void explain_file_error(Host& host, std::string_view name, DosError error, const NameOrigin& origin,
+                        std::string_view other) {
   HostPlace place = host.dos.locate(name);
-  print_note(host.console, place_sentence(host.dos, name, place, config_file) + ".");
-  std::string remedy = missing_file_remedy(place, config_file);
+  // DOS refuses what is no file, or a folder it may not write in, with the
+  // numbers it gives a read-only file; the general remedy would send the
+  // sysop after an attribute.
+  std::string remedy = place_remedy(place, error);
+  std::string places;
+  if (other.empty()) {
+    places = place_sentence(name, place, origin, error);
+  } else {
+    const HostPlace other_place = host.dos.locate(other);
+    // The folder is said once, with the file that was to be made in it.
+    if (place.unwritable_folder == other_place.unwritable_folder) place.unwritable_folder.clear();
+    NameOrigin other_origin = origin;
+    other_origin.source.clear();
+    places = place_sentence(name, place, origin, error) + "; " +
+             place_sentence(other, other_place, other_origin, error);
+    if (remedy.empty()) remedy = place_remedy(other_place, error);
+  }
+  print_note(host.console, places + ".");
+  print_note(host.console,
+             (remedy.empty() ? dos_error_words(error) : number_words(error, remedy)) + ".");
+}
+
+void explain_missing_file(Host& host, std::string_view name, const NameOrigin& origin) {
+  if (has_wildcard(name)) {
+    print_note(host.console,
+               Subject{name, origin.source}.head() + ": a name holding * or ? names no one file.");
+    return;
+  }
+  const HostPlace place = host.dos.locate(name);
+  print_note(host.console, place_sentence(name, place, origin, kDosOk) + ".");
+  std::string remedy = missing_file_remedy(place, origin);
   if (!remedy.empty()) print_note(host.console, remedy + ".");
 }
 
-void explain_run_time_error(Host& host, uint16_t number, std::string_view table,
-                            std::string_view cnames_file, std::string_view config_file) {
+void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on,
+                            std::string_view table, const NameOrigin& origin,
+                            std::string_view cnames_file) {
   const ErrorMeaning& row = error_meaning(number);
-  if (row.about_database && !table.empty()) {
-    print_note(host.console, describe_place(host.dos, table, config_file) + ".");
+  const bool dos_number = number < kFirstOwnRunTimeError;
+  const std::string_view file = met_on.empty() ? table : met_on;
+  std::string remedy;
+  if (row.about_database && !file.empty()) {
+    const HostPlace place = host.dos.locate(file);
+    DosError error = dos_number ? number : kDosOk;
+    // Only the file the error was met on is known to be held; the table
+    // stands for the database, which a rebuild holds by its folder's lock.
+    if (met_on.empty() && error == kDosSharingViolation) error = kDosOk;
+    print_note(host.console, place_sentence(file, place, origin, error) + ".");
+    if (dos_number) remedy = place_remedy(place, error);
+  }
+  if (remedy.empty()) {
+    remedy = row.database_remedy != nullptr ? row.database_remedy : remedy_text(row, cnames_file);
   }
   const std::string n = std::to_string(number);
-  const std::string remedy = remedy_text(row, cnames_file);
-  if (number < kFirstOwnRunTimeError) {
+  if (dos_number) {
     print_note(host.console, joined({"run-time error ", n, " is DOS error ", n, " (", row.meaning,
                                      ") on the database's files: ", remedy, "."}));
   } else {

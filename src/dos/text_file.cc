@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kCr = 13;
 constexpr char kLf = 10;
-constexpr std::size_t kLongestLine = 254;
 constexpr std::size_t kLongestWrittenLine = 253;
 constexpr uint16_t kLongestText = 254;
 constexpr uint16_t kSharingVersion = 300;  // DOS 3.0

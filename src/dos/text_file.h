@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DOS_TEXT_FILE_H_
 #define TALVORIN_DOS_TEXT_FILE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +17,9 @@ using FileError = DosError;
 
 // A position argument meaning: the file's current position.
 inline constexpr int32_t CURRENT_POSITION = -1;
+
+// The most characters read_line gives; a longer line comes in pieces.
+inline constexpr std::size_t kLongestLine = 254;
 
 // File operations over the host's DOS services; none prints anything. Those
 // with a FileError give false (or an empty text, or 0) and the DOS error

@@ -36,8 +36,9 @@ std::array<Text, 5> usage_lines() {
 }  // namespace
 
 void show_banner(Console& console) {
-  // In a pipe or a log file the escape sequence would only be noise.
-  if (console.is_terminal()) console.write(kClearScreen);
+  // In a pipe, a log file or on a dumb terminal the escape sequence would
+  // only be noise.
+  if (console.can_clear_screen()) console.write(kClearScreen);
   print_message(console, Text(kProgramName) + " v." + kProgramVersion + " - " +
                              "Conference Directory Generator" + " for PCBoard(tm) v.14.5a");
   print_message(console, "Writes the conference join menu of a board from its conference files.");

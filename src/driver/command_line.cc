@@ -33,6 +33,10 @@ bool parse_command_line(DosServices& dos, const Text& tail) {
   return file_exists(dos, settings.config_file);
 }
 
+Text typed_config_file(const Text& tail) {
+  return left_part(split_words(tail).first, kConfigFileCapacity);
+}
+
 bool rebuild_asked_by_name(const Text& tail) {
   Words words = split_words(to_upper(tail));
   return find_text("/B", words.first) != 0 && find_text("/B", words.rest) == 0;

@@ -11,6 +11,10 @@ namespace talvorin {
 // Gives true when the configuration file exists.
 bool parse_command_line(DosServices& dos, const Text& tail);
 
+// The configuration file's name as typed: the first word of the tail,
+// before the upper-casing that gives settings.config_file.
+Text typed_config_file(const Text& tail);
+
 // True when "/B" stands in the first word of the tail, the configuration
 // file's name, and in no word after it: the rebuild was asked by the name.
 bool rebuild_asked_by_name(const Text& tail);

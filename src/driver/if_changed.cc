@@ -23,7 +23,9 @@ class SilentConsole : public Console {
  public:
   void write(std::string_view) override {}
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view) override {}
+  bool notes_join_output() const override { return false; }
 };
 
 // True when any existing input is newer than output.

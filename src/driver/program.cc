@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/name_origin.h"
 #include "config/program_identity.h"
 #include "config/settings.h"
 #include "config/settings_reader.h"
@@ -16,6 +17,7 @@
 #include "driver/command_line.h"
 #include "driver/host_options.h"
 #include "driver/if_changed.h"
+#include "driver/option_words.h"
 #include "driver/program_end.h"
 #include "driver/run_console.h"
 #include "driver/setup_check.h"
@@ -30,8 +32,10 @@ Text table_name() {
   return database_names(settings.conf_dbf_dir).table;
 }
 
-// Why the usage text came, which it does not say itself.
-void explain_usage(Host& host) {
+// Why the usage text came, which it does not say itself. The name looked
+// for is shown as typed: upper-cased, it is the same on DOS, but not where
+// the sysop typed it.
+void explain_usage(Host& host, const Text& tail) {
   const Text& name = settings.config_file;
   if (name.empty()) {
     print_note(host.console,
@@ -45,7 +49,7 @@ void explain_usage(Host& host) {
                "first, as in talvorin TALVORIN.CFG /B.");
     return;
   }
-  explain_missing_file(host, name.view(), "");
+  explain_missing_file(host, typed_config_file(tail).view(), NameOrigin());
   if (find_text("\t", name) != 0) {
     print_note(host.console, "a tab does not part the words of the command line: use a blank.");
   }
@@ -67,11 +71,12 @@ int run_stages(Host& host, const Text& tail, bool rebuild) {
   show_banner(host.console);
   if (!parse_command_line(host.dos, tail)) {
     show_usage(host.console);
-    explain_usage(host);
+    explain_usage(host, tail);
     return kFailureStatus;
   }
   if (rebuild) settings.build_requested = true;
   warn_of_rebuild_by_name(host, tail);
+  warn_of_option_words(host.console, tail);
   if (!read_settings(host, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
   if (database_needed(host.dos) && !build_conference_database(host, pcb_options.cnames_file)) {
@@ -125,9 +130,9 @@ int run_dos_program(Host& host, const Text& dos_tail, bool rebuild) {
   return run_to_end(
       host.console, [&] { return run_stages(host, dos_tail, rebuild); },
       [] { close_table_on_exit(); },
-      [&](uint16_t number) {
-        explain_run_time_error(host, number, table_name().view(), pcb_options.cnames_file.view(),
-                               settings.config_file.view());
+      [&](const RunTimeError& error) {
+        explain_run_time_error(host, error.number(), error.file().view(), table_name().view(),
+                               database_origin(host.dos), pcb_options.cnames_file.view());
       });
 }
 

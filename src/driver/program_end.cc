@@ -17,14 +17,14 @@ void report(Console& console, const RunTimeError& error) {
 
 int run_to_end(Console& console, const std::function<int()>& stages,
                const std::function<void()>& close_table,
-               const std::function<void(uint16_t number)>& explain) {
+               const std::function<void(const RunTimeError& error)>& explain) {
   try {
     int status = stages();
     close_table();
     return status;
   } catch (const RunTimeError& error) {
     report(console, error);
-    explain(error.number());
+    explain(error);
   }
   try {
     close_table();

@@ -10,7 +10,12 @@ void RunConsole::write(std::string_view bytes) {
 
 void RunConsole::write_note(std::string_view line) {
   end_open_line();
+  const bool joined = target_.notes_join_output();
+  // An empty note is a line end on the notes' side; the console's bytes
+  // stay as they are.
+  if (line_open_ && joined) target_.write_note("");
   target_.write_note(line);
+  if (joined) line_open_ = false;
 }
 
 void RunConsole::finish() {

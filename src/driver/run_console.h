@@ -11,14 +11,18 @@ namespace talvorin {
 // line break, so on a terminal the line a message leaves open is ended
 // before a note, which would run on after it, and at the end of the run,
 // where the shell's prompt would. Through a pipe or into a file every byte
-// stays as the program writes it.
+// of the console stays as the program writes it; where the notes go to the
+// same pipe or file, a note after an open line starts with a line end of
+// its own, on standard error's side.
 class RunConsole : public Console {
  public:
   explicit RunConsole(Console& target) : target_(target) {}
 
   void write(std::string_view bytes) override;
   bool is_terminal() const override { return target_.is_terminal(); }
+  bool can_clear_screen() const override { return target_.can_clear_screen(); }
   void write_note(std::string_view line) override;
+  bool notes_join_output() const override { return target_.notes_join_output(); }
 
   // Ends the run's output.
   void finish();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/name_origin.h"
 #include "config/settings.h"
 #include "database/cnames_layout.h"
 #include "database/database_names.h"
@@ -31,6 +32,8 @@ class CapturingConsole : public Console {
  public:
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
+  bool notes_join_output() const override { return false; }
   void write_note(std::string_view line) override {
     if (line.substr(0, kNotePrefix.size()) == kNotePrefix) line.remove_prefix(kNotePrefix.size());
     notes_.emplace_back(line);
@@ -96,7 +99,9 @@ void report_place(Report& report, DosServices& dos, std::string_view role, std::
   } else if (place.reach == HostPlace::Reach::kNoFile) {
     report.line(head + place.path + ", missing");
   } else {
-    report.line(head + describe_place(dos, name, config_file));
+    // Before the configuration file is read, no DRIVE line applies.
+    const NameOrigin origin = config_file.empty() ? NameOrigin() : configured_origin(dos, "");
+    report.line(head + describe_place(dos, name, origin));
   }
 }
 

@@ -1,10 +1,10 @@
 #include "pcboard/pcboard_dat.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "config/failure_report.h"
+#include "config/name_origin.h"
 #include "config/settings.h"
 #include "dos/console.h"
 #include "dos/failure_explanation.h"
@@ -74,22 +74,11 @@ Reading read_lines(DosServices& dos, TextFile file) {
   return reading;
 }
 
-// A line of the file as an explanation shows it: control characters as
-// \xNN, a long line cut.
+// A line of the file as an explanation quotes it: a long line cut. Its
+// control bytes are written out with the rest of the note.
 std::string quoted(const Text& line) {
-  std::string shown;
-  for (char c : line.view()) {
-    if (shown.size() >= kQuotedLength) return "\"" + shown + "...\"";
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return "\"" + shown + "\"";
+  const std::string_view shown = line.view().substr(0, kQuotedLength);
+  return "\"" + std::string(shown) + (shown.size() < line.view().size() ? "...\"" : "\"");
 }
 
 // The name, and its host path where that differs.
@@ -104,7 +93,7 @@ std::string config_on_host(DosServices& dos) {
 
 void explain_missing(Host& host, const Text& name) {
   if (!name.empty()) {
-    explain_missing_file(host, name.view(), settings.config_file.view());
+    explain_missing_file(host, name.view(), key_origin(host.dos, "PCBOARD="));
     return;
   }
   print_note(host.console, "no PCBOARD= line with a value in " + config_on_host(host.dos) +
@@ -149,14 +138,15 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", name, error);
+    report_file_error(host, "Error opening ", name, error, key_origin(host.dos, "PCBOARD="));
     return false;
   }
   print_message(host.console, "Loading PCBOARD.DAT options...");
   Reading reading = read_lines(host.dos, file);
   close_file(host.dos, file);
   if (reading.error != 0) {
-    report_file_error(host, "Error reading ", name, reading.error);
+    report_file_error(host, "Error reading ", name, reading.error,
+                      key_origin(host.dos, "PCBOARD="));
     return false;
   }
   if (reading.wrong_version) {
@@ -166,6 +156,11 @@ bool read_pcboard_dat(Host& host, const Text& name) {
   }
   warn_if_short(host, name, reading.lines);
   return true;
+}
+
+NameOrigin cnames_origin(DosServices& dos) {
+  return configured_origin(dos, "named on line " + std::to_string(kCnamesLine) + " of " +
+                                    named(dos, settings.pcboard_dat));
 }
 
 }  // namespace talvorin

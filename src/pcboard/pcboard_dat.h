@@ -1,6 +1,7 @@
 #ifndef TALVORIN_PCBOARD_PCBOARD_DAT_H_
 #define TALVORIN_PCBOARD_PCBOARD_DAT_H_
 
+#include "dos/failure_explanation.h"
 #include "dos/host.h"
 #include "text/text.h"
 
@@ -9,6 +10,10 @@ namespace talvorin {
 // Checks PCBOARD.DAT for version 14.5 and reads lines 31 and 108 into
 // pcb_options. Gives false after printing its message.
 bool read_pcboard_dat(Host& host, const Text& name);
+
+// Where the CNAMES file's name comes from, for the notes about it: "named on
+// line 31 of C:\PCB\PCBOARD.DAT (/bbs/c/pcb/pcboard.dat)".
+NameOrigin cnames_origin(DosServices& dos);
 
 }  // namespace talvorin
 

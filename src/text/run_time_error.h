@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 #include "text/text.h"
 
@@ -28,15 +29,22 @@ inline constexpr uint16_t kErrorTextTooLong = 303;  // a joined text of 255 or m
 // once, prints the report and closes the open table on the way out.
 class RunTimeError : public std::exception {
  public:
-  explicit RunTimeError(uint16_t number) : number_(number) {}
+  explicit RunTimeError(uint16_t number, Text file = Text())
+      : number_(number), file_(std::move(file)) {}
   uint16_t number() const { return number_; }
+  // The database file the error was met on, where the raiser knows it by
+  // its DOS name; empty otherwise.
+  const Text& file() const { return file_; }
   const char* what() const noexcept override { return "run-time error"; }
 
  private:
   uint16_t number_;
+  Text file_;
 };
 
 [[noreturn]] void raise_run_time_error(uint16_t number);
+// The same, met on the database file of that DOS name.
+[[noreturn]] void raise_run_time_error(uint16_t number, const Text& file);
 
 // "Runtime: Error #" and the number in six digits, e.g. "Runtime: Error #000297".
 Text run_time_error_text(uint16_t number);

@@ -4,6 +4,7 @@
 #include "config/settings_reader.h"
 #include "dos/console.h"
 #include "dos/error_meanings.h"
+#include "dos/failure_explanation.h"
 #include "dos/host.h"
 #include "text/text.h"
 #include "viewer/display_bytes.h"
@@ -22,7 +23,9 @@ class SilentConsole : public Console {
  public:
   void write(std::string_view bytes) override { written_.append(bytes); }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view) override {}
+  bool notes_join_output() const override { return false; }
   const std::string& written() const { return written_; }
 
  private:
@@ -40,19 +43,16 @@ DosError read_whole(DosServices& dos, DosHandle handle, std::string* bytes) {
   }
 }
 
-bool is_directory(DosServices& dos, const std::string& name) {
-  uint8_t attributes = 0;
-  return dos.get_attributes(name, &attributes) == kDosOk && (attributes & kAttributeDirectory) != 0;
-}
-
-// All bytes of a file, or why not.
+// All bytes of a file, or why not: what stands at the name where that is no
+// file (in the main program's words), else what the DOS number says.
 bool read_file(DosServices& dos, const std::string& name, const std::string& called,
                std::string* bytes, std::string* error) {
   DosHandle handle = 0;
   DosError failure = dos.open(name, kReadDenyWrite, &handle);
   if (failure != kDosOk) {
-    *error = is_directory(dos, name) ? called + " is a folder, not a file"
-                                     : "cannot open " + called + ": " + dos_error_words(failure);
+    const std::string no_file = no_file_words(dos.locate(name));
+    *error = no_file.empty() ? "cannot open " + called + ": " + dos_error_words(failure)
+                             : called + " is " + no_file;
     return false;
   }
   failure = read_whole(dos, handle, bytes);

@@ -1,6 +1,7 @@
 #include "viewer/viewer_program.h"
 
 #include "config/program_identity.h"
+#include "dos/escaped_controls.h"
 #include "viewer/display_bytes.h"
 #include "viewer/display_screens.h"
 #include "viewer/display_source.h"
@@ -13,7 +14,7 @@ namespace talvorin {
 namespace {
 
 int fail(ViewerTerminal& terminal, const std::string& message) {
-  terminal.write_error("cnfnview: " + message + "\n");
+  terminal.write_error("cnfnview: " + escaped_controls(message) + "\n");
   return 1;
 }
 

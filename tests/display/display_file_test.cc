@@ -17,10 +17,12 @@ namespace {
 struct CapturedConsole : Console {
   void write(std::string_view bytes) override { out += bytes; }
   bool is_terminal() const override { return false; }
+  bool can_clear_screen() const override { return false; }
   void write_note(std::string_view line) override {
     notes += line;
     notes += '\n';
   }
+  bool notes_join_output() const override { return false; }
   std::string out;
   std::string notes;
 };
@@ -231,7 +233,7 @@ TEST_F(DisplayFileTest, ReadOnlyOldFileIsNeitherCopiedNorReplaced) {
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error creating " + kPath + ", #80."}));
   EXPECT_EQ(console_.notes,
-            "talvorin: C:\\PCB\\CNFN: a read-only file.\n"
+            "talvorin: C:\\PCB\\CNFN, named by CNFN=: a read-only file.\n"
             "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, "
             "which DOS does not replace.\n");
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");

@@ -65,7 +65,7 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
                         "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
                         "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") +
                                " on the host: a read-only file.\r\n"
                                "talvorin: file exists (DOS error 80): remove the read-only "
@@ -86,7 +86,7 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(ends_with(result.output, "\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
                                windows_name(dir, "c/PCB/GEN") +
                                " does not exist.\r\n"
@@ -99,8 +99,8 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,
-            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT: the folder C:\\TALVORIN-NONE does not "
-            "exist.\r\n"
+            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT, named by PCBOARD= in TALVORIN.CFG: the "
+            "folder C:\\TALVORIN-NONE does not exist.\r\n"
             "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
             "name.\r\n");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace talvorin {
 namespace {
 
@@ -13,6 +15,26 @@ TEST(DirectoryOfTest, UpToTheLastSeparator) {
   // A CONFDBF value of 65 characters gets no backslash: the table's name
   // then lies beside that folder, in the folder above it.
   EXPECT_EQ(directory_of("C:\\PCB\\TALVORINCNAMES.DBF"), "C:\\PCB\\");
+}
+
+TEST(DosDeviceOfTest, DeviceNamesInAnyFolderWithAnyExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"NUL", "NUL"},
+      {"con", "CON"},
+      {"C:\\PCB\\GEN\\aux", "AUX"},
+      {"PRN.TXT", "PRN"},
+      {"gen/Com1", "COM1"},
+      {"LPT9.BAK", "LPT9"},
+      {"NUL .TXT", "NUL"},
+      {"COM0", ""},
+      {"LPT10", ""},
+      {"NULL", ""},
+      {"CONFIG.SYS", ""},
+      {"C:\\NUL\\CNFN", ""},
+      {"C:\\PCB\\CNFN", ""},
+      {"", ""},
+  };
+  for (const auto& [name, device] : cases) EXPECT_EQ(dos_device_of(name), device) << name;
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/native_host.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
+#include "support/shared_log.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
@@ -84,7 +86,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is not mapped, for elsewhere/talvorin.cfg has no "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is not "
+     "mapped, for elsewhere/talvorin.cfg has no "
      "DRIVEC= line.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -95,9 +98,10 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: warning: ELSEWHERE/TALVORIN.CFG line 1: DRIVEC= maps drive C: to {D}/d, which "
+     "talvorin: warning: elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to {D}/d, which "
      "does not exist.\n"
-     "talvorin: C:\\PCB\\PCBOARD.DAT: drive C: is mapped to {D}/d, which does not exist.\n"
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is "
+     "mapped to {D}/d, which does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
      1},
@@ -107,7 +111,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
      "does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -116,7 +121,8 @@ const FailureCase kCases[] = {
      [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/pcboard.dat").c_str()), 0); },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
      1},
     {"version line",
@@ -135,23 +141,38 @@ const FailureCase kCases[] = {
      nullptr,
      {kConfig},
      {"Loading configuration file...", "Error opening C:\\PCB\\PCBOARD.DAT, #32."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT is {D}/c/pcb/pcboard.dat on the host.\n"
-     "talvorin: sharing violation (DOS error 32): another program holds the file; run again "
-     "once it has closed it.\n",
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/pcboard.dat on the host: a file that another program holds open.\n"
+     "talvorin: sharing violation (DOS error 32): another program holds the file (another run, "
+     "PCBoard): wait until it is done and run again, or run with --wait=SECONDS.\n",
      1,
      "c/pcb/pcboard.dat"},
     {"CNAMES file missing",
      [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/cnames.@@@").c_str()), 0); },
      {kConfig},
      kLoading + std::vector<std::string>{"Error opening C:\\PCB\\CNAMES.@@@, #2."},
-     "talvorin: C:\\PCB\\CNAMES.@@@ is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
+     "talvorin: C:\\PCB\\CNAMES.@@@, named on line 31 of C:\\PCB\\PCBOARD.DAT "
+     "({D}/c/pcb/pcboard.dat), is {D}/c/pcb/CNAMES.@@@ on the host: no such file.\n"
+     "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
+     1},
+    {"control bytes on line 31",
+     [](const ScopedTempDir& dir) {
+       replace_in_file(dir, "c/pcb/pcboard.dat", "C:\\PCB\\CNAMES\r\n",
+                       "C:\\PCB\\\x1b]2;owned\x07\x1b[2J\r\n");
+     },
+     {kConfig},
+     kLoading + std::vector<std::string>{"Error opening C:\\PCB\\\x1b]2;owned\x07\x1b[2J.@@@, #2."},
+     "talvorin: C:\\PCB\\\\e]2;owned\\x07\\e[2J.@@@, named on line 31 of C:\\PCB\\PCBOARD.DAT "
+     "({D}/c/pcb/pcboard.dat), is {D}/c/pcb/\\e]2;owned\\x07\\e[2J.@@@ on "
+     "the host: no such file.\n"
      "talvorin: file not found (DOS error 2): correct the name, or put the file there.\n",
      1},
     {"database folder missing",
      [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("c/pcb/talvorin").c_str()), 0); },
      {kConfig, "/B"},
      kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000003", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
      "folder {D}/c/pcb/TALVORIN does not exist.\n"
      "talvorin: run-time error 3 is DOS error 3 (path not found) on the database's files: create "
      "the missing folder, map the drive with a DRIVE line, or correct the name.\n",
@@ -161,7 +182,8 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading +
          std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #3."},
-     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
      "does not exist.\n"
      "talvorin: path not found (DOS error 3): create the missing folder, map the drive with a "
      "DRIVE line, or correct the name.\n",
@@ -173,9 +195,45 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
-     "talvorin: C:\\PCB\\GEN\\CNFN is {D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
      "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, which "
      "DOS does not replace.\n",
+     1},
+    {"index file held during a rebuild",
+     first_run,
+     {kConfig, "/B"},
+     kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000032", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a file that "
+     "another program holds open.\n"
+     "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's files: "
+     "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
+     "and run again, or run with --wait=SECONDS.\n",
+     1,
+     "c/pcb/talvorin/CN_NAME.FDX"},
+    {"index file read-only during a rebuild",
+     [](const ScopedTempDir& dir) {
+       first_run(dir);
+       ASSERT_EQ(chmod(dir.file("c/pcb/talvorin/CN_NAME.FDX").c_str(), 0444), 0);
+     },
+     {kConfig, "/B"},
+     kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
+     "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a read-only "
+     "file.\n"
+     "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: remove "
+     "the read-only attribute, or give this user access to the file and its folder.\n",
+     1},
+    {"a folder at the menu's name",
+     [](const ScopedTempDir& dir) { dir.make_dir("c/pcb/gen/CNFN"); },
+     {kConfig},
+     kLoading +
+         std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "{D}/c/pcb/gen/CNFN "
+     "on the host: a folder, not a file.\n"
+     "talvorin: file exists (DOS error 80): name the file, not its folder.\n",
      1},
     {"damaged index file",
      [](const ScopedTempDir& dir) {
@@ -184,7 +242,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000282", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not match "
      "CNAMES.DBF; run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -195,7 +254,8 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000256", ""},
-     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 256: CNAMES.DBF is shorter than the header of a dBASE III table; "
      "run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -235,6 +295,20 @@ const FailureCase kCases[] = {
      kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
      "",
      0},
+    {"a Unix-looking switch after the name",
+     nullptr,
+     {kConfig, "-b"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: -b is ignored: the DOS switch is /B, as in talvorin "
+     "elsewhere/talvorin.cfg /B.\n",
+     0},
+    {"a host option after the name",
+     nullptr,
+     {kConfig, "--help"},
+     kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
+     "talvorin: warning: --help is ignored: host options go before the configuration file's "
+     "name, as in talvorin --help elsewhere/talvorin.cfg.\n",
+     0},
     {"CONFDBF of 65 characters",
      [](const ScopedTempDir& dir) {
        // 7 + 58 characters: no room for the backslash.
@@ -265,28 +339,75 @@ const FailureCase kCases[] = {
      {"usage: TALVORIN [filename.ext] [/B]", "",
       "where: [filename.ext] = name of configuration file",
       "                 [/B] = switch to build CNAMES datafile", ""},
-     "talvorin: ELSEWHERE/BOARD.CFG is elsewhere/BOARD.CFG on the host: no such file.\n"
+     "talvorin: elsewhere/board.cfg: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
+     1},
+    {"configuration file's folder mistyped",
+     nullptr,
+     {"elsewhere/pbc/talvorin.cfg"},
+     {"usage: TALVORIN [filename.ext] [/B]", "",
+      "where: [filename.ext] = name of configuration file",
+      "                 [/B] = switch to build CNAMES datafile", ""},
+     "talvorin: elsewhere/pbc/talvorin.cfg: the folder elsewhere/pbc does not exist.\n"
+     "talvorin: create the missing folder, or correct the name.\n",
      1},
 };
 
-class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {};
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.title;
+}
+
+class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {
+ protected:
+  // The case's board in dir, the run's outputs, and what they must be.
+  template <typename Run>
+  ProgramRun run_case(const ScopedTempDir& dir, Run run, ProgramRun* expected) {
+    const FailureCase& c = GetParam();
+    write_mapped_board(dir);
+    if (c.setup) c.setup(dir);
+    std::unique_ptr<DosServices> holder = make_native_dos_services();
+    DosHandle held = 0;
+    if (c.locked != nullptr) {
+      EXPECT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+    }
+    ProgramRun result = run();
+    if (held != 0) holder->close(held);
+    *expected = ProgramRun{console(c.messages), with_folder(c.errors, dir.path()), c.status};
+    return result;
+  }
+};
 
 TEST_P(FailureExplanationsTest, ConsoleUnchangedAndTheHostSaysWhatToDo) {
   const FailureCase& c = GetParam();
   ScopedTempDir dir;
-  write_mapped_board(dir);
-  if (c.setup) c.setup(dir);
-  std::unique_ptr<DosServices> holder = make_native_dos_services();
-  DosHandle held = 0;
-  if (c.locked != nullptr) {
-    ASSERT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+  ProgramRun expected;
+  ProgramRun run = run_case(
+      dir, [&] { return run_talvorin(dir.path(), c.arguments); }, &expected);
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors, expected.errors);
+  EXPECT_EQ(run.status, expected.status);
+}
+
+// Both outputs in one log, as through 2>&1 | tail or cron's >>run.log 2>&1:
+// each message and each note on a line of its own.
+TEST_P(FailureExplanationsTest, ALogOfBothOutputsHasOneMessageALine) {
+  const FailureCase& c = GetParam();
+  for (bool appended : {false, true}) {
+    SCOPED_TRACE(appended ? "appended to a file" : "one pipe");
+    ScopedTempDir dir;
+    const std::string before = appended ? "an earlier run's last line\n" : "";
+    if (appended) dir.write_file("run.log", before);
+    ProgramRun expected;
+    ProgramRun run = run_case(
+        dir,
+        [&] {
+          return run_binary_with_one_log(TALVORIN_BINARY, dir.path(), c.arguments,
+                                         appended ? dir.file("run.log") : "");
+        },
+        &expected);
+    EXPECT_TRUE(one_message_a_line(run.output, before, expected));
+    EXPECT_EQ(run.status, expected.status);
   }
-  ProgramRun run = run_talvorin(dir.path(), c.arguments);
-  if (held != 0) holder->close(held);
-  EXPECT_EQ(run.output, console(c.messages));
-  EXPECT_EQ(run.errors, with_folder(c.errors, dir.path()));
-  EXPECT_EQ(run.status, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesIn(kCases),
@@ -297,6 +418,103 @@ INSTANTIATE_TEST_SUITE_P(Situations, FailureExplanationsTest, ::testing::ValuesI
                            }
                            return name;
                          });
+
+// Every "{U}" in text as the user of an unprivileged run.
+std::string with_user(std::string text) {
+  const std::string user = unprivileged_user_name();
+  for (std::size_t at = text.find("{U}"); at != std::string::npos; at = text.find("{U}", at)) {
+    text.replace(at, 3, user);
+  }
+  return text;
+}
+
+struct FolderCase {
+  const char* title;
+  bool first_run;      // a menu and a database there before
+  const char* folder;  // made read-only
+  std::vector<std::string> arguments;
+  std::vector<std::string> messages;
+  const char* errors;  // {D}: the board's folder, {U}: the run's user
+};
+
+// A folder the run's user may not write in is said to be one, with whom it
+// refuses, not taken for a missing file or a read-only attribute.
+TEST(FailureExplanationsBoardTest, FolderThatCannotBeWritten) {
+  const FolderCase cases[] = {
+      {"the menu's folder, with an old menu",
+       true,
+       "c/pcb/gen",
+       {kConfig},
+       kLoading + std::vector<std::string>{kBackingUp, "Error backing up C:\\PCB\\GEN\\CNFN, #5."},
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "{D}/c/pcb/gen/CNFN on the host; C:\\PCB\\GEN\\CNFN.BAK is {D}/c/pcb/gen/CNFN.BAK on the "
+       "host, in the folder {D}/c/pcb/gen, which user {U} cannot write.\n"
+       "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
+       "to {U}, or run as a user who may.\n"},
+      {"the menu's folder, no menu yet",
+       false,
+       "c/pcb/gen",
+       {kConfig},
+       kLoading + std::vector<std::string>{kBuilding, kBackingUp,
+                                           "Error creating C:\\PCB\\GEN\\CNFN, #5."},
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "{D}/c/pcb/gen/CNFN on the host, in the folder {D}/c/pcb/gen, which user {U} cannot "
+       "write.\n"
+       "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
+       "to {U}, or run as a user who may.\n"},
+      {"the database's folder",
+       true,
+       "c/pcb/talvorin",
+       {kConfig, "/B"},
+       kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
+       "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
+       "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host, in the folder "
+       "{D}/c/pcb/talvorin, which user {U} cannot write.\n"
+       "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: let "
+       "user {U} write in {D}/c/pcb/talvorin, which belongs to {U}, or run as a user who may.\n"},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScopedTempDir dir;
+    write_mapped_board(dir);
+    if (c.first_run) first_run(dir);
+    ASSERT_EQ(chmod(dir.file(c.folder).c_str(), 0555), 0);
+    ProgramRun run = run_binary_unprivileged(TALVORIN_BINARY, dir.path(), c.arguments);
+    chmod(dir.file(c.folder).c_str(), 0755);
+    if (run.status == 125 && run.output.empty()) GTEST_SKIP() << "no user namespace for root";
+    EXPECT_EQ(run.output, console(c.messages));
+    EXPECT_EQ(run.errors, with_user(with_folder(c.errors, dir.path())));
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+// A DRIVE line longer than a line can be is cut as every line is; the note
+// on the folder it then names says so.
+TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  const std::string line = "DRIVEC=" + dir.file("c/") + std::string(250, 'x');
+  replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c"), line);
+  ProgramRun run = run_talvorin(dir.path(), {kConfig});
+  EXPECT_EQ(run.output, console({"Loading configuration file...",
+                                 "Error, PCBOARD.DAT filename does not exist."}));
+  const std::string cut =
+      "the DRIVEC= line fills all 254 characters a line holds: if it was "
+      "longer, its end was cut off";
+  EXPECT_EQ(
+      run.errors,
+      "talvorin: warning: elsewhere/talvorin.cfg line 2: the end of a line longer than the "
+      "254 characters a line holds, read as a line of its own and ignored.\n"
+      "talvorin: warning: elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to " +
+          line.substr(7, 254 - 7) + ", which does not exist; " + cut + ".\n" +
+          "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: "
+          "is mapped to " +
+          line.substr(7, 254 - 7) +
+          ", which does not exist; the DRIVEC= line fills all 254 characters a line holds: "
+          "if it was longer, its end was cut off.\n"
+          "talvorin: create the missing folder, map the drive with a DRIVE line, or correct "
+          "the name.\n");
+}
 
 // The staged build's files lie where a build in place would have written
 // them: beside the folder that the full-length value names.

@@ -1,6 +1,7 @@
 // The real program with a pseudo-terminal as its standard output: the
-// screen is cleared first, and the output ends with a line end, so that the
-// shell's prompt starts a line of its own.
+// screen is cleared first (where TERM names a terminal that knows how), and
+// the output ends with a line end, so that the shell's prompt starts a line
+// of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,7 @@ const char* const kConfig = "elsewhere/talvorin.cfg";
 // In the child: a session of its own with the terminal's slave as standard
 // output, raw, so that the bytes arrive as written; standard error apart.
 [[noreturn]] void exec_on_terminal(const char* slave_name, const std::string& directory,
-                                   std::vector<char*>& argv) {
+                                   std::vector<char*>& argv, std::vector<char*>& environment) {
   if (setsid() < 0) _exit(126);
   int slave = open(slave_name, O_RDWR);
   if (slave < 0) _exit(126);
@@ -40,24 +43,42 @@ const char* const kConfig = "elsewhere/talvorin.cfg";
     _exit(126);
   }
   if (chdir(directory.c_str()) != 0) _exit(126);
-  execv(argv[0], argv.data());
+  execve(argv[0], argv.data(), environment.data());
   _exit(127);
 }
 
-// What the program shows on a terminal, and its exit status.
-ProgramRun run_on_terminal(const std::string& directory,
-                           const std::vector<std::string>& arguments) {
+// The test's environment with TERM set to term, or without TERM.
+std::vector<std::string> environment_with(const std::optional<std::string>& term) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, "TERM=", 5) != 0) variables.emplace_back(*variable);
+  }
+  if (term) variables.push_back("TERM=" + *term);
+  return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// What the program shows on a terminal of the kind TERM names (none: TERM
+// unset), and its exit status.
+ProgramRun run_on_terminal(const std::string& directory, const std::vector<std::string>& arguments,
+                           const std::optional<std::string>& term = "xterm") {
   ProgramRun run;
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
   std::string slave_name = ptsname(master);
   std::vector<std::string> words = {TALVORIN_BINARY};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = pointers_to(words);
+  std::vector<std::string> variables = environment_with(term);
+  std::vector<char*> environment = pointers_to(variables);
   pid_t child = fork();
-  if (child == 0) exec_on_terminal(slave_name.c_str(), directory, argv);
+  if (child == 0) exec_on_terminal(slave_name.c_str(), directory, argv, environment);
   // The master reads until the slave's last holder has gone (EIO).
   char buffer[4096];
   for (;;) {
@@ -140,6 +161,23 @@ TEST(TerminalTest, MessageLineIsEndedBeforeANote) {
   EXPECT_NE(piped.errors, "");
   ProgramRun shown = run_on_terminal(dir.path(), {kConfig});
   EXPECT_TRUE(ends_with(shown.output, end + "\r\n")) << shown.output;
+}
+
+// A terminal without the clear (TERM=dumb, or no TERM at all) gets the bytes
+// of a pipe; the line end at the end of the run stays, as on every terminal.
+TEST(TerminalTest, DumbTerminalIsNotCleared) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  ASSERT_EQ(run_talvorin(dir.path(), {kConfig}).status, 0);  // builds the database
+  const std::string piped = run_talvorin(dir.path(), {kConfig}).output;
+  const std::pair<std::optional<std::string>, bool> kinds[] = {
+      {"xterm", true}, {"linux", true}, {"dumb", false}, {"", false}, {std::nullopt, false}};
+  for (const auto& [term, cleared] : kinds) {
+    SCOPED_TRACE(term ? "TERM=" + *term : "no TERM");
+    ProgramRun shown = run_on_terminal(dir.path(), {kConfig}, term);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, (cleared ? kClear : "") + piped) << shown.output;
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class ProgramEndTest : public ::testing::Test {
   int run(const std::function<int()>& stages) {
     return run_to_end(
         console_, stages, [this] { table_.close_on_exit(); },
-        [this](uint16_t number) { explained_.push_back(number); });
+        [this](const RunTimeError& error) { explained_.push_back(error.number()); });
   }
 
   StringConsole console_;

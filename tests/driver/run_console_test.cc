@@ -33,6 +33,24 @@ TEST(RunConsoleTest, OpenLineEndedOnATerminalOnly) {
   }
 }
 
+// Where the notes share the output's pipe or file, a note after an open
+// line starts on a line of its own, on the notes' side only; one after the
+// other's line end, or after another note, does not.
+TEST(RunConsoleTest, NoteSharingTheOutputStartsWithALineEndOfItsOwn) {
+  StringConsole target(false);
+  target.set_notes_join_output(true);
+  RunConsole console(target);
+  print_message(console, "Error opening X, #2.");
+  print_note(console, "first");
+  print_note(console, "second");
+  print_message(console, "");
+  print_note(console, "third");
+  print_message(console, "Done!");
+  console.finish();
+  EXPECT_EQ(target.output(), "\r\nError opening X, #2.\r\n\r\nDone!");
+  EXPECT_EQ(target.notes(), "\ntalvorin: first\ntalvorin: second\ntalvorin: third\n");
+}
+
 // Output that ends at the start of a line gets nothing more, and neither
 // does a note there.
 TEST(RunConsoleTest, NothingAddedAtTheStartOfALine) {

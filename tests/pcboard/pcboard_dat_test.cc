@@ -203,13 +203,13 @@ TEST_F(PcboardDatTest, FileEndingBeforeLine108IsWarnedOf) {
   }
 }
 
-// The version check quotes line 1 as it reads, control characters and all,
-// a long line cut.
+// The version check quotes line 1 as it reads, a long line cut; its control
+// bytes are written out, as in every note.
 TEST_F(PcboardDatTest, WrongVersionQuotesLine1) {
   const std::pair<std::string, std::string> cases[] = {
       {"PCBoard 15.0", "reads \"PCBoard 15.0\""},
       {"", "is empty"},
-      {"\x01\x1b[2J15.0\t", "reads \"\\x01\\x1B[2J15.0\\x09\""},
+      {"\x01\x1b[2J15.0\t", "reads \"\\x01\\e[2J15.0\t\""},
       {std::string(100, 'V'), "reads \"" + std::string(60, 'V') + "...\""},
   };
   for (const auto& [line, said] : cases) {

@@ -1,25 +1,49 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace talvorin {
 
 namespace {
 
+// Where a run as root leaves it; what exec_child gives when it cannot.
+constexpr uid_t kNobody = 65534;
+constexpr int kNoNamespace = 125;
+
 // In the child: only async-signal-safe calls until exec.
 [[noreturn]] void exec_child(const std::string& directory, std::vector<char*>& argv, int output,
-                             int errors) {
+                             int errors, bool unprivileged = false) {
+  // Not mapped into the new namespace, root's files are out of its reach
+  // but for what their permission bits allow.
+  if (unprivileged && geteuid() == 0 && unshare(CLONE_NEWUSER) != 0) _exit(kNoNamespace);
   int null_input = open("/dev/null", O_RDONLY);
   if (null_input < 0 || dup2(null_input, STDIN_FILENO) < 0) _exit(126);
   if (dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
   if (chdir(directory.c_str()) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
+}
+
+std::vector<char*> argument_vector(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int wait_for_status(pid_t child) {
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
 
 // Reads both pipes until both end, whichever the child fills first.
@@ -46,15 +70,11 @@ void read_both(int output, int errors, ProgramRun* run) {
   }
 }
 
-}  // namespace
-
-ProgramRun run_binary(const std::string& binary, const std::string& directory,
-                      const std::vector<std::string>& arguments) {
+ProgramRun run_apart(const std::string& binary, const std::string& directory,
+                     const std::vector<std::string>& arguments, bool unprivileged) {
   std::vector<std::string> words = {binary};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argument_vector(words);
 
   ProgramRun run;
   int output[2];
@@ -69,7 +89,7 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   if (child == 0) {
     close(output[0]);
     close(errors[0]);
-    exec_child(directory, argv, output[1], errors[1]);
+    exec_child(directory, argv, output[1], errors[1], unprivileged);
   }
   close(output[1]);
   close(errors[1]);
@@ -77,10 +97,62 @@ ProgramRun run_binary(const std::string& binary, const std::string& directory,
   close(output[0]);
   close(errors[0]);
   if (child < 0) return run;
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  run.status = wait_for_status(child);
+  return run;
+}
+
+}  // namespace
+
+ProgramRun run_binary(const std::string& binary, const std::string& directory,
+                      const std::vector<std::string>& arguments) {
+  return run_apart(binary, directory, arguments, false);
+}
+
+ProgramRun run_binary_unprivileged(const std::string& binary, const std::string& directory,
+                                   const std::vector<std::string>& arguments) {
+  return run_apart(binary, directory, arguments, true);
+}
+
+std::string unprivileged_user_name() {
+  const uid_t uid = geteuid() == 0 ? kNobody : geteuid();
+  const struct passwd* entry = getpwuid(uid);
+  return entry != nullptr ? entry->pw_name : std::to_string(uid);
+}
+
+ProgramRun run_binary_with_one_log(const std::string& binary, const std::string& directory,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& log_file) {
+  std::vector<std::string> words = {binary};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = argument_vector(words);
+
+  ProgramRun run;
+  int ends[2] = {-1, -1};
+  if (log_file.empty()) {
+    if (pipe(ends) != 0) return run;
+  } else {
+    ends[1] = open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (ends[1] < 0) return run;
   }
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  pid_t child = fork();
+  if (child == 0) {
+    if (ends[0] >= 0) close(ends[0]);
+    exec_child(directory, argv, ends[1], ends[1]);
+  }
+  close(ends[1]);
+  if (ends[0] >= 0) {
+    char buffer[4096];
+    for (;;) {
+      ssize_t got = read(ends[0], buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+  }
+  if (child < 0) return run;
+  run.status = wait_for_status(child);
+  if (!log_file.empty()) run.output = read_whole_file(log_file);
   return run;
 }
 

@@ -16,12 +16,16 @@ class StringConsole : public Console {
 
   void write(std::string_view bytes) override { output_.append(bytes); }
   bool is_terminal() const override { return terminal_; }
+  bool can_clear_screen() const override { return terminal_; }
   void write_note(std::string_view line) override {
     notes_.append(line);
     notes_ += '\n';
   }
+  bool notes_join_output() const override { return notes_join_output_; }
 
   void set_terminal(bool terminal) { terminal_ = terminal; }
+  // As when the host's notes go to the same pipe or file as the output.
+  void set_notes_join_output(bool joined) { notes_join_output_ = joined; }
   const std::string& output() const { return output_; }
   const std::string& notes() const { return notes_; }
   void clear() {
@@ -31,6 +35,7 @@ class StringConsole : public Console {
 
  private:
   bool terminal_;
+  bool notes_join_output_ = false;
   std::string output_;
   std::string notes_;
 };

@@ -14,7 +14,11 @@ class PosixConsole : public Console {
  public:
   void write(std::string_view bytes) override;
   bool is_terminal() const override;
+  // A terminal whose TERM names a kind that knows the clear: not unset,
+  // empty or "dumb".
+  bool can_clear_screen() const override;
   void write_note(std::string_view line) override;
+  bool notes_join_output() const override;
 };
 
 }  // namespace talvorin

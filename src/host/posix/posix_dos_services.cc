@@ -10,6 +10,7 @@
 
 #include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_folder_access.h"
 #include "host/posix/posix_sharing.h"
 
 namespace talvorin {
@@ -234,6 +235,10 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     const std::string folder = slash == std::string::npos ? "." : place.path.substr(0, slash + 1);
     place.writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
   }
+  const bool file_place =
+      (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
+      place.reach == HostPlace::Reach::kNoFile;
+  if (file_place) find_unwritable_folder(&place);
   return place;
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/windows/windows_output.h"
@@ -21,6 +23,31 @@ constexpr std::string_view kAnsiHome = "\x1b[H";
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
+}
+
+bool usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// Windows 10's test whether two handles are one object (one pipe, one
+// file); null on an older Windows.
+using CompareHandles = BOOL(WINAPI*)(HANDLE, HANDLE);
+CompareHandles handle_comparison() {
+  HMODULE kernel = GetModuleHandleA("kernelbase.dll");
+  if (kernel == nullptr) return nullptr;
+  FARPROC found = GetProcAddress(kernel, "CompareObjectHandles");
+  // Through a function type without arguments, which any can be cast to.
+  return reinterpret_cast<CompareHandles>(reinterpret_cast<void (*)()>(found));
+}
+
+bool same_disk_file(HANDLE a, HANDLE b) {
+  if (GetFileType(a) != FILE_TYPE_DISK || GetFileType(b) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 }  // namespace
@@ -71,6 +98,22 @@ void WindowsConsole::write_bytes(std::string_view bytes) {
 
 void WindowsConsole::write_note(std::string_view line) {
   write_all(GetStdHandle(STD_ERROR_HANDLE), std::string(line) + "\r\n");
+}
+
+bool WindowsConsole::can_clear_screen() const {
+  const char* kind = std::getenv("TERM");
+  return terminal_ && (kind == nullptr || std::strcmp(kind, "dumb") != 0);
+}
+
+bool WindowsConsole::notes_join_output() const {
+  HANDLE notes = GetStdHandle(STD_ERROR_HANDLE);
+  if (!usable(host(output_)) || !usable(notes)) return false;
+  if (host(output_) == notes) return true;
+  // A pipe tells nothing of itself but through the comparison; without it
+  // two pipes are taken for two.
+  const CompareHandles compare = handle_comparison();
+  if (compare != nullptr && compare(host(output_), notes)) return true;
+  return same_disk_file(host(output_), notes);
 }
 
 void WindowsConsole::clear_screen() {

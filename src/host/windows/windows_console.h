@@ -20,8 +20,12 @@ class WindowsConsole : public Console {
 
   void write(std::string_view bytes) override;
   bool is_terminal() const override { return terminal_; }
+  // A console window knows no TERM; only TERM=dumb (set by hand, or by a
+  // POSIX shell on Windows) keeps the banner from clearing it.
+  bool can_clear_screen() const override;
   // To standard error, with Windows' line end.
   void write_note(std::string_view line) override;
+  bool notes_join_output() const override;
 
  private:
   void write_bytes(std::string_view bytes);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "dos/dos_name.h"
 #include "host/windows/windows_errors.h"
 
 namespace talvorin {
@@ -93,6 +94,15 @@ DosError refuse_if_not_disk_file(HANDLE opened) {
   if (GetFileType(opened) == FILE_TYPE_DISK) return kDosOk;
   CloseHandle(opened);
   return kDosAccessDenied;
+}
+
+// True when a name of 8.3 characters in the folder of path, such as the
+// temporary file made beside it, would pass MAX_PATH.
+bool no_room_beside(const std::string& path) {
+  constexpr std::size_t kLongestDosName = 12;
+  const std::size_t folder = path.find_last_of("\\/:");
+  const std::size_t folder_length = folder == std::string::npos ? 0 : folder + 1;
+  return folder_length + kLongestDosName >= MAX_PATH;
 }
 
 std::string unique_file_name(uint32_t number) {
@@ -448,6 +458,13 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.reach = Reach::kTooLong;
     return place;
   }
+  // Windows keeps DOS's device names: there is a device, whatever the folder.
+  place.device = dos_device_of(name);
+  if (!place.device.empty()) {
+    place.reach = Reach::kFound;
+    return place;
+  }
+  place.no_room_beside = no_room_beside(place.path);
   DWORD attributes = GetFileAttributesA(place.path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     place.reach = Reach::kFound;
