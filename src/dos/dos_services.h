@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DOS_DOS_SERVICES_H_
 #define TALVORIN_DOS_DOS_SERVICES_H_
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -113,6 +114,11 @@ struct HostPlace {
 struct MappedView {
   const uint8_t* data = nullptr;
   uint64_t size = 0;
+  // The host's mark that another program cut the file short under the view
+  // (where the host's locks cannot keep other programs out): nonzero once a
+  // read past the new end has met zeros, as every read there does from then
+  // on. nullptr where no view can be cut.
+  const volatile std::sig_atomic_t* cut = nullptr;
 };
 
 // The primitive DOS services, one implementation per host, chosen at build
@@ -174,7 +180,8 @@ class DosServices {
   virtual DosError set_time(DosHandle handle, DosFileTime time) = 0;
   // Maps all bytes of an open file for reading. A failure means: read it
   // instead. The view is valid until the next map_view or the close of the
-  // handle, and shows the file as it was when mapped.
+  // handle, and shows the file as it was when mapped, unless another program
+  // cut it (MappedView::cut).
   virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
   // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
   virtual uint16_t version() = 0;
