@@ -43,7 +43,10 @@ void DatabaseFile::write_at(uint64_t position, const void* data, uint32_t count)
   if (position + count > kLastPosition) raise_run_time_error(kDosDiskFull);
   seek_to(position);
   position_known_ = false;
-  view_state_ = view_state_ == ViewState::mapped ? ViewState::unmapped : view_state_;
+  if (view_state_ == ViewState::mapped) {
+    view_cut();  // seen before the next view takes the mark away
+    view_state_ = ViewState::unmapped;
+  }
   uint32_t done = 0;
   check(dos_->write(handle_, data, count, &done));
   position_ += done;
@@ -57,6 +60,11 @@ uint32_t DatabaseFile::size() {
   position_ = end;
   position_known_ = true;
   return end;
+}
+
+bool DatabaseFile::view_cut() {
+  if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) cut_ = true;
+  return cut_;
 }
 
 bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
@@ -86,6 +94,7 @@ const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t len
 }
 
 DosError DatabaseFile::close() {
+  view_cut();
   view_state_ = ViewState::unavailable;
   return dos_->close(handle_);
 }

@@ -34,6 +34,11 @@ class DatabaseFile {
     return record_outside_view(position, length, scratch);
   }
 
+  // Whether the host found the view cut: another program shortened the file
+  // while it was mapped, and bytes of the view read as zeros since. Stays
+  // true once seen, through later views and the close.
+  bool view_cut();
+
   // A hint that the bytes at position will be read soon; nothing without a
   // mapped view.
   void prefetch(uint64_t position) const {
@@ -58,6 +63,7 @@ class DatabaseFile {
   uint64_t position_ = 0;
   ViewState view_state_ = ViewState::unmapped;
   MappedView view_;
+  bool cut_ = false;
 };
 
 }  // namespace talvorin

@@ -25,6 +25,7 @@ inline constexpr DosError kDosInvalidAccess = 12;
 inline constexpr DosError kDosNotSameDevice = 17;
 inline constexpr DosError kDosNoMoreFiles = 18;
 inline constexpr DosError kDosWriteProtected = 19;
+inline constexpr DosError kDosReadFault = 30;
 inline constexpr DosError kDosGeneralFailure = 31;
 inline constexpr DosError kDosSharingViolation = 32;
 inline constexpr DosError kDosDiskFull = 39;
