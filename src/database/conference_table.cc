@@ -114,10 +114,10 @@ void mark_reached(ConferenceTable& t) {
       !t.indexes.empty() && !t.indexes.back().keys_checked && t.position < order_size(t);
 }
 
-// An entry whose key is not its record's: 282, unless another program cut
-// the table under its view, so that the record read as zeros.
+// An entry whose key is not its record's: 282, unless another program
+// changed the table under the run, so that the record read as zeros.
 [[noreturn]] void raise_key_mismatch(ConferenceTable& t) {
-  raise_run_time_error(t.file.view_cut() ? kDosReadFault : kErrorIndexBad);
+  raise_run_time_error(t.file.changed_elsewhere() ? kDosReadFault : kErrorIndexBad);
 }
 
 // The stored bytes of the current record, read now anyway, against the key
@@ -137,7 +137,7 @@ void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
   try {
     check_keys(index.entries, key_reader(t, index.entries.key()));
   } catch (const RunTimeError&) {
-    if (t.file.view_cut()) raise_run_time_error(kDosReadFault);
+    if (t.file.changed_elsewhere()) raise_run_time_error(kDosReadFault);
     throw;
   }
   index.keys_checked = true;
@@ -270,6 +270,7 @@ uint16_t detach_all(ConferenceTable& t) {
 
 ConferenceTable read_table(DosServices& dos, DosHandle handle) {
   DatabaseFile file(dos, handle);
+  file.watch_for_changes();
   uint8_t head[kHeaderHeadLength];
   if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorHeaderShort);
   DbfHeader header = parse_header_head(head);
@@ -478,9 +479,9 @@ void close_table() {
     if (failure == 0) failure = error.number();
   }
   uint16_t detached = detach_all(t);
-  // Records read as zeros where another program cut the table: whatever
-  // else failed followed from that.
-  const bool cut = t.file.view_cut();
+  // Another program changed the table under the run (then the writes above
+  // were refused): whatever else failed followed from that.
+  const bool cut = t.file.changed_elsewhere();
   DosError closed = t.file.close();
   open_one.reset();
   for (uint16_t error : {detached, uint16_t{closed}}) {

@@ -43,10 +43,10 @@ void DatabaseFile::write_at(uint64_t position, const void* data, uint32_t count)
   if (position + count > kLastPosition) raise_run_time_error(kDosDiskFull);
   seek_to(position);
   position_known_ = false;
-  if (view_state_ == ViewState::mapped) {
-    view_cut();  // seen before the next view takes the mark away
-    view_state_ = ViewState::unmapped;
-  }
+  // Nothing is written over what another program changed.
+  if (changed_elsewhere()) raise_run_time_error(kDosReadFault);
+  if (view_state_ == ViewState::mapped) view_state_ = ViewState::unmapped;
+  time_known_ = false;
   uint32_t done = 0;
   check(dos_->write(handle_, data, count, &done));
   position_ += done;
@@ -62,15 +62,30 @@ uint32_t DatabaseFile::size() {
   return end;
 }
 
-bool DatabaseFile::view_cut() {
-  if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) cut_ = true;
-  return cut_;
+void DatabaseFile::watch_for_changes() {
+  watched_ = true;
+  time_known_ = dos_->get_time(handle_, &time_) == kDosOk;
+}
+
+bool DatabaseFile::changed_elsewhere() {
+  if (changed_ || !watched_) return changed_;
+  if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) {
+    changed_ = true;
+  } else if (may_change_ && time_known_) {
+    // A time the host cannot give tells nothing.
+    DosFileTime now;
+    changed_ = dos_->get_time(handle_, &now) == kDosOk &&
+               (!(now == time_) || now.host_exact != time_.host_exact);
+  }
+  return changed_;
 }
 
 bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
   if (view_state_ == ViewState::unmapped) {
     view_state_ =
         dos_->map_view(handle_, &view_) == kDosOk ? ViewState::mapped : ViewState::unavailable;
+    if (view_state_ == ViewState::mapped && view_.cut != nullptr) may_change_ = true;
+    if (watched_ && !time_known_) watch_for_changes();
   }
   return view_state_ == ViewState::mapped && position <= view_.size &&
          length <= view_.size - position;
@@ -94,7 +109,6 @@ const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t len
 }
 
 DosError DatabaseFile::close() {
-  view_cut();
   view_state_ = ViewState::unavailable;
   return dos_->close(handle_);
 }

@@ -115,10 +115,11 @@ struct HostPlace {
 struct MappedView {
   const uint8_t* data = nullptr;
   uint64_t size = 0;
-  // The host's mark that another program cut the file short under the view
-  // (where the host's locks cannot keep other programs out): nonzero once a
-  // read past the new end has met zeros, as every read there does from then
-  // on. nullptr where no view can be cut.
+  // Where the host's locks cannot keep other programs out, its mark that
+  // another program cut the file short under the view: nonzero once a read
+  // past the new end has met zeros, as every read there does from then on.
+  // nullptr where no other program can change the file under the view (or
+  // the view is a copy).
   const volatile std::sig_atomic_t* cut = nullptr;
 };
 
