@@ -67,11 +67,10 @@ void DatabaseFile::watch_for_changes() {
   time_known_ = dos_->get_time(handle_, &time_) == kDosOk;
 }
 
-bool DatabaseFile::changed_elsewhere() {
-  if (changed_ || !watched_) return changed_;
+bool DatabaseFile::look_for_changes() {
   if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) {
     changed_ = true;
-  } else if (may_change_ && time_known_) {
+  } else if (time_known_) {
     // A time the host cannot give tells nothing.
     DosFileTime now;
     changed_ = dos_->get_time(handle_, &now) == kDosOk &&

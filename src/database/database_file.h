@@ -45,7 +45,12 @@ class DatabaseFile {
   // Whether another program changed the file while watched. Stays true once
   // seen; from then on write_at raises kDosReadFault instead of writing over
   // the other program's change.
-  bool changed_elsewhere();
+  bool changed_elsewhere() {
+    // Inline for write_at: a build writes every record before any view shows
+    // whether another program can change the file.
+    if (changed_ || !watched_ || !may_change_) return changed_;
+    return look_for_changes();
+  }
 
   // A hint that the bytes at position will be read soon; nothing without a
   // mapped view.
@@ -62,6 +67,7 @@ class DatabaseFile {
   enum class ViewState : uint8_t { unmapped, mapped, unavailable };
 
   void seek_to(uint64_t position);
+  bool look_for_changes();
   bool view_holds(uint64_t position, uint16_t length);
   const uint8_t* record_outside_view(uint64_t position, uint16_t length, uint8_t* scratch);
 
