@@ -2,11 +2,11 @@
 // cut-off bytes back, while display runs of the real program read it (a
 // dBASE pack, a restore, truncate: the program's locks do not keep them
 // out). No run dies of a signal. Each ends with "Done!", or with run-time
-// error 30 (the table cut while the run read it) or 282 (records missing
-// when the run first read them, or the kernel's zeros at the cut, which
-// their index entries do not match), with the note that explains it; the
-// CNFN file is always a whole menu, the previous one or the new one, and no
-// temporary file stays beside it.
+// error 30 (the table changed while the run had it open) or 282 (the table
+// already short when the run opened it, whose missing records read as
+// blanks), with the note that explains it; the CNFN file is always a whole
+// menu, the previous one or the new one, and no temporary file stays beside
+// it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,9 +41,9 @@ const std::map<std::string, std::string> kNotes = {
      "run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not match CNAMES.DBF"},
 };
 
-// Cuts the table at changing places among its records, waits a moment,
-// writes the cut-off bytes back, waits again, until it is destroyed; the
-// table is then whole.
+// Cuts the table at changing places among its records, waits up to a
+// millisecond, writes the cut-off bytes back, waits up to 30, until it is
+// destroyed; the table is then whole.
 class TableCutter {
  public:
   TableCutter(std::string path, std::string table)
@@ -73,7 +73,7 @@ class TableCutter {
           static_cast<ssize_t>(rest)) {
         break;
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 6000));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     }
     ::close(fd);
   }
