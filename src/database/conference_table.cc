@@ -481,13 +481,13 @@ void close_table() {
   uint16_t detached = detach_all(t);
   // Another program changed the table under the run (then the writes above
   // were refused): whatever else failed followed from that.
-  const bool cut = t.file.changed_elsewhere();
+  const bool changed = t.file.changed_elsewhere();
   DosError closed = t.file.close();
   open_one.reset();
   for (uint16_t error : {detached, uint16_t{closed}}) {
     if (failure == 0) failure = error;
   }
-  if (cut) failure = kDosReadFault;
+  if (changed) failure = kDosReadFault;
   if (failure != 0) raise_run_time_error(failure);
 }
 
