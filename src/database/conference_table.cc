@@ -114,6 +114,12 @@ void mark_reached(ConferenceTable& t) {
       !t.indexes.empty() && !t.indexes.back().keys_checked && t.position < order_size(t);
 }
 
+// An entry whose key is not its record's: 282, unless another program
+// changed the table under the run, so that the record read as zeros.
+[[noreturn]] void raise_key_mismatch(ConferenceTable& t) {
+  raise_run_time_error(t.file.changed_elsewhere() ? kDosReadFault : kErrorIndexBad);
+}
+
 // The stored bytes of the current record, read now anyway, against the key
 // of the entry that reached it: an index file with a key its record lacks
 // raises 282 before the record is used.
@@ -121,16 +127,19 @@ void mark_reached(ConferenceTable& t) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;
-  if (!entries.key_is_of(t.position, stored, t.offsets)) {
-    raise_run_time_error(kErrorIndexBad);
-  }
+  if (!entries.key_is_of(t.position, stored, t.offsets)) raise_key_mismatch(t);
 }
 
 // Every entry of index against the table, for an index that no walk will
 // check entry by entry any more.
 void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
   if (index.keys_checked) return;
-  check_keys(index.entries, key_reader(t, index.entries.key()));
+  try {
+    check_keys(index.entries, key_reader(t, index.entries.key()));
+  } catch (const RunTimeError&) {
+    if (t.file.changed_elsewhere()) raise_run_time_error(kDosReadFault);
+    throw;
+  }
   index.keys_checked = true;
 }
 
@@ -261,6 +270,7 @@ uint16_t detach_all(ConferenceTable& t) {
 
 ConferenceTable read_table(DosServices& dos, DosHandle handle) {
   DatabaseFile file(dos, handle);
+  file.watch_for_changes();
   uint8_t head[kHeaderHeadLength];
   if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorHeaderShort);
   DbfHeader header = parse_header_head(head);
@@ -469,11 +479,15 @@ void close_table() {
     if (failure == 0) failure = error.number();
   }
   uint16_t detached = detach_all(t);
+  // Another program changed the table under the run (then the writes above
+  // were refused): whatever else failed followed from that.
+  const bool changed = t.file.changed_elsewhere();
   DosError closed = t.file.close();
   open_one.reset();
   for (uint16_t error : {detached, uint16_t{closed}}) {
     if (failure == 0) failure = error;
   }
+  if (changed) failure = kDosReadFault;
   if (failure != 0) raise_run_time_error(failure);
 }
 

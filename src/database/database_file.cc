@@ -43,7 +43,10 @@ void DatabaseFile::write_at(uint64_t position, const void* data, uint32_t count)
   if (position + count > kLastPosition) raise_run_time_error(kDosDiskFull);
   seek_to(position);
   position_known_ = false;
-  view_state_ = view_state_ == ViewState::mapped ? ViewState::unmapped : view_state_;
+  // Nothing is written over what another program changed.
+  if (changed_elsewhere()) raise_run_time_error(kDosReadFault);
+  if (view_state_ == ViewState::mapped) view_state_ = ViewState::unmapped;
+  time_known_ = false;
   uint32_t done = 0;
   check(dos_->write(handle_, data, count, &done));
   position_ += done;
@@ -59,10 +62,29 @@ uint32_t DatabaseFile::size() {
   return end;
 }
 
+void DatabaseFile::watch_for_changes() {
+  watched_ = true;
+  time_known_ = dos_->get_time(handle_, &time_) == kDosOk;
+}
+
+bool DatabaseFile::look_for_changes() {
+  if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) {
+    changed_ = true;
+  } else if (time_known_) {
+    // A time the host cannot give tells nothing.
+    DosFileTime now;
+    changed_ = dos_->get_time(handle_, &now) == kDosOk &&
+               (!(now == time_) || now.host_exact != time_.host_exact);
+  }
+  return changed_;
+}
+
 bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
   if (view_state_ == ViewState::unmapped) {
     view_state_ =
         dos_->map_view(handle_, &view_) == kDosOk ? ViewState::mapped : ViewState::unavailable;
+    if (view_state_ == ViewState::mapped && view_.cut != nullptr) may_change_ = true;
+    if (watched_ && !time_known_) watch_for_changes();
   }
   return view_state_ == ViewState::mapped && position <= view_.size &&
          length <= view_.size - position;

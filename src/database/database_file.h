@@ -34,6 +34,24 @@ class DatabaseFile {
     return record_outside_view(position, length, scratch);
   }
 
+  // From now on, watches for changes that another program makes to the file
+  // (where the host's locks cannot keep other programs out): a view the host
+  // found cut short, whose bytes past the cut read as zeros, or a time of
+  // the file other than the one it has now (the rest of the page a cut falls
+  // in reads as zeros with no mark; a pack or a restore changes bytes). The
+  // program's own writes change the time too: it is taken again when the
+  // file is next mapped.
+  void watch_for_changes();
+  // Whether another program changed the file while watched. Stays true once
+  // seen; from then on write_at raises kDosReadFault instead of writing over
+  // the other program's change.
+  bool changed_elsewhere() {
+    // Inline for write_at: a build writes every record before any view shows
+    // whether another program can change the file.
+    if (changed_ || !watched_ || !may_change_) return changed_;
+    return look_for_changes();
+  }
+
   // A hint that the bytes at position will be read soon; nothing without a
   // mapped view.
   void prefetch(uint64_t position) const {
@@ -49,6 +67,7 @@ class DatabaseFile {
   enum class ViewState : uint8_t { unmapped, mapped, unavailable };
 
   void seek_to(uint64_t position);
+  bool look_for_changes();
   bool view_holds(uint64_t position, uint16_t length);
   const uint8_t* record_outside_view(uint64_t position, uint16_t length, uint8_t* scratch);
 
@@ -58,6 +77,11 @@ class DatabaseFile {
   uint64_t position_ = 0;
   ViewState view_state_ = ViewState::unmapped;
   MappedView view_;
+  bool watched_ = false;
+  bool may_change_ = false;  // a view has shown that other programs can change the file
+  bool time_known_ = false;
+  DosFileTime time_;  // the file's time when watched, or last mapped after a write
+  bool changed_ = false;
 };
 
 }  // namespace talvorin

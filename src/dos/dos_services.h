@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DOS_DOS_SERVICES_H_
 #define TALVORIN_DOS_DOS_SERVICES_H_
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ inline constexpr DosError kDosInvalidAccess = 12;
 inline constexpr DosError kDosNotSameDevice = 17;
 inline constexpr DosError kDosNoMoreFiles = 18;
 inline constexpr DosError kDosWriteProtected = 19;
+inline constexpr DosError kDosReadFault = 30;
 inline constexpr DosError kDosGeneralFailure = 31;
 inline constexpr DosError kDosSharingViolation = 32;
 inline constexpr DosError kDosDiskFull = 39;
@@ -131,6 +133,12 @@ struct HostPlace {
 struct MappedView {
   const uint8_t* data = nullptr;
   uint64_t size = 0;
+  // Where the host's locks cannot keep other programs out, its mark that
+  // another program cut the file short under the view: nonzero once a read
+  // past the new end has met zeros, as every read there does from then on.
+  // nullptr where no other program can change the file under the view (or
+  // the view is a copy).
+  const volatile std::sig_atomic_t* cut = nullptr;
 };
 
 // The primitive DOS services, one implementation per host, chosen at build
@@ -192,7 +200,8 @@ class DosServices {
   virtual DosError set_time(DosHandle handle, DosFileTime time) = 0;
   // Maps all bytes of an open file for reading. A failure means: read it
   // instead. The view is valid until the next map_view or the close of the
-  // handle, and shows the file as it was when mapped.
+  // handle, and shows the file as it was when mapped, unless another program
+  // cut it (MappedView::cut).
   virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
   // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
   virtual uint16_t version() = 0;

@@ -30,6 +30,11 @@ constexpr ErrorMeaning kMeanings[] = {
     {kDosNoMoreFiles, "no more files", "correct the name", true},
     {kDosWriteProtected, "disk write-protected",
      "make the disk writable (mount its file system for writing)", true},
+    {kDosReadFault, "read fault",
+     "another program changed the file during the run (a dBASE pack, a restore or truncate, "
+     "which ignore this program's locks), or the disk could not be read; run again once that "
+     "program is done",
+     true},
     {kDosGeneralFailure, "general failure",
      "check the disk: the host reported an input or output error", true},
     {kDosSharingViolation, "sharing violation",

@@ -14,13 +14,13 @@ namespace {
 // Every number the hosts give after "#", and every number of the run-time
 // error report: each has a row of its own.
 constexpr uint16_t kNumbers[] = {
-    kDosInvalidFunction,  kDosFileNotFound,  kDosPathNotFound,    kDosTooManyOpenFiles,
-    kDosAccessDenied,     kDosInvalidHandle, kDosNotEnoughMemory, kDosInvalidAccess,
-    kDosNotSameDevice,    kDosNoMoreFiles,   kDosWriteProtected,  kDosGeneralFailure,
-    kDosSharingViolation, kDosDiskFull,      kDosFileExists,      kDosNegativeSeek,
-    kErrorHeaderShort,    kErrorHeaderBad,   kErrorTableNotOpen,  kErrorTooManyIndexes,
-    kErrorIndexOpen,      kErrorIndexBad,    kErrorFieldWidth,    kErrorFieldMissing,
-    kErrorNumberTooWide,  kErrorTableOpen,   kErrorTextTooLong,
+    kDosInvalidFunction,  kDosFileNotFound,     kDosPathNotFound,    kDosTooManyOpenFiles,
+    kDosAccessDenied,     kDosInvalidHandle,    kDosNotEnoughMemory, kDosInvalidAccess,
+    kDosNotSameDevice,    kDosNoMoreFiles,      kDosWriteProtected,  kDosReadFault,
+    kDosGeneralFailure,   kDosSharingViolation, kDosDiskFull,        kDosFileExists,
+    kDosNegativeSeek,     kErrorHeaderShort,    kErrorHeaderBad,     kErrorTableNotOpen,
+    kErrorTooManyIndexes, kErrorIndexOpen,      kErrorIndexBad,      kErrorFieldWidth,
+    kErrorFieldMissing,   kErrorNumberTooWide,  kErrorTableOpen,     kErrorTextTooLong,
 };
 
 TEST(ErrorMeaningsTest, EveryNumberHasOneRowWithAMeaningAndARemedy) {
@@ -51,6 +51,7 @@ const MeaningCase kCases[] = {
     {4, "too many open files", "limit of open files", true},
     {5, "access denied", "remove the read-only attribute", true},
     {19, "write-protected", "writable", true},
+    {30, "read fault", "another program changed the file during the run", true},
     {31, "general failure", "check the disk", true},
     {32, "sharing violation", "wait until it is done and run again, or run with --wait=SECONDS",
      true},

@@ -280,6 +280,9 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
   }
   // A name reserved and closed at once holds nothing to lose.
   if (reservation_close(k)) return ignored();
+  // The table's time, taken to see changes another program makes under the
+  // run: without it, that check tells nothing.
+  if (table && service == DosService::kGetTime) return ignored();
   if (service == DosService::kRemove && good_[k].name != "DB/CNAMES.DBF") {
     Reaction r = ignored();
     r.leaves_temporary = true;

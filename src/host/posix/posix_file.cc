@@ -9,6 +9,7 @@
 #include "host/host_file_size.h"
 #include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_view_guard.h"
 
 namespace talvorin {
 namespace {
@@ -73,13 +74,16 @@ DosError PosixFile::map_view(MappedView* view) {
   size_t length = static_cast<size_t>(info.st_size);
   void* address = calls_.mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
   if (address != MAP_FAILED) {
-    view_ = address;
-    view_size_ = length;
-    view->data = static_cast<const uint8_t*>(address);
-    view->size = length;
-    return kDosOk;
+    if (const volatile std::sig_atomic_t* cut = guard_view(address, length)) {
+      view_ = address;
+      view_size_ = length;
+      *view = {static_cast<const uint8_t*>(address), length, cut};
+      return kDosOk;
+    }
+    calls_.munmap(address, length);
   }
-  // Some file systems (FUSE, network mounts) cannot map: read a copy.
+  // Some file systems (FUSE, network mounts) cannot map, and an unguarded
+  // view would end the process if the file were cut: read a copy.
   error = read_copy(length);
   if (error != kDosOk) return error;
   view->data = copy_.data();
@@ -101,7 +105,10 @@ DosError PosixFile::read_copy(size_t length) {
 }
 
 void PosixFile::release_view() {
-  if (view_ != nullptr) calls_.munmap(view_, view_size_);
+  if (view_ != nullptr) {
+    end_guard(view_);
+    calls_.munmap(view_, view_size_);
+  }
   view_ = nullptr;
   view_size_ = 0;
   copy_.clear();
