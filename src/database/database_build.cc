@@ -120,7 +120,7 @@ bool build_conference_database(Host& host, const Text& cnames_path) {
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(host.dos, names.table, names.number_index, names.name_index);
+  StagedDatabase staged(host, names.table, names.number_index, names.name_index);
   bool built = false;
   {
     TableCloser closer;

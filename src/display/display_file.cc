@@ -6,12 +6,14 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
+#include "database/staged_database.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
-#include "display/replacement_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "dos/replaced_file.h"
+#include "dos/replacement_file.h"
 #include "dos/text_file.h"
 
 namespace talvorin {
@@ -59,13 +61,13 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
 // copy of it anywhere. Else *creation is the DOS error number that creating
 // the new file meets; when that is known to fail, no copy is made, so the
 // older backup stays.
-bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
+bool back_up(Host& host, ReplaceFolders& folders, const Text& cnfn_file, FileError* creation) {
   const bool old_exists = file_exists(host.dos, cnfn_file);
   *creation = creation_error(host.dos, cnfn_file, old_exists);
   if (!old_exists || *creation != kDosOk) return true;
   FileError error = 0;
   const Text backup = file_stem(cnfn_file) + ".BAK";
-  if (!copy_file(host.dos, cnfn_file, backup, kDenyWrite, &error)) {
+  if (!copy_file(folders, cnfn_file, backup, kDenyWrite, &error)) {
     report_file_error(host, "Error backing up ", cnfn_file, error, backup);
     return false;
   }
@@ -113,11 +115,15 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   go_top();
   const uint16_t screen_count = screen_count_for(listed_count);
 
+  // The folders of the backup and the new file are held until the stage
+  // ends; what stopped runs left in the database's is cleared too.
+  ReplaceFolders folders(host);
+  tidy_database_folders(folders, database_names(settings.conf_dbf_dir));
   print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
-  if (!back_up(host, cnfn_file, &error)) return false;
-  ReplacementFile output(host.dos);
-  if (error != kDosOk || !output.create(cnfn_file, &error)) {
+  if (!back_up(host, folders, cnfn_file, &error)) return false;
+  ReplacementFile output(folders);
+  if (error != kDosOk || !output.create(cnfn_file.view(), &error)) {
     report_file_error(host, "Error creating ", cnfn_file, error);
     return false;
   }

@@ -45,7 +45,7 @@ int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
   DisplaySource source;
   if (!load_display_source(dos, options, &source, &error)) return fail(terminal, error);
 
-  ScreenOutputs outputs(terminal, options, !options.no_color && !no_color_set, source.file);
+  ScreenOutputs outputs(dos, terminal, options, !options.no_color && !no_color_set, source.file);
   const int count = read_screens(shown_text(source.bytes),
                                  [&outputs](const Screen& screen) { return outputs.take(screen); });
   if (!outputs.failure().empty()) return fail(terminal, outputs.failure());

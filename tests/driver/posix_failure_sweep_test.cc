@@ -385,7 +385,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
     const DosService service = good[k].service;
     std::vector<FaultNumbers> variants = {FaultNumbers{kDosFileNotFound}};
     if (service == DosService::kOpen || service == DosService::kCreate ||
-        service == DosService::kCreateNew || service == DosService::kCreateUnique) {
+        service == DosService::kCreateNew) {
       variants = {FaultNumbers{kDosFileNotFound}, FaultNumbers{kDosAccessDenied},
                   FaultNumbers{kDosSharingViolation}};
     }

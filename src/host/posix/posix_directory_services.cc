@@ -1,14 +1,47 @@
 // The services of PosixDosServices that work on names rather than handles.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "dos/dos_name.h"
 #include "host/posix/posix_dos_services.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
+#include "text/bytes.h"
 
 namespace talvorin {
+namespace {
+
+// A name against a pattern of find_files: "*" any run, "?" any one
+// character, A-Z in either case.
+bool matches(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0;
+  std::size_t p = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || upper_case(pattern[p]) == upper_case(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
 
 DosError PosixDosServices::remove(std::string_view name) {
   HostName host;
@@ -65,6 +98,77 @@ DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) 
   if (S_ISREG(host.info.st_mode)) return kDosOk;
   if (S_ISDIR(host.info.st_mode) && (attribute & kAttributeDirectory) != 0) return kDosOk;
   return kDosFileNotFound;
+}
+
+DosError PosixDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  const std::string_view directory = directory_of(pattern);
+  const std::string_view last = pattern.substr(directory.size());
+  HostName folder;
+  folder.path = ".";
+  if (!directory.empty()) {
+    DosError error = resolve_directory(directory, &folder);
+    if (error != kDosOk) return error;
+  }
+  DIR* listing = calls_.opendir(folder.path.c_str());
+  if (listing == nullptr) return dos_error_from_errno(errno);
+  DosError error = kDosOk;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = calls_.readdir(listing);
+    if (entry == nullptr) {
+      error = dos_error_from_errno(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (!matches(name, last)) continue;
+    struct stat info {};
+    const std::string path = folder.path + "/" + std::string(name);
+    if (calls_.stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      names->emplace_back(name);
+    }
+  }
+  calls_.closedir(listing);
+  return error;
+}
+
+DosError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
+  *identity = FileIdentity{};
+  HostName host;
+  DosError error = names_.resolve(name, &host);
+  if (error != kDosOk) return error;
+  if (!host.exists) return kDosFileNotFound;
+  identity->device = static_cast<uint64_t>(host.info.st_dev);
+  identity->file = static_cast<uint64_t>(host.info.st_ino);
+  identity->links = static_cast<uint32_t>(host.info.st_nlink);
+  return kDosOk;
+}
+
+DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                         uint8_t* lost) {
+  *lost = kAllMetadata;
+  HostName source;
+  HostName target;
+  DosError error = names_.resolve(from, &source);
+  if (error == kDosOk) error = names_.resolve(to, &target);
+  if (error != kDosOk) return error;
+  if (!source.exists || !target.exists) return kDosFileNotFound;
+  if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
+  // On a descriptor of its own, so what is changed is the file looked at.
+  int fd;
+  do {
+    fd = calls_.open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                     0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return dos_error_from_errno(errno);
+  struct stat info {};
+  if (calls_.fstat(fd, &info) != 0) {
+    error = dos_error_from_errno(errno);
+  } else {
+    error = copy_metadata(calls_, source.path, source.info, fd, info, lost);
+  }
+  release_descriptor(fd);
+  return error;
 }
 
 DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {

@@ -106,6 +106,15 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
     place.reach = Reach::kEmpty;
     return place;
   }
+  if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    // A true name is its host path already.
+    HostName found;
+    const DosError error = resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), &found);
+    place.path = found.path;
+    place.reach = error != kDosOk ? Reach::kUnknown : found.exists ? Reach::kFound : Reach::kNoFile;
+    place.is_folder = found.exists && S_ISDIR(found.info.st_mode);
+    return place;
+  }
   if (dos_name.size() >= 2 && dos_name[1] == ':') {
     place.drive = upper_case(dos_name[0]);
     if (place.drive >= 'A' && place.drive <= 'Z') place.drive_folder = drives_[place.drive - 'A'];

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "host/windows/windows_errors.h"
 
 namespace talvorin {
@@ -12,7 +10,6 @@ namespace {
 
 // DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
 constexpr uint16_t kDosVersion = 500;
-constexpr int kUniqueTries = 64;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -92,12 +89,6 @@ DosError refuse_if_not_disk_file(HANDLE opened) {
   if (GetFileType(opened) == FILE_TYPE_DISK) return kDosOk;
   CloseHandle(opened);
   return kDosAccessDenied;
-}
-
-std::string unique_file_name(uint32_t number) {
-  char name[9];
-  std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
-  return name;
 }
 
 // Where the folders of a missing host path stop: the first one, from the
@@ -198,22 +189,6 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
   }
   if (DosError refused = refuse_if_not_disk_file(created)) return refused;
   return install(created, kReadWrite, true, handle);
-}
-
-DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
-                                           DosHandle* handle, std::string* name) {
-  *handle = 0;
-  std::string prefix;
-  if (DosError error = directory_prefix(directory, &prefix)) return error;
-  uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
-  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
-    DosError error = create_new(candidate, attribute, handle);
-    if (error == kDosFileExists) continue;
-    if (error == kDosOk) *name = candidate;
-    return error;
-  }
-  return kDosFileExists;
 }
 
 DosError WindowsDosServices::directory_prefix(std::string_view directory,
@@ -342,6 +317,25 @@ DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute
   } while (!match && FindNextFileA(search, &found));
   FindClose(search);
   return match ? kDosOk : kDosFileNotFound;
+}
+
+DosError WindowsDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  if (pattern.empty()) return kDosFileNotFound;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(host_name(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DosError e = last_dos_error();
+    return e == kDosFileNotFound || e == kDosNoMoreFiles ? kDosOk : e;
+  }
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
+      names->emplace_back(found.cFileName);
+    }
+  } while (FindNextFileA(search, &found));
+  DosError e = last_dos_error();
+  FindClose(search);
+  return e == kDosNoMoreFiles ? kDosOk : e;
 }
 
 DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
