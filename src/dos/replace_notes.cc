@@ -39,21 +39,26 @@ std::string other_names_note(DosServices& dos, std::string_view name, uint32_t o
   return "warning: " + named(dos, name) + " had " + count +
          (other_names == 1 ? " other name (a hard link), which keeps"
                            : " other names (hard links), which keep") +
-         " its previous contents: the new file is a file of its own. Make the other names "
-         "symbolic links to it to have them follow it.";
+         " the previous contents: a replaced file is a new file; make the other names symbolic "
+         "links to follow it.";
 }
 
-std::string metadata_note(DosServices& dos, std::string_view name, uint8_t lost, DosError error) {
+std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
+                          uint8_t lost, DosError error) {
   std::vector<std::string> parts;
   if ((lost & kMetadataOwner) != 0) parts.emplace_back("owner");
   if ((lost & kMetadataGroup) != 0) parts.emplace_back("group");
   if ((lost & kMetadataMode) != 0) parts.emplace_back("mode");
   if ((lost & kMetadataExtended) != 0) parts.emplace_back("extended attributes");
-  std::string text = "warning: " + named(dos, name) + " could not keep the old file's " +
-                     listed(parts) + " (" + error_meaning(error).meaning + ", DOS error " +
-                     std::to_string(error) + ")";
-  if ((lost & (kMetadataOwner | kMetadataGroup)) != 0) {
-    text += ": the new file is the runner's; run as the file's owner or as root to keep them";
+  const std::string whose =
+      source.empty() ? "the file it replaces" : "its source " + std::string(source);
+  std::string text = "warning: the new " + named(dos, name) + " could not keep the " +
+                     listed(parts) + " of " + whose + " (" + error_meaning(error).meaning +
+                     ", DOS error " + std::to_string(error) + ")";
+  const uint8_t ownership = lost & (kMetadataOwner | kMetadataGroup);
+  if (ownership != 0) {
+    text += ": it is the runner's; run as the owner of " + whose + ", or as root, to keep ";
+    text += ownership == (kMetadataOwner | kMetadataGroup) ? "them" : "it";
   }
   return text + ".";
 }

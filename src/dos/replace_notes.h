@@ -18,9 +18,11 @@ std::string moved_aside_note(DosServices& dos, std::string_view name);
 // The old file had other names (hard links), which keep its contents.
 std::string other_names_note(DosServices& dos, std::string_view name, uint32_t other_names);
 
-// The new file could not be given the parts lost (kMetadataOwner, ...) of
-// the old one's metadata; error is the first failure's DOS number.
-std::string metadata_note(DosServices& dos, std::string_view name, uint8_t lost, DosError error);
+// The new file of name could not be given the parts lost (kMetadataOwner,
+// ...) of the metadata of the file it replaces, or of source, the file it
+// is a copy of; error is the first failure's DOS number.
+std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
+                          uint8_t lost, DosError error);
 
 }  // namespace talvorin
 

@@ -47,7 +47,9 @@ void ReplacementFile::take_over() {
   if (!exists && metadata_source_.empty()) return;
   uint8_t lost = 0;
   DosError error = dos.keep_metadata(source, temporary_, &lost);
-  if (error != kDosOk || lost != 0) folders_.note(metadata_note(dos, target_, lost, error));
+  if (error != kDosOk || lost != 0) {
+    folders_.note(metadata_note(dos, target_, metadata_source_, lost, error));
+  }
 }
 
 bool ReplacementFile::commit(FileError* error) {
