@@ -1,7 +1,10 @@
 #include "database/database_build.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/failure_report.h"
 #include "config/settings.h"
@@ -11,6 +14,8 @@
 #include "database/database_names.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
+#include "dos/replace_folders.h"
+#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "text/run_time_error.h"
@@ -103,6 +108,20 @@ struct TableCloser {
 };
 
 }  // namespace
+
+void tidy_database_folders(Host& host) {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  ReplaceFolders folders(host);
+  std::vector<std::string> tidied;
+  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
+    ReplacedFile replaced;
+    if (find_replaced_file(host.dos, name->view(), &replaced) != kDosOk) continue;
+    const std::string directory = replaced.directory.str();
+    if (std::find(tidied.begin(), tidied.end(), directory) != tidied.end()) continue;
+    folders.tidy_if_free(directory);
+    tidied.push_back(directory);
+  }
+}
 
 bool build_conference_database(Host& host, const Text& cnames_path) {
   TextFile file = 0;

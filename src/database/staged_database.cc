@@ -1,9 +1,5 @@
 #include "database/staged_database.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -28,18 +24,6 @@ void StagedDatabase::commit() {
   ReplacementFile* const order[] = {files_[kTable].get(), files_[kNumberIndex].get(),
                                     files_[kNameIndex].get()};
   if (DosError error = replace_together(order)) raise_run_time_error(error);
-}
-
-void tidy_database_folders(ReplaceFolders& folders, const DatabaseNames& names) {
-  std::vector<std::string> tidied;
-  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
-    ReplacedFile replaced;
-    if (find_replaced_file(folders.dos(), name->view(), &replaced) != kDosOk) continue;
-    const std::string directory = replaced.directory.str();
-    if (std::find(tidied.begin(), tidied.end(), directory) != tidied.end()) continue;
-    folders.tidy_if_free(directory);
-    tidied.push_back(directory);
-  }
 }
 
 }  // namespace talvorin

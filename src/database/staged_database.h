@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 
-#include "database/database_names.h"
 #include "dos/replace_folders.h"
 #include "dos/replacement_file.h"
 #include "text/text.h"
@@ -43,11 +42,6 @@ class StagedDatabase {
   std::array<std::unique_ptr<ReplacementFile>, 3> files_;
   std::array<Text, 3> built_;
 };
-
-// Tidies the folders of the database's files (replace_folders.h) where no
-// other run holds them: what a stopped rebuild left there goes, also when
-// the next run builds nothing.
-void tidy_database_folders(ReplaceFolders& folders, const DatabaseNames& names);
 
 }  // namespace talvorin
 

@@ -6,7 +6,6 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
-#include "database/staged_database.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
 #include "display/screen_layout.h"
@@ -116,9 +115,8 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   const uint16_t screen_count = screen_count_for(listed_count);
 
   // The folders of the backup and the new file are held until the stage
-  // ends; what stopped runs left in the database's is cleared too.
+  // ends.
   ReplaceFolders folders(host);
-  tidy_database_folders(folders, database_names(settings.conf_dbf_dir));
   print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
   if (!back_up(host, folders, cnfn_file, &error)) return false;

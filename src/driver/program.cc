@@ -75,7 +75,9 @@ int run_stages(Host& host, const Text& tail) {
   warn_of_rebuild_by_name(host, tail);
   if (!read_settings(host, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
-  if (database_needed(host.dos) && !build_conference_database(host, pcb_options.cnames_file)) {
+  if (!database_needed(host.dos)) {
+    tidy_database_folders(host);
+  } else if (!build_conference_database(host, pcb_options.cnames_file)) {
     return kFailureStatus;
   }
   if (!write_display_file(host, settings.cnfn_file)) return kFailureStatus;

@@ -203,16 +203,6 @@ bool FailureModel::reservation_close(std::size_t k) const {
          good_[k - 1].service == DosService::kCreateNew && good_[k - 1].handle == good_[k].handle;
 }
 
-bool FailureModel::table_opened_before(std::size_t k) const {
-  for (std::size_t j = 0; j < k; ++j) {
-    if (good_[j].service == DosService::kOpen && good_[j].name == "DB/CNAMES.DBF" &&
-        !in_commit(j) && good_[j].result == kDosOk) {
-      return true;
-    }
-  }
-  return false;
-}
-
 Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
                              const FaultNumbers& numbers) const {
   const TracedCall& call = good_[k];
@@ -329,8 +319,9 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
     r.leaves_temporary = true;
     return r;
   }
-  // The display run's look for the folders of the database, to tidy them.
-  if (service == DosService::kTrueName && table_opened_before(k)) return ignored();
+  // A run that builds nothing looks for the folders of the database, to
+  // tidy them.
+  if (service == DosService::kTrueName && commit_start_ == good_.size()) return ignored();
   // 282 is for an index head that is short or not an index's; a read that
   // DOS refuses shows its own number, as for every table and index file.
   return run_time_error(error);

@@ -91,8 +91,6 @@ class FailureModel {
   Reaction react_to_folder(std::size_t k, DosError error) const;
   Reaction unexpected(std::size_t k) const;
   bool first_read_of_handle(std::size_t k) const;
-  // The display run has opened the table before call k.
-  bool table_opened_before(std::size_t k) const;
   // A name reserved by create_unique and closed at once, never used.
   bool reservation_close(std::size_t k) const;
 
