@@ -5,8 +5,6 @@
 // nothing of the killed runs but the old files they had moved aside, which
 // it names.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,9 +15,7 @@
 
 #include "dos/temporary_name.h"
 #include "driver/program.h"
-#include "host/posix/posix_dos_services.h"
 #include "support/board_snapshot.h"
-#include "support/faulty_dos_services.h"
 #include "support/posix_sweep_run.h"
 #include "support/program_run.h"
 #include "support/string_console.h"
@@ -39,22 +35,11 @@ std::string value_or_none(const BoardFiles& files, const std::string& name) {
 
 // Runs the program in a child that kills itself when call k is about to be
 // made. Gives how the child ended: true when it was killed.
-bool run_killed_at(const std::string& tail, int k) {
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    PosixDosServices host;
-    FaultyDosServices faulty(host);
-    faulty.set_before_call([k](DosService, int call) {
-      if (call == k) raise(SIGKILL);
-    });
+bool run_program_killed_at(const std::string& tail, int k) {
+  return run_killed_at(k, [&tail](DosServices& dos) {
     StringConsole console;
-    run_program(Text(tail), faulty, console);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run_program(Text(tail), dos, console);
+  });
 }
 
 // What python3-dbfread makes of a table: its field names and record count,
@@ -120,7 +105,7 @@ TEST_F(KillSweepTest, KilledAtEveryCallOfARebuild) {
   int with_temporaries = 0;
   for (int k = 1; k <= calls; ++k) {
     restore_snapshot(dir_.path(), initial_);
-    ASSERT_TRUE(run_killed_at("BOARD.CFG /B", k)) << "call " << k;
+    ASSERT_TRUE(run_program_killed_at("BOARD.CFG /B", k)) << "call " << k;
     ++killed;
     const BoardFiles after = take_snapshot(dir_.path());
     const BoardFiles database = files_under(after, "DB/");
@@ -199,7 +184,7 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
   std::size_t most_left = 0;
   for (const auto& killed : runs) {
     for (std::size_t k = 1; k <= killed.calls; ++k) {
-      run_killed_at(killed.tail, static_cast<int>(k));
+      run_program_killed_at(killed.tail, static_cast<int>(k));
       ++kills;
       std::size_t left = 0;
       for (const auto& [name, bytes] : take_snapshot(dir_.path())) {

@@ -4,9 +4,7 @@
 // the old file's mode and attributes are kept; an output that is the input
 // is refused.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "host/posix/posix_dos_services.h"
 #include "support/faulty_dos_services.h"
 #include "support/posix_child_process.h"
+#include "support/posix_sweep_run.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "viewer/png_picture.h"
@@ -90,21 +89,12 @@ TEST_F(ViewerOutputsTest, AKilledRunLeavesThePreviousPage) {
   int left = 0;
   for (int k = 1; k <= calls; ++k) {
     dir_.write_file("page.html", kOldPage);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      PosixDosServices host;
-      FaultyDosServices faulty(host);
-      faulty.set_before_call([k](DosService, int call) {
-        if (call == k) raise(SIGKILL);
-      });
-      StringTerminal terminal;
-      run_viewer({"MENU", "--html", "page.html"}, faulty, terminal, false);
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "call " << k;
+    ASSERT_TRUE(run_killed_at(k,
+                              [](DosServices& dos) {
+                                StringTerminal terminal;
+                                run_viewer({"MENU", "--html", "page.html"}, dos, terminal, false);
+                              }))
+        << "call " << k;
     const std::string after = dir_.read_file("page.html");
     EXPECT_TRUE(after == kOldPage || after == page) << "call " << k << ": half a page";
     left += dir_.list().size() > 2;

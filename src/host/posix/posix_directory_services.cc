@@ -135,9 +135,7 @@ DosError PosixDosServices::find_files(std::string_view pattern, std::vector<std:
 DosError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   HostName host;
-  DosError error = names_.resolve(name, &host);
-  if (error != kDosOk) return error;
-  if (!host.exists) return kDosFileNotFound;
+  if (DosError error = resolve_existing(name, &host)) return error;
   identity->device = static_cast<uint64_t>(host.info.st_dev);
   identity->file = static_cast<uint64_t>(host.info.st_ino);
   identity->links = static_cast<uint32_t>(host.info.st_nlink);
@@ -149,10 +147,9 @@ DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view
   *lost = kAllMetadata;
   HostName source;
   HostName target;
-  DosError error = names_.resolve(from, &source);
-  if (error == kDosOk) error = names_.resolve(to, &target);
+  DosError error = resolve_existing(from, &source);
+  if (error == kDosOk) error = resolve_existing(to, &target);
   if (error != kDosOk) return error;
-  if (!source.exists || !target.exists) return kDosFileNotFound;
   if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
   // On a descriptor of its own, so what is changed is the file looked at.
   int fd;
@@ -174,15 +171,19 @@ DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view
 DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   HostName host;
-  DosError error = names_.resolve(name, &host);
-  if (error != kDosOk) return error;
-  if (!host.exists) return kDosFileNotFound;
+  if (DosError error = resolve_existing(name, &host)) return error;
   if (S_ISDIR(host.info.st_mode)) {
     *attributes = kAttributeDirectory;
   } else {
     *attributes = kAttributeArchive | (is_dos_read_only(host.info) ? kAttributeReadOnly : 0);
   }
   return kDosOk;
+}
+
+DosError PosixDosServices::resolve_existing(std::string_view name, HostName* host) const {
+  DosError error = names_.resolve(name, host);
+  if (error == kDosOk && !host->exists) error = kDosFileNotFound;
+  return error;
 }
 
 DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {

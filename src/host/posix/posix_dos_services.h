@@ -75,6 +75,8 @@ class PosixDosServices : public DosServices {
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                            struct stat* info, bool made = false);
   DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
+  // The host name of a file or folder that is there: 2 or 3 when none is.
+  DosError resolve_existing(std::string_view name, HostName* host) const;
   // A DOS directory name as lock_directory takes it; 3 when it is none.
   DosError resolve_directory(std::string_view directory, HostName* host) const;
   // Opens an existing file by name only to hold an exclusive lock while it is
