@@ -209,8 +209,9 @@ class DosServices {
   // where to's differs: POSIX: owner and group where the runner may set
   // them (root may; another keeps the group he is in), mode bits (set-user
   // and set-group-ID left out when owner or group cannot be kept, as cp -p
-  // does), extended attributes and ACLs; Windows: attributes and the
-  // security descriptor. to keeps its bytes and time. Gives 0 when all
+  // does), extended attributes and ACLs; Windows: the hidden, system and
+  // not-indexed attributes, owner, group and an access list that NTFS
+  // inherited or protected. to keeps its bytes and time. Gives 0 when all
   // was given; else the DOS number of the first failure, and *lost the parts
   // not given (kMetadataOwner, ...; all of them when a file cannot be looked
   // at).

@@ -39,11 +39,21 @@ class FileSecurity {
   PSID owner() const { return owner_; }
   PSID group() const { return group_; }
   PACL dacl() const { return dacl_; }
-  bool dacl_protected() const {
+  SECURITY_DESCRIPTOR_CONTROL control() const {
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
-    return GetSecurityDescriptorControl(descriptor_, &control, &revision) &&
-           (control & SE_DACL_PROTECTED) != 0;
+    if (descriptor_ == nullptr || !GetSecurityDescriptorControl(descriptor_, &control, &revision)) {
+      return 0;
+    }
+    return control;
+  }
+  bool dacl_protected() const { return (control() & SE_DACL_PROTECTED) != 0; }
+  // NTFS says how a file's access list came about: inherited from its
+  // folder, or cut off from it. A list that says neither is made up from
+  // something else (wine's from the Unix mode bits, which a list set on a
+  // file does not give back faithfully), so it is not carried over.
+  bool dacl_kept_by_inheritance() const {
+    return (control() & (SE_DACL_AUTO_INHERITED | SE_DACL_PROTECTED)) != 0;
   }
 
  private:
@@ -131,7 +141,8 @@ DosError WindowsDosServices::keep_metadata(std::string_view from, std::string_vi
     const SECURITY_INFORMATION inheritance = old_security.dacl_protected()
                                                  ? PROTECTED_DACL_SECURITY_INFORMATION
                                                  : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    if (!same_dacl(old_security.dacl(), new_security.dacl()) &&
+    if (old_security.dacl_kept_by_inheritance() &&
+        !same_dacl(old_security.dacl(), new_security.dacl()) &&
         !set_part(target, DACL_SECURITY_INFORMATION | inheritance, nullptr, nullptr,
                   old_security.dacl(), &first)) {
       *lost |= kMetadataMode;
