@@ -68,18 +68,19 @@ ReplaceFolders::Folder* ReplaceFolders::hold(std::string_view directory, DosErro
 }
 
 void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken) {
-  std::vector<std::string> names;
-  if (dos_.find_files(std::string(directory) + std::string(kTemporaryPattern), &names) != kDosOk) {
-    return;
-  }
-  for (const std::string& name : names) {
+  Leftovers found;
+  if (find_leftovers(dos_, directory, &found) != kDosOk) return;
+  const auto take = [&](const std::string& name) {
     TemporaryKind kind;
     uint32_t number = 0;
-    if (!parse_temporary_name(name, &kind, &number)) continue;
-    const std::string path = std::string(directory) + name;
-    if (kind == TemporaryKind::kBeingMade && dos_.remove(path) == kDosOk) continue;
-    taken->insert(number);
-    if (kind == TemporaryKind::kMovedAside) note(moved_aside_note(dos_, path));
+    if (parse_temporary_name(name.substr(directory.size()), &kind, &number)) taken->insert(number);
+  };
+  for (const std::string& name : found.being_made) {
+    if (dos_.remove(name) != kDosOk) take(name);
+  }
+  for (const std::string& name : found.moved_aside) {
+    take(name);
+    note(moved_aside_note(dos_, name));
   }
 }
 
@@ -112,6 +113,22 @@ DosError ReplaceFolders::create(std::string_view directory, TemporaryKind kind, 
     return error;
   }
   return kDosFileExists;
+}
+
+DosError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found) {
+  *found = Leftovers{};
+  std::vector<std::string> names;
+  const std::string folder(directory);
+  DosError error = dos.find_files(folder + std::string(kTemporaryPattern), &names);
+  if (error != kDosOk) return error;
+  for (const std::string& name : names) {
+    TemporaryKind kind;
+    uint32_t number = 0;
+    if (!parse_temporary_name(name, &kind, &number)) continue;
+    (kind == TemporaryKind::kBeingMade ? found->being_made : found->moved_aside)
+        .push_back(folder + name);
+  }
+  return kDosOk;
 }
 
 }  // namespace talvorin

@@ -69,6 +69,19 @@ class ReplaceFolders {
   std::vector<Folder> folders_;
 };
 
+// What stopped runs left in a folder: the full DOS names of the files they
+// were making and of the old files they had moved aside.
+struct Leftovers {
+  std::vector<std::string> being_made;
+  std::vector<std::string> moved_aside;
+};
+
+// Finds what stopped runs left in directory (a DOS directory name as
+// directory_of gives it), changing nothing and taking no lock: while
+// another run holds the folder, its own temporaries are among them. Gives
+// the DOS number of find_files.
+DosError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_DOS_REPLACE_FOLDERS_H_

@@ -160,6 +160,13 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   dos_.put("GEN\\~TV12.NEW", "not one of ours");
   dos_.put("GEN\\SUB\\~TV00009.NEW", "another folder's");
   dos_.put("GEN\\CNFN", "old");
+  // What a look finds, changing nothing.
+  Leftovers found;
+  ASSERT_EQ(find_leftovers(dos_, "GEN\\", &found), kDosOk);
+  EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~TV00001.NEW",
+                                                        "GEN\\~TV00003.NEW"}));
+  EXPECT_EQ(found.moved_aside, std::vector<std::string>{"GEN\\~TV00002.OLD"});
+  EXPECT_EQ(names().size(), 7u);
   std::vector<std::string> made;
   for (int i = 0; i < 3; ++i) {
     FileError error = 0;
