@@ -83,12 +83,6 @@ DosError ScratchDrive::create_new(std::string_view name, uint8_t attribute, DosH
   return host_->create_new(name, attribute, handle);
 }
 
-DosError ScratchDrive::create_unique(std::string_view directory, uint8_t attribute,
-                                     DosHandle* handle, std::string* name) {
-  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
-  return host_->create_unique(directory, attribute, handle, name);
-}
-
 DosError ScratchDrive::close(DosHandle handle) {
   return host_->close(handle);
 }
@@ -126,6 +120,24 @@ DosError ScratchDrive::lock_directory(std::string_view directory, DosHandle* han
   *handle = 0;
   if (!inside_scratch_drive(directory)) return kDosPathNotFound;
   return host_->lock_directory(directory, handle);
+}
+
+DosError ScratchDrive::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  if (!inside_scratch_drive(pattern)) return kDosPathNotFound;
+  return host_->find_files(pattern, names);
+}
+
+DosError ScratchDrive::identify(std::string_view name, FileIdentity* identity) {
+  *identity = FileIdentity{};
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return host_->identify(name, identity);
+}
+
+DosError ScratchDrive::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+  *lost = kAllMetadata;
+  if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
+  return host_->keep_metadata(from, to, lost);
 }
 
 DosError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
@@ -170,12 +182,6 @@ void ScratchDrive::map_drive(char, std::string_view, std::string_view) {
 
 void ScratchDrive::set_wait(uint32_t) {
   // Nothing else runs on the scratch drive, so nothing is waited for.
-}
-
-DosError ScratchDrive::folder_names(std::string_view directory, std::vector<std::string>* names) {
-  names->clear();
-  if (!inside_scratch_drive(directory)) return kDosPathNotFound;
-  return host_->folder_names(directory, names);
 }
 
 }  // namespace talvorin::fuzz

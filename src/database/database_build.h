@@ -11,6 +11,11 @@ namespace talvorin {
 // false after printing its message.
 bool build_conference_database(Host& host, const Text& cnames_path);
 
+// For a run that builds nothing: tidies the folders a build makes its files
+// in where no other run holds them (replace_folders.h), so what a stopped
+// build left there goes, and the old files it moved aside are named.
+void tidy_database_folders(Host& host);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_DATABASE_DATABASE_BUILD_H_

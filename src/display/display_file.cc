@@ -9,10 +9,11 @@
 #include "database/database_names.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
-#include "display/replacement_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "dos/replaced_file.h"
+#include "dos/replacement_file.h"
 #include "dos/text_file.h"
 
 namespace talvorin {
@@ -64,13 +65,13 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
 // copy of it anywhere. Else *creation is the DOS error number that creating
 // the new file meets; when that is known to fail, no copy is made, so the
 // older backup stays.
-bool back_up(Host& host, const Text& cnfn_file, FileError* creation) {
+bool back_up(Host& host, ReplaceFolders& folders, const Text& cnfn_file, FileError* creation) {
   const bool old_exists = file_exists(host.dos, cnfn_file);
   *creation = creation_error(host.dos, cnfn_file, old_exists);
   if (!old_exists || *creation != kDosOk) return true;
   FileError error = 0;
   const Text backup = backup_name(cnfn_file);
-  if (!copy_file(host.dos, cnfn_file, backup, kDenyWrite, &error)) {
+  if (!copy_file(folders, cnfn_file, backup, kDenyWrite, &error)) {
     report_file_error(host, "Error backing up ", cnfn_file, error, cnfn_origin(host.dos), backup);
     return false;
   }
@@ -118,11 +119,14 @@ bool write_display_file(Host& host, const Text& cnfn_file) {
   go_top();
   const uint16_t screen_count = screen_count_for(listed_count);
 
+  // The folders of the backup and the new file are held until the stage
+  // ends.
+  ReplaceFolders folders(host);
   print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
-  if (!back_up(host, cnfn_file, &error)) return false;
-  ReplacementFile output(host.dos);
-  if (error != kDosOk || !output.create(cnfn_file, &error)) {
+  if (!back_up(host, folders, cnfn_file, &error)) return false;
+  ReplacementFile output(folders);
+  if (error != kDosOk || !output.create(cnfn_file.view(), &error)) {
     report_file_error(host, "Error creating ", cnfn_file, error, cnfn_origin(host.dos));
     return false;
   }

@@ -61,7 +61,9 @@ std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& 
   const std::string extension = dot == std::string::npos ? "" : own.substr(dot);
   std::vector<DisplayVariant> variants;
   std::vector<std::string> names;
-  if (stem.empty() || dos.folder_names(folder, &names) != kDosOk) return variants;
+  if (stem.empty() || dos.find_files(std::string(folder) + stem + "*", &names) != kDosOk) {
+    return variants;
+  }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     std::string callers = callers_of(upper(name), stem, extension);

@@ -32,6 +32,32 @@ inline std::string dos_device_of(std::string_view name) {
   return "";
 }
 
+// Whether name (a last part) matches pattern as find_files takes it: "*"
+// any run of characters, "?" any one, A-Z in either case.
+inline bool matches_dos_pattern(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0;
+  std::size_t p = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || upper_case(pattern[p]) == upper_case(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_DOS_DOS_NAME_H_

@@ -129,6 +129,25 @@ struct HostPlace {
   bool no_room_beside = false;
 };
 
+// What the host knows a file or folder by, whichever of its names is used
+// (a link, a case variant, a true name).
+struct FileIdentity {
+  uint64_t device = 0;  // POSIX: the device; Windows: the volume's serial number
+  uint64_t file = 0;    // POSIX: the inode; Windows: the file index
+  uint32_t links = 0;   // how many names (hard links) the file has, its own included
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.file == b.file;
+  }
+};
+
+// The parts of a file's metadata beside its bytes and time, as bits: what
+// keep_metadata could not give a file.
+inline constexpr uint8_t kMetadataOwner = 0x01;
+inline constexpr uint8_t kMetadataGroup = 0x02;
+inline constexpr uint8_t kMetadataMode = 0x04;      // POSIX mode bits; Windows attributes
+inline constexpr uint8_t kMetadataExtended = 0x08;  // extended attributes, ACLs among them
+inline constexpr uint8_t kAllMetadata = 0x0F;
+
 // A read-only view of all bytes of an open file, mapped by the host.
 struct MappedView {
   const uint8_t* data = nullptr;
@@ -156,11 +175,6 @@ class DosServices {
   virtual DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
   // 5Bh: creates the file; 80 when a file of that name exists already.
   virtual DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
-  // 5Ah: creates a file of a new, unique name in directory (a DOS directory
-  // name, empty for the current one, ending in a separator or not) and gives
-  // its full DOS name.
-  virtual DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                                 std::string* name) = 0;
   // 3Eh. Writes out what the handle still buffers; a failure to do so is the
   // close's error, and the handle is released all the same.
   virtual DosError close(DosHandle handle) = 0;
@@ -183,7 +197,8 @@ class DosServices {
   // use; a file made beside a true name and moved over it replaces the file
   // a link points to, and the link stays.
   virtual DosError true_name(std::string_view name, std::string* true_name) = 0;
-  // Locks directory (a DOS directory name, as for create_unique) until
+  // Locks directory (a DOS directory name, empty for the current one,
+  // ending in a separator or not; 3 when it is none) until
   // handle is closed or the process ends, however it ends: a second lock on
   // it, from this process or another, gives 32 at once, never a wait. It
   // keeps out only other locks, not other changes.
@@ -193,6 +208,11 @@ class DosServices {
   // when none matches (DOS's 18 included), 3 for a missing directory, or
   // the host's failure.
   virtual DosError find_first(std::string_view name, uint8_t attribute) = 0;
+  // 4Eh, then 4Fh to the end: the names, last part only, of the regular
+  // files in the directory of pattern whose name matches its last part ("*"
+  // any run of characters, "?" any one, letters matched without regard to
+  // case). 0 with none found; 3 for a missing directory.
+  virtual DosError find_files(std::string_view pattern, std::vector<std::string>* names) = 0;
   // 4300h.
   virtual DosError get_attributes(std::string_view name, uint8_t* attributes) = 0;
   // 5700h and 5701h. The time set is the one the closed file keeps.
@@ -208,6 +228,20 @@ class DosServices {
   // 2Ah.
   virtual DosDate today() = 0;
 
+  // Host adaptation: what the host knows the file or folder name stands for
+  // by, a symbolic link followed; 2 or 3 when there is none.
+  virtual DosError identify(std::string_view name, FileIdentity* identity) = 0;
+  // Host adaptation: gives the closed file to the metadata of the file from,
+  // where to's differs: POSIX: owner and group where the runner may set
+  // them (root may; another keeps the group he is in), mode bits (set-user
+  // and set-group-ID left out when owner or group cannot be kept, as cp -p
+  // does), extended attributes and ACLs; Windows: the hidden, system and
+  // not-indexed attributes, owner, group and an access list that NTFS
+  // inherited or protected. to keeps its bytes and time. Gives 0 when all
+  // was given; else the DOS number of the first failure, and *lost the parts
+  // not given (kMetadataOwner, ...; all of them when a file cannot be looked
+  // at).
+  virtual DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A
   // relative host directory is taken from the folder of the file that the
@@ -220,11 +254,6 @@ class DosServices {
   // lock is waited for, up to seconds each time, blocking; 0 (the start)
   // refuses at once with 32.
   virtual void set_wait(uint32_t seconds) = 0;
-  // Host adaptation: the names of the files and folders in directory (a DOS
-  // directory name, as for create_unique), as the host spells them, in no
-  // order. For warnings and the check of a setup, like locate; 3 for a
-  // directory that is none.
-  virtual DosError folder_names(std::string_view directory, std::vector<std::string>* names) = 0;
   // Where name leads on the host, for an explanation in the host's terms.
   // Changes nothing and cannot fail: what the host cannot find out is
   // kUnknown.

@@ -1,19 +1,21 @@
 #include "dos/dry_run_dos.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "dos/dos_name.h"
+#include "text/bytes.h"
 
 namespace talvorin {
 
 namespace {
 
+// The device of the files the run has made in memory, which no host has.
+constexpr uint64_t kMemoryDevice = ~uint64_t{0};
+
 using Reach = HostPlace::Reach;
 
 constexpr uint32_t kCopyBlock = 65536;
-constexpr int kUniqueTries = 64;
 
 bool has_wildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -163,30 +165,6 @@ DosError DryRunDos::create_new(std::string_view name, uint8_t attribute, DosHand
   if (exists(key, name)) return kDosFileExists;
   if (DosError error = may_make(name)) return error;
   return make(key, attribute, handle);
-}
-
-DosError DryRunDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                                  std::string* name) {
-  *handle = 0;
-  std::string prefix(directory);
-  if (!prefix.empty()) {
-    const HostPlace folder = target_.locate(prefix);
-    if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
-    const char last = prefix.back();
-    if (last != '\\' && last != '/' && last != ':') prefix += '\\';
-  }
-  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    char unique[9];
-    std::snprintf(unique, sizeof unique, "%08X", 0xD0000000u + ++next_unique_);
-    const std::string candidate = prefix + unique;
-    std::string key;
-    if (DosError error = key_of(candidate, &key)) return error;
-    if (exists(key, candidate)) continue;
-    if (DosError error = may_make(candidate)) return error;
-    *name = candidate;
-    return make(key, attribute, handle);
-  }
-  return kDosFileExists;
 }
 
 DosError DryRunDos::close(DosHandle handle) {
@@ -371,6 +349,61 @@ DosError DryRunDos::copy_into_memory(Open& open) {
   open.file = file;
   open.position = position;
   entries_[open.key] = Entry{file, ""};
+  return kDosOk;
+}
+
+// The target's names with the run's own changes in that folder: a name it
+// removed or moved away is gone, one it made or moved there is found.
+DosError DryRunDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  if (DosError error = target_.find_files(pattern, names)) return error;
+  const std::string directory(directory_of(pattern));
+  const std::string_view last = pattern.substr(directory.size());
+  std::string folder_key;
+  if (entries_.empty() || key_of(directory + "A", &folder_key) != kDosOk) return kDosOk;
+  folder_key.resize(directory_of(folder_key).size());
+  std::vector<std::string> found;
+  for (const std::string& name : *names) {
+    std::string key;
+    const Entry* e = key_of(directory + name, &key) == kDosOk ? entry(key) : nullptr;
+    if (e == nullptr || e->file != nullptr || !e->target_name.empty()) found.push_back(name);
+  }
+  const auto same_name = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return upper_case(x) == upper_case(y);
+           });
+  };
+  for (const auto& [key, e] : entries_) {
+    if (e.file == nullptr && e.target_name.empty()) continue;
+    if (directory_of(key) != folder_key) continue;
+    const std::string_view name = std::string_view(key).substr(folder_key.size());
+    if (!matches_dos_pattern(name, last)) continue;
+    if (std::none_of(found.begin(), found.end(),
+                     [&](const std::string& seen) { return same_name(seen, name); })) {
+      found.emplace_back(name);
+    }
+  }
+  *names = std::move(found);
+  return kDosOk;
+}
+
+// A file made in memory is known by its place there; one moved by the run
+// by the target file it is.
+DosError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
+  *identity = FileIdentity{};
+  std::string key;
+  const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
+  if (e == nullptr) return target_.identify(name, identity);
+  if (e->file != nullptr) {
+    *identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(e->file.get()), 1};
+    return kDosOk;
+  }
+  if (e->target_name.empty()) return kDosFileNotFound;
+  return target_.identify(e->target_name, identity);
+}
+
+// Nothing of the target changes, so nothing is lost.
+DosError DryRunDos::keep_metadata(std::string_view, std::string_view, uint8_t* lost) {
+  *lost = 0;
   return kDosOk;
 }
 

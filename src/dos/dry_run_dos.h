@@ -32,8 +32,6 @@ class DryRunDos : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
@@ -43,21 +41,21 @@ class DryRunDos : public DosServices {
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override { return target_.version(); }
   DosDate today() override { return target_.today(); }
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override {
     target_.map_drive(letter, host_directory, relative_to);
   }
   // Nothing is waited for: the check says what holds a file instead.
   void set_wait(uint32_t) override {}
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
-    return target_.folder_names(directory, names);
-  }
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  private:
@@ -106,7 +104,6 @@ class DryRunDos : public DosServices {
   std::map<std::string, Entry> entries_;
   std::map<DosHandle, Open> handles_;
   DosHandle next_handle_ = 5;
-  uint32_t next_unique_ = 0;
 };
 
 }  // namespace talvorin

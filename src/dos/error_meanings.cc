@@ -39,7 +39,7 @@ constexpr ErrorMeaning kMeanings[] = {
      "check the disk: the host reported an input or output error", true},
     {kDosSharingViolation, "sharing violation",
      "another program holds the file (another run, PCBoard): wait until it is done and run "
-     "again, or run with --wait=SECONDS",
+     "again{wait}",
      true,
      "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
      "and run again, or run with --wait=SECONDS"},
@@ -89,7 +89,12 @@ const ErrorMeaning& error_meaning(uint16_t number) {
 
 std::string dos_error_words(uint16_t error) {
   const ErrorMeaning& row = error_meaning(error);
-  return std::string(row.meaning) + " (DOS error " + std::to_string(error) + "): " + row.remedy;
+  std::string remedy = row.remedy;
+  // No option of the caller's waits.
+  if (std::size_t at = remedy.find(kWaitOption); at != std::string::npos) {
+    remedy.erase(at, kWaitOption.size());
+  }
+  return std::string(row.meaning) + " (DOS error " + std::to_string(error) + "): " + remedy;
 }
 
 std::span<const ErrorMeaning> error_meanings() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace talvorin {
 
@@ -13,7 +14,9 @@ namespace talvorin {
 struct ErrorMeaning {
   uint16_t number;
   const char* meaning;  // DOS's name for a DOS number, else what went wrong
-  // The likely remedy; "{cnames}" stands for the CNAMES file a rebuild reads.
+  // The likely remedy; "{cnames}" stands for the CNAMES file a rebuild
+  // reads, "{wait}" for the words of the option that waits, where the
+  // program has it.
   const char* remedy;
   // As a run-time error: about the database's files, so where the table
   // lies on the host is worth saying.
@@ -22,11 +25,14 @@ struct ErrorMeaning {
   const char* database_remedy = nullptr;
 };
 
+inline constexpr std::string_view kWaitOption = "{wait}";
+
 // The row of number; for a number without one, a row that says so.
 const ErrorMeaning& error_meaning(uint16_t number);
 
 // A DOS error number in words, what it means and the likely remedy:
-// "path not found (DOS error 3): create the missing folder, ...".
+// "path not found (DOS error 3): create the missing folder, ...", for a
+// program without the option that waits.
 std::string dos_error_words(uint16_t error);
 
 // Every row, in the order of their numbers.

@@ -144,6 +144,9 @@ std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
         at, kCnames.size(),
         cnames_file.empty() ? "the CNAMES file named on line 31 of PCBOARD.DAT" : cnames_file);
   }
+  at = remedy.find(kWaitOption);
+  if (at != std::string::npos)
+    remedy.replace(at, kWaitOption.size(), ", or run with --wait=SECONDS");
   return remedy;
 }
 
@@ -248,8 +251,9 @@ void explain_file_error(Host& host, std::string_view name, DosError error, const
     if (remedy.empty()) remedy = place_remedy(other_place, error);
   }
   print_note(host.console, places + ".");
-  print_note(host.console,
-             (remedy.empty() ? dos_error_words(error) : number_words(error, remedy)) + ".");
+  print_note(
+      host.console,
+      number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "") : remedy) + ".");
 }
 
 void explain_missing_file(Host& host, std::string_view name, const NameOrigin& origin) {

@@ -1,10 +1,8 @@
 #include "dos/file_copy.h"
 
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "dos/replaced_file.h"
+#include "dos/replacement_file.h"
 
 namespace talvorin {
 
@@ -27,37 +25,33 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
 
 }  // namespace
 
-bool copy_file(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
-               FileError* error) {
+bool copy_file(ReplaceFolders& folders, const Text& source, const Text& destination,
+               ShareMode share, FileError* error) {
+  DosServices& dos = folders.dos();
   if (share > kDenyNone) share = kCompatibility;
   *error = kDosOk;
   TextFile from = 0;
   if (!open_file(dos, source, kReadOnly, share, &from, error)) return false;
-  // The copy is made beside the destination and moved over it only when
-  // whole, so a failure (a full disk) leaves an older destination as it was
-  // and no half copy.
-  DosHandle to = 0;
-  std::string staged;
-  ReplacedFile replaced;
-  DosError created = find_replaced_file(dos, destination.view(), &replaced);
-  if (created == kDosOk) created = dos.create_unique(replaced.directory.view(), 0, &to, &staged);
-  if (created != kDosOk) {
+  // The copy replaces the destination only when whole, so a failure (a
+  // full disk) leaves an older destination as it was and no half copy.
+  ReplacementFile copy(folders);
+  if (!copy.create(destination.view(), error)) {
     close_file(dos, from);
-    *error = created;
     return false;
   }
-  FileError kept = copy_blocks(dos, from, to);
+  FileError kept = copy_blocks(dos, from, copy.file());
   // The copy keeps the source's time of last write; it is still a copy
   // without it, so a failure here is not one of the copy.
   DosFileTime time;
-  if (dos.get_time(from, &time) == kDosOk) dos.set_time(to, time);
+  if (dos.get_time(from, &time) == kDosOk) dos.set_time(copy.file(), time);
   // The host writes out what it still buffers when the handle is closed, so
   // a full disk can show only here: it is a failure of the copy.
-  DosError closed = dos.close(to);
+  FileError closed = kDosOk;
+  copy.close(&closed);
   if (kept == kDosOk) kept = closed;
   close_file(dos, from);
-  if (kept == kDosOk) kept = dos.replace(staged, replaced.true_name.view());
-  if (kept != kDosOk) dos.remove(staged);
+  copy.keep_metadata_of(source.view());
+  if (kept == kDosOk && !copy.commit(&kept)) copy.discard();
   *error = kept;
   return kept == kDosOk;
 }

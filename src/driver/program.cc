@@ -79,7 +79,9 @@ int run_stages(Host& host, const Text& tail, bool rebuild) {
   warn_of_option_words(host.console, tail);
   if (!read_settings(host, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
-  if (database_needed(host.dos) && !build_conference_database(host, pcb_options.cnames_file)) {
+  if (!database_needed(host.dos)) {
+    tidy_database_folders(host);
+  } else if (!build_conference_database(host, pcb_options.cnames_file)) {
     return kFailureStatus;
   }
   warn_of_display_variants(host, settings.cnfn_file);

@@ -15,6 +15,9 @@
 #include "dos/dry_run_dos.h"
 #include "dos/failure_explanation.h"
 #include "dos/host.h"
+#include "dos/replace_folders.h"
+#include "dos/replace_notes.h"
+#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 #include "driver/if_changed.h"
 #include "driver/program.h"
@@ -128,8 +131,42 @@ void report_files(Report& report, DosServices& dos) {
     report_place(report, dos, "CNFN=", cnfn.view(), config);
     report_place(report, dos, "backup", backup_name(cnfn).view(), config);
   }
-  // Leftovers of killed runs beside these files are listed here, once the
-  // names of the run's temporary files say what they are.
+}
+
+// What stopped runs left where the run makes the temporary files of the
+// files it replaces. The run itself names the old files moved aside, so
+// their warnings are not said twice.
+void report_leftovers(Report& report, DosServices& dos, std::vector<std::string>* skipped) {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  std::vector<Text> replaced_names = {names.table, names.number_index, names.name_index};
+  if (!settings.cnfn_file.empty()) {
+    replaced_names.push_back(settings.cnfn_file);
+    replaced_names.push_back(backup_name(settings.cnfn_file));
+  }
+  std::vector<std::string> folders;
+  for (const Text& name : replaced_names) {
+    ReplacedFile replaced;
+    if (find_replaced_file(dos, name.view(), &replaced) != kDosOk) continue;
+    const std::string folder = replaced.directory.str();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  std::vector<std::string> lines;
+  for (const std::string& folder : folders) {
+    Leftovers found;
+    if (find_leftovers(dos, folder, &found) != kDosOk) continue;
+    for (const std::string& name : found.being_made) {
+      lines.push_back(host_name_of(dos, name) +
+                      ": a new file that a stopped run was making; the next run removes it");
+    }
+    for (const std::string& name : found.moved_aside) {
+      const std::string note = moved_aside_note(dos, name);
+      skipped->push_back(note);
+      lines.push_back(note.substr(kWarning.size()));
+    }
+  }
+  report.line(std::string("left by stopped runs:") + (lines.empty() ? " nothing" : ""));
+  for (const std::string& line : lines) report.line("  " + line);
 }
 
 void report_pcboard(Report& report, DosServices& dos) {
@@ -241,11 +278,12 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
     return kFailureStatus;
   }
   report_files(report, dos);
+  std::vector<std::string> skipped_warnings;
+  report_leftovers(report, dos, &skipped_warnings);
   if (!settings.pcboard_dat.empty()) report_pcboard(report, dos);
   report_database(report, dos, decision, options.if_changed);
-  std::vector<std::string> variant_warnings;
-  report_variants(report, dos, &variant_warnings);
-  report_warnings(report, run, variant_warnings);
+  report_variants(report, dos, &skipped_warnings);
+  report_warnings(report, run, skipped_warnings);
   report_result(report, run, status, false);
   return status == kSuccessStatus ? kSuccessStatus : kFailureStatus;
 }

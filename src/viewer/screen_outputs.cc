@@ -1,6 +1,5 @@
 #include "viewer/screen_outputs.h"
 
-#include "viewer/output_file.h"
 #include "viewer/png_picture.h"
 #include "viewer/terminal_text.h"
 
@@ -23,10 +22,10 @@ std::string picture_name(const std::string& out, int number) {
   return stem + "-" + std::to_string(number) + std::string(kPictureExtension);
 }
 
-ScreenOutputs::ScreenOutputs(ViewerTerminal& terminal, const ViewerOptions& options, bool colors,
-                             const std::string& file_name)
-    : terminal_(terminal), options_(options), colors_(colors) {
-  if (!options.html.empty()) page_.emplace(file_name);
+ScreenOutputs::ScreenOutputs(DosServices& dos, ViewerTerminal& terminal,
+                             const ViewerOptions& options, bool colors, const std::string& input)
+    : terminal_(terminal), options_(options), files_(dos, terminal, input), colors_(colors) {
+  if (!options.html.empty()) page_.emplace(input);
   to_terminal_ = options.html.empty() && options.png.empty();
   if (to_terminal_ && terminal.interactive()) pager_.emplace(terminal, colors);
 }
@@ -58,7 +57,7 @@ void ScreenOutputs::write_picture(const Screen& screen) {
     failure_ = "screen " + std::to_string(number_) + " makes no picture: " + why;
     return;
   }
-  write_output_file(picture_name(options_.png, number_), png, &failure_);
+  files_.stage(picture_name(options_.png, number_), png, &failure_);
 }
 
 void ScreenOutputs::write_lines(const Screen& screen) {
@@ -75,8 +74,8 @@ void ScreenOutputs::flush_lines() {
 bool ScreenOutputs::finish(std::string* error) {
   flush_lines();
   if (pager_) pager_->finish();
-  if (page_ && !write_output_file(options_.html, page_->finish(), error)) return false;
-  return true;
+  if (page_ && !files_.stage(options_.html, page_->finish(), error)) return false;
+  return files_.commit(error);
 }
 
 }  // namespace talvorin

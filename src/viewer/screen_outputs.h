@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos_services.h"
 #include "viewer/html_page.h"
+#include "viewer/output_files.h"
 #include "viewer/screen.h"
 #include "viewer/screen_pager.h"
 #include "viewer/viewer_options.h"
@@ -13,11 +15,13 @@
 namespace talvorin {
 
 // Where the screens of a file go, as the options say: PNG pictures, an HTML
-// page, or the terminal, screen by screen or through a pipe.
+// page, or the terminal, screen by screen or through a pipe. The files are
+// put in place together by finish (output_files.h).
 class ScreenOutputs {
  public:
-  ScreenOutputs(ViewerTerminal& terminal, const ViewerOptions& options, bool colors,
-                const std::string& file_name);
+  // input: the display file shown, by the DOS name it was read by.
+  ScreenOutputs(DosServices& dos, ViewerTerminal& terminal, const ViewerOptions& options,
+                bool colors, const std::string& input);
 
   // Takes the next screen of the file; false when no more are wanted (the
   // one screen asked for is done, a key said stop, or a file failed).
@@ -26,7 +30,8 @@ class ScreenOutputs {
   const std::string& failure() const { return failure_; }
   // Whether Ctrl-C on the terminal stopped them.
   bool interrupted() const { return pager_ && pager_->interrupted(); }
-  // Writes what is still held. Gives false and why.
+  // Writes what is still held and puts the files in place. Gives false and
+  // why; the previous files are then as they were.
   bool finish(std::string* error);
 
  private:
@@ -37,6 +42,7 @@ class ScreenOutputs {
 
   ViewerTerminal& terminal_;
   const ViewerOptions& options_;
+  OutputFiles files_;
   bool colors_;
   std::optional<HtmlPage> page_;
   std::optional<ScreenPager> pager_;

@@ -47,7 +47,7 @@ int run_viewer(const std::vector<std::string>& arguments, DosServices& dos,
   if (!load_display_source(dos, options, &source, &error)) return fail(terminal, error);
 
   const bool colors = colors_wanted(options.color, terminal.output_is_terminal(), no_color_set);
-  ScreenOutputs outputs(terminal, options, colors, source.file);
+  ScreenOutputs outputs(dos, terminal, options, colors, source.file);
   const int count = read_screens(shown_text(source.bytes),
                                  [&outputs](const Screen& screen) { return outputs.take(screen); });
   if (!outputs.failure().empty()) return fail(terminal, outputs.failure());

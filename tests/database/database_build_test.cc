@@ -413,14 +413,16 @@ TEST_F(FailedBuildTest, ARebuildReplacesALargerDatabase) {
 // A first build whose table cannot be moved in leaves the index files it
 // moved in before: with no table they do no harm, as the next run builds all
 // three.
-TEST_F(DatabaseBuildTest, AFirstBuildThatCannotMoveItsTableInLeavesNoTable) {
+// The index files moved in where none stood go again: the folder is as the
+// failed build found it.
+TEST_F(DatabaseBuildTest, AFirstBuildThatCannotMoveItsTableInLeavesNothing) {
   BoardFixture board;
   add_numbered_conferences(board, 3);
   write_cnames(board, 2);
   // Nothing to move aside: the two index files move in, then the table.
   dos_.fail_once(DosService::kReplace, dos_.calls(DosService::kReplace) + 3, kDosAccessDenied);
   EXPECT_EQ(RUN_TIME_ERROR_OF(build()), kDosAccessDenied);
-  EXPECT_EQ(database_files(), (std::vector<std::string>{"CN_NAME.FDX", "CN_NUMB.FDX"}));
+  EXPECT_EQ(database_files(), std::vector<std::string>{});
   EXPECT_EQ(dos_.open_handles(), 0);
   dos_.clear_faults();
   ASSERT_TRUE(build());

@@ -215,7 +215,7 @@ TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
   // The backup is copied into the first temporary file.
-  dos_.fail(MemoryDos::Service::create_unique, 1, kDosAccessDenied);
+  dos_.fail(MemoryDos::Service::create_new, 1, kDosAccessDenied, "~TV");
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error backing up " + kPath + ", #5."}));
@@ -259,7 +259,7 @@ TEST_F(DisplayFileTest, EmptyFileName) {
 
 // The backup is copied into the first temporary file, the new file written
 // into the second.
-const std::string kNewFileTemporary = "TMP2.$$$";
+const std::string kNewFileTemporary = "~TV00001.NEW";
 
 TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
   // The first line, one in the header, the entries, the footer, the last.

@@ -53,7 +53,7 @@ const MeaningCase kCases[] = {
     {19, "write-protected", "writable", true},
     {30, "read fault", "another program changed the file during the run", true},
     {31, "general failure", "check the disk", true},
-    {32, "sharing violation", "wait until it is done and run again, or run with --wait=SECONDS",
+    {32, "sharing violation", "wait until it is done and run again{wait}",
      true},
     {39, "disk full", "free space on the disk, or raise the file-size limit", true},
     {80, "file exists", "remove the read-only attribute of the old file", true},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_name.h"
+#include "dos/replace_folders.h"
 #include "support/memory_dos.h"
 
 namespace talvorin {
@@ -27,21 +29,33 @@ class RecordingDos : public MemoryDos {
     write_counts.push_back(count);
     return MemoryDos::write(handle, buffer, count, done);
   }
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override {
-    unique_directories.emplace_back(directory);
-    return MemoryDos::create_unique(directory, attribute, handle, name);
+  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override {
+    temporary_directories.emplace_back(directory_of(name));
+    return MemoryDos::create_new(name, attribute, handle);
+  }
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
+    metadata_sources.emplace_back(from);
+    return MemoryDos::keep_metadata(from, to, lost);
   }
 
   std::vector<uint8_t> open_modes;
   std::vector<uint32_t> read_counts;
   std::vector<uint32_t> write_counts;
-  std::vector<std::string> unique_directories;
+  std::vector<std::string> temporary_directories;
+  std::vector<std::string> metadata_sources;
   int reads = 0;
   int failing_read = 0;
 };
 
 const DosFileTime kSourceTime{0x5A21, 0x1C4F};
+
+// The copy of the display run: its folders held for this copy alone, its
+// notes dropped.
+bool copy(MemoryDos& dos, const Text& source, const Text& destination, ShareMode share,
+          FileError* error) {
+  ReplaceFolders folders(dos, [](std::string_view) {});
+  return copy_file(folders, source, destination, share, error);
+}
 
 std::string bytes_of(std::size_t size) {
   std::string bytes(size, '\0');
@@ -61,7 +75,7 @@ TEST(FileCopyTest, BlocksOfEightKilobytes) {
     RecordingDos dos;
     dos.put("OLD.TXT", bytes_of(c.size), kSourceTime);
     FileError error = 99;
-    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error)) << c.size;
+    EXPECT_TRUE(copy(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error)) << c.size;
     EXPECT_EQ(error, 0);
     EXPECT_EQ(dos.bytes("OLD.BAK"), bytes_of(c.size)) << c.size;
     EXPECT_EQ(dos.files()["OLD.BAK"].time, kSourceTime) << c.size;
@@ -80,7 +94,7 @@ TEST(FileCopyTest, ReplacesAnExistingDestination) {
   dos.put("OLD.TXT", "new", kSourceTime);
   dos.put("OLD.BAK", "a much longer older backup");
   FileError error = 0;
-  EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
+  EXPECT_TRUE(copy(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(dos.bytes("OLD.BAK"), "new");
 }
 
@@ -89,7 +103,7 @@ TEST(FileCopyTest, SharingModeAboveFourIsCompatibility) {
     RecordingDos dos;
     dos.put("OLD.TXT", "x");
     FileError error = 0;
-    EXPECT_TRUE(copy_file(dos, "OLD.TXT", "OLD.BAK", share, &error));
+    EXPECT_TRUE(copy(dos, "OLD.TXT", "OLD.BAK", share, &error));
     EXPECT_EQ(dos.open_modes, std::vector<uint8_t>{0}) << int{share};
   }
 }
@@ -97,7 +111,7 @@ TEST(FileCopyTest, SharingModeAboveFourIsCompatibility) {
 TEST(FileCopyTest, MissingSourceCreatesNothing) {
   MemoryDos dos;
   FileError error = 0;
-  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
+  EXPECT_FALSE(copy(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(error, kDosFileNotFound);
   EXPECT_FALSE(dos.has("OLD.BAK"));
 }
@@ -107,7 +121,7 @@ TEST(FileCopyTest, DestinationThatCannotBeCreated) {
   dos.put("OLD.TXT", "x");
   dos.put("OLD.BAK", "kept").attributes = kAttributeReadOnly;
   FileError error = 0;
-  EXPECT_FALSE(copy_file(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
+  EXPECT_FALSE(copy(dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
   EXPECT_EQ(error, kDosAccessDenied);
   EXPECT_EQ(dos.bytes("OLD.BAK"), "kept");
   EXPECT_EQ(dos.open_handles(), 0) << "the source is closed";
@@ -122,7 +136,7 @@ TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
   MemoryDos writing;
   writing.fail(MemoryDos::Service::write, 2, kDosDiskFull);
   MemoryDos closing;
-  closing.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".$$$");
+  closing.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".NEW");
   MemoryDos moving;
   moving.fail(MemoryDos::Service::replace, 1, kDosSharingViolation);
   struct Case {
@@ -134,7 +148,7 @@ TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
     c.dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
     c.dos.put("OLD.BAK", "an older backup");
     FileError error = 0;
-    EXPECT_FALSE(copy_file(c.dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
+    EXPECT_FALSE(copy(c.dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(c.dos.bytes("OLD.BAK"), "an older backup");
     EXPECT_EQ(c.dos.files().size(), 2u) << "the temporary copy is removed";
@@ -157,9 +171,11 @@ TEST(FileCopyTest, CopyIsMadeInTheDestinationsDirectory) {
     RecordingDos dos;
     dos.put(c.source, "menu", kSourceTime);
     FileError error = 0;
-    EXPECT_TRUE(copy_file(dos, c.source, c.destination, kDenyWrite, &error)) << c.destination;
+    EXPECT_TRUE(copy(dos, c.source, c.destination, kDenyWrite, &error)) << c.destination;
     EXPECT_EQ(dos.bytes(c.destination), "menu");
-    EXPECT_EQ(dos.unique_directories, std::vector<std::string>{c.directory});
+    EXPECT_EQ(dos.temporary_directories, std::vector<std::string>{c.directory});
+    // Its metadata is the source's, as cp -p makes it.
+    EXPECT_EQ(dos.metadata_sources, std::vector<std::string>{c.source});
     EXPECT_EQ(dos.files().size(), 2u) << c.destination;
   }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dos/text_file.h"
 #include "host/posix/posix_dos_services.h"
@@ -52,9 +54,12 @@ class DryRunDosTest : public ::testing::Test {
 // sees its own changes; the disk stays as it was.
 TEST_F(DryRunDosTest, TheRunSeesItsChangesTheDiskNone) {
   DosHandle handle = 0;
-  std::string made;
-  ASSERT_EQ(dry_.create_unique("C:\\DB\\", 0, &handle, &made), kDosOk);
+  const std::string made = "C:\\DB\\~TV00001.NEW";
+  ASSERT_EQ(dry_.create_new(made, 0, &handle), kDosOk);
   write_all(handle, "new");
+  std::vector<std::string> names;
+  ASSERT_EQ(dry_.find_files("C:\\DB\\~TV*", &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{"~TV00001.NEW"});
   DosHandle lock = 0;
   ASSERT_EQ(dry_.lock_directory("C:\\DB", &lock), kDosOk);
   ASSERT_EQ(dry_.replace("C:\\DB\\OLD", "C:\\DB\\ASIDE"), kDosOk);
@@ -66,6 +71,14 @@ TEST_F(DryRunDosTest, TheRunSeesItsChangesTheDiskNone) {
   EXPECT_EQ(read_all("c:\\db\\keep"), "error 2");
   EXPECT_EQ(dry_.find_first(made, 0), kDosFileNotFound);
   EXPECT_EQ(dry_.find_first("C:\\DB\\ASIDE", 0), kDosOk);
+  ASSERT_EQ(dry_.find_files("C:\\DB\\*", &names), kDosOk);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ASIDE", "OLD"}));
+  FileIdentity made_file, aside;
+  ASSERT_EQ(dry_.identify("C:\\DB\\OLD", &made_file), kDosOk);
+  ASSERT_EQ(dry_.identify("C:\\DB\\ASIDE", &aside), kDosOk);
+  EXPECT_NE(made_file, aside);
+  EXPECT_EQ(dry_.identify("C:\\DB\\KEEP", &aside), kDosFileNotFound);
 
   // A file of the disk opened for writing is written in memory.
   ASSERT_EQ(dry_.open("C:\\DB\\ASIDE", open_mode(kReadWrite, kDenyAll), &handle), kDosOk);

@@ -2,6 +2,9 @@
 // on, and each run must end as documented for that operation and number,
 // losing nothing that was there before it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +30,9 @@ struct Scenario {
   bool build_switch;
   bool database_exists;
   bool old_cnfn;
+  // The old files belong to the board's account, with a mode and an
+  // attribute of their own, so a run gives every new file all three.
+  bool board_owned = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
@@ -34,6 +40,9 @@ std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
 }
 
 const char* const kDatabaseNames[] = {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX"};
+constexpr uid_t kBoardUser = 2003;
+constexpr gid_t kBoardGroup = 2002;
+constexpr mode_t kBoardMode = 0640;
 const char* const kDisplayNames[] = {"GEN/CNFN.TXT", "GEN/CNFN.BAK"};
 
 template <std::size_t N>
@@ -135,8 +144,9 @@ struct Expected {
 class FailureSweepTest : public testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
-    write_sweep_board(dir_.path());
     const Scenario& scenario = GetParam();
+    if (scenario.board_owned && ::geteuid() != 0) GTEST_SKIP() << "needs root, to own files";
+    write_sweep_board(dir_.path());
     if (scenario.database_exists) {
       run_on_board(dir_.path(), "BOARD.CFG /B");
       restore_snapshot(dir_.path(), files_under(take_snapshot(dir_.path()), "DB/"));
@@ -153,15 +163,36 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     ASSERT_EQ(build.status, 0) << build.console;
     built_database_ = only_named(build.files, kDatabaseNames);
     build_console_ = build.console;
-    restore_snapshot(dir_.path(), initial_);
+    restore();
 
     good_ = run_on_board(dir_.path(), tail_);
+    if (scenario.board_owned) {
+      struct stat kept {};
+      ASSERT_EQ(::stat(dir_.file("GEN/CNFN.TXT").c_str(), &kept), 0);
+      ASSERT_EQ(kept.st_uid, kBoardUser);
+      ASSERT_EQ(kept.st_mode & 07777, kBoardMode);
+    }
     ASSERT_EQ(good_.status, 0) << good_.console;
     ASSERT_EQ(good_.open_handles, 0);
     ASSERT_NE(good_.console.find("\r\nDone!"), std::string::npos) << good_.console;
     good_display_ = only_named(good_.files, kDisplayNames);
     if (scenario.old_cnfn) {
       ASSERT_EQ(good_display_["GEN/CNFN.BAK"], old_cnfn_bytes());
+    }
+  }
+
+  // The board as the run found it, its old files owned as the scenario
+  // says.
+  void restore() {
+    restore_snapshot(dir_.path(), initial_);
+    if (!GetParam().board_owned) return;
+    for (const char* name :
+         {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX", "GEN/CNFN.TXT", "GEN/CNFN.BAK"}) {
+      const std::string path = dir_.file(name);
+      if (::access(path.c_str(), F_OK) != 0) continue;
+      ASSERT_EQ(::chown(path.c_str(), kBoardUser, kBoardGroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), kBoardMode), 0);
+      ::setxattr(path.c_str(), "user.board", "yes", 3, 0);
     }
   }
 
@@ -385,7 +416,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
     const DosService service = good[k].service;
     std::vector<FaultNumbers> variants = {FaultNumbers{kDosFileNotFound}};
     if (service == DosService::kOpen || service == DosService::kCreate ||
-        service == DosService::kCreateNew || service == DosService::kCreateUnique) {
+        service == DosService::kCreateNew) {
       variants = {FaultNumbers{kDosFileNotFound}, FaultNumbers{kDosAccessDenied},
                   FaultNumbers{kDosSharingViolation}};
     }
@@ -400,7 +431,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
         const bool persistent = fault == Fault::kFromThereOn;
         if (persistent && service == DosService::kVersion) continue;
         if (fault == Fault::kShortWrite && service != DosService::kWrite) continue;
-        restore_snapshot(dir_.path(), initial_);
+        restore();
         SweepRun run = run_on_board(dir_.path(), tail_, [&](FaultyDosServices& faulty) {
           if (fault == Fault::kFromThereOn) arm_from(faulty, good, k, numbers);
           if (fault == Fault::kOnce) arm_once(faulty, k, error);
@@ -425,7 +456,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
   }
   // A fault past the last call is never met: the run is the good one.
   for (bool persistent : {false, true}) {
-    restore_snapshot(dir_.path(), initial_);
+    restore();
     SweepRun run = run_on_board(dir_.path(), tail_, [&](FaultyDosServices& faulty) {
       if (persistent) {
         faulty.fail_any_from(static_cast<int>(good.size()) + 1, kDosGeneralFailure);
@@ -455,9 +486,17 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
 TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
   const auto started = std::chrono::steady_clock::now();
   auto counted = std::make_shared<SystemCallLog>();
-  restore_snapshot(dir_.path(), initial_);
+  restore();
   const SweepRun good = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(counted));
   ASSERT_EQ(good.console, good_.console);
+  // Files of another owner: the sweep fails each call that keeps metadata.
+  if (GetParam().board_owned) {
+    for (PosixCall call : {PosixCall::kFchown, PosixCall::kFchmod, PosixCall::kFsetxattr}) {
+      EXPECT_NE(std::find(counted->calls.begin(), counted->calls.end(), call),
+                counted->calls.end())
+          << posix_call_name(call);
+    }
+  }
   const FailureModel model(good.trace);
   const int report_limit = std::getenv("SWEEP_REPORT_ALL") != nullptr ? 100000 : 25;
   int points = 0;
@@ -465,7 +504,7 @@ TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
   for (std::size_t s = 1; s <= counted->calls.size(); ++s) {
     const PosixCall failing = counted->calls[s - 1];
     for (bool persistent : {false, true}) {
-      restore_snapshot(dir_.path(), initial_);
+      restore();
       auto log = std::make_shared<SystemCallLog>();
       log->fail_at = static_cast<int>(s);
       log->persistent = persistent;
@@ -500,13 +539,13 @@ TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
 TEST_P(FailureSweepTest, DescriptorsRunOutAtEverySystemCall) {
   const auto started = std::chrono::steady_clock::now();
   auto counted = std::make_shared<SystemCallLog>();
-  restore_snapshot(dir_.path(), initial_);
+  restore();
   const SweepRun good = run_on_board(dir_.path(), tail_, nullptr, faulty_posix_calls(counted));
   ASSERT_EQ(good.console, good_.console);
   int points = 0;
   int failures = 0;
   for (std::size_t s = 1; s <= counted->calls.size(); ++s) {
-    restore_snapshot(dir_.path(), initial_);
+    restore();
     auto log = std::make_shared<SystemCallLog>();
     log->fail_at = static_cast<int>(s);
     log->persistent = true;
@@ -534,15 +573,15 @@ TEST_P(FailureSweepTest, DescriptorsRunOutAtEverySystemCall) {
   EXPECT_EQ(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, FailureSweepTest,
-                         testing::Values(Scenario{"RebuildOverOldMenu", true, true, true},
-                                         Scenario{"RebuildNoMenuYet", true, true, false},
-                                         Scenario{"DisplayOverOldMenu", false, true, true},
-                                         Scenario{"DisplayNoMenuYet", false, true, false},
-                                         Scenario{"FirstRunBuilds", false, false, false}),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FailureSweepTest,
+    testing::Values(Scenario{"RebuildOverOldMenu", true, true, true},
+                    Scenario{"RebuildNoMenuYet", true, true, false},
+                    Scenario{"DisplayOverOldMenu", false, true, true},
+                    Scenario{"DisplayNoMenuYet", false, true, false},
+                    Scenario{"FirstRunBuilds", false, false, false},
+                    Scenario{"RebuildOverBoardOwnedFiles", true, true, true, true}),
+    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvorin

@@ -1,10 +1,10 @@
 // The run is killed at every call that crosses the DOS services, in a child
 // process: whatever the moment, the database is the old one or the new one
 // (or none, which the next run builds), the previous CNFN file is in place
-// or in the .BAK file, and the next run puts everything right.
+// or in the .BAK file, and the next run puts everything right, leaving
+// nothing of the killed runs but the old files they had moved aside, which
+// it names.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,11 +13,11 @@
 #include <set>
 #include <string>
 
+#include "dos/temporary_name.h"
 #include "driver/program.h"
-#include "host/posix/posix_dos_services.h"
 #include "support/board_snapshot.h"
-#include "support/faulty_dos_services.h"
 #include "support/posix_sweep_run.h"
+#include "support/program_run.h"
 #include "support/string_console.h"
 #include "support/sweep_board.h"
 #include "support/temp_dir.h"
@@ -35,22 +35,11 @@ std::string value_or_none(const BoardFiles& files, const std::string& name) {
 
 // Runs the program in a child that kills itself when call k is about to be
 // made. Gives how the child ended: true when it was killed.
-bool run_killed_at(const std::string& tail, int k) {
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    PosixDosServices host;
-    FaultyDosServices faulty(host);
-    faulty.set_before_call([k](DosService, int call) {
-      if (call == k) raise(SIGKILL);
-    });
+bool run_program_killed_at(const std::string& tail, int k) {
+  return run_killed_at(k, [&tail](DosServices& dos) {
     StringConsole console;
-    run_program(Text(tail), faulty, console);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run_program(Text(tail), dos, console);
+  });
 }
 
 // What python3-dbfread makes of a table: its field names and record count,
@@ -116,7 +105,7 @@ TEST_F(KillSweepTest, KilledAtEveryCallOfARebuild) {
   int with_temporaries = 0;
   for (int k = 1; k <= calls; ++k) {
     restore_snapshot(dir_.path(), initial_);
-    ASSERT_TRUE(run_killed_at("BOARD.CFG /B", k)) << "call " << k;
+    ASSERT_TRUE(run_program_killed_at("BOARD.CFG /B", k)) << "call " << k;
     ++killed;
     const BoardFiles after = take_snapshot(dir_.path());
     const BoardFiles database = files_under(after, "DB/");
@@ -178,6 +167,57 @@ TEST_F(KillSweepTest, KilledAtEveryCallOfARebuild) {
     write_whole_file(dir_.file("READ.DBF"), table);
     EXPECT_EQ(read_with_dbfread(dir_.file("READ.DBF")), expected_fields);
   }
+}
+
+// Killed runs are not cleaned up after: each run that comes after one
+// tidies what it finds, and the one good run at the end, the real binary,
+// leaves of them only the old files they had moved aside, each named.
+TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
+  restore_snapshot(dir_.path(), initial_);
+  const std::size_t display_calls = run_on_board(dir_.path(), "BOARD.CFG").trace.size();
+  restore_snapshot(dir_.path(), initial_);
+  const struct {
+    const char* tail;
+    std::size_t calls;
+  } runs[] = {{"BOARD.CFG /B", good_.trace.size()}, {"BOARD.CFG", display_calls}};
+  int kills = 0;
+  std::size_t most_left = 0;
+  for (const auto& killed : runs) {
+    for (std::size_t k = 1; k <= killed.calls; ++k) {
+      run_program_killed_at(killed.tail, static_cast<int>(k));
+      ++kills;
+      std::size_t left = 0;
+      for (const auto& [name, bytes] : take_snapshot(dir_.path())) {
+        left += initial_.count(name) == 0 && name != "GEN/CNFN.BAK";
+      }
+      most_left = std::max(most_left, left);
+    }
+  }
+  const ProgramRun next = run_talvorin(dir_.path(), {"BOARD.CFG", "/B"});
+  EXPECT_EQ(next.status, 0) << next.output << next.errors;
+  int moved_aside = 0;
+  std::size_t named = 0;
+  for (const auto& [name, bytes] : take_snapshot(dir_.path())) {
+    if (initial_.count(name) != 0 || name == "GEN/CNFN.BAK") continue;
+    const std::size_t slash = name.rfind('/');
+    TemporaryKind kind = TemporaryKind::kBeingMade;
+    uint32_t number = 0;
+    const bool ours = parse_temporary_name(name.substr(slash + 1), &kind, &number);
+    EXPECT_TRUE(ours && kind == TemporaryKind::kMovedAside) << name << " is left";
+    ++moved_aside;
+    const bool told = next.errors.find("warning: " + name + " is an old file") != std::string::npos;
+    EXPECT_TRUE(told) << name << " is not named:\n" << next.errors;
+    named += told;
+  }
+  // Nothing else is said.
+  EXPECT_EQ(static_cast<std::size_t>(std::count(next.errors.begin(), next.errors.end(), '\n')),
+            named)
+      << next.errors;
+  EXPECT_GT(moved_aside, 0) << "no kill fell between an old file's move aside and its removal";
+  std::printf(
+      "[ kills    ] %d kills across a rebuild and a display run, at most %zu files left at "
+      "once; the next run left %d old files moved aside, each named\n",
+      kills, most_left, moved_aside);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // A CNFN file, backup or database file that is a symbolic link (a sysop who
 // keeps them elsewhere) stays a link: the file it points to is replaced, by
-// a file made beside it, and a link to a missing file gets that file.
+// a file made beside it, and a link to a missing file gets that file. A
+// hard link is replaced whole all the same, and the run says so.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ class LinkedFilesTest : public testing::Test {
     board_.write();
     ChildResult first = run(true);
     ASSERT_EQ(last_message(first.output), "Done!") << first.output;
+    first_errors_ = first.errors;
     reference_ = board_dir_.read_file("CNFN");
     board_dir_.make_dir("ELSEWHERE");
   }
@@ -59,6 +62,7 @@ class LinkedFilesTest : public testing::Test {
   ScopedTempDir output_dir_;
   ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
   std::string reference_;
+  std::string first_errors_;  // a good run's: the board's configuration warnings
 };
 
 TEST_F(LinkedFilesTest, TheCnfnFileAndItsBackup) {
@@ -89,6 +93,36 @@ TEST_F(LinkedFilesTest, TheDatabaseFiles) {
   EXPECT_EQ(board_dir_.list(),
             (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
                                       "CN_NUMB.FDX", "ELSEWHERE", "PCBOARD.DAT", "TALVORIN.CFG"}));
+}
+
+// The other name of a file with two keeps the old contents: said once for
+// each file so named, with the count.
+TEST_F(LinkedFilesTest, HardLinksKeepTheOldContentsAndAreToldOf) {
+  board_dir_.write_file("CNFN", kOldDisplayFile);
+  ASSERT_EQ(::link(board_dir_.file("CNFN").c_str(), board_dir_.file("ELSEWHERE/MENU").c_str()), 0);
+  ASSERT_EQ(::link(board_dir_.file("CNAMES.DBF").c_str(), board_dir_.file("ELSEWHERE/A").c_str()),
+            0);
+  ASSERT_EQ(::link(board_dir_.file("CNAMES.DBF").c_str(), board_dir_.file("ELSEWHERE/B").c_str()),
+            0);
+  const std::string old_table = board_dir_.read_file("CNAMES.DBF");
+  ChildResult result = run(true);
+  EXPECT_EQ(last_message(result.output), "Done!");
+  EXPECT_EQ(board_dir_.read_file("CNFN"), reference_);
+  EXPECT_EQ(board_dir_.read_file("ELSEWHERE/MENU"), kOldDisplayFile);
+  EXPECT_EQ(board_dir_.read_file("ELSEWHERE/B"), old_table);
+  const std::string& errors = result.errors;
+  EXPECT_NE(errors.find("warning: CNAMES.DBF had 2 other names (hard links), which keep the "
+                        "previous contents"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("warning: CNFN had 1 other name (a hard link), which keeps the previous "
+                        "contents"),
+            std::string::npos)
+      << errors;
+  // Each said once, beside the board's own configuration warnings.
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'),
+            2 + std::count(first_errors_.begin(), first_errors_.end(), '\n'))
+      << errors;
 }
 
 // A link to a missing file: the file is made where it points.

@@ -44,7 +44,7 @@ TEST(SetupCheckTest, MakesNoWriteSideCall) {
     std::unique_ptr<DosServices> native = make_native_dos_services();
     FaultyDosServices faulty(*native);
     for (DosService service :
-         {DosService::kCreate, DosService::kCreateNew, DosService::kCreateUnique,
+         {DosService::kCreate, DosService::kCreateNew, DosService::kKeepMetadata,
           DosService::kWrite, DosService::kReplace, DosService::kRemove, DosService::kSetTime,
           DosService::kLockDirectory}) {
       faulty.fail_from(service, 1, kDosGeneralFailure);
@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
              "conferences: line 108 of PCBOARD.DAT gives 13 as the highest number, so a "
              "build takes 14; the CNAMES file holds 14 (7674 bytes)\n",
              "database: a run now builds it, for CNAMES.DBF is missing\n",
+             "left by stopped runs: nothing\n",
              "display files PCBoard shows in place of the CNFN file: none\n", "warnings: none\n",
              kDone}},
         CheckCase{"BuiltBoard",
@@ -176,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"display files PCBoard shows in place of the CNFN file:\n"
                    "  C:\\PCB\\GEN\\cnfng: to callers in graphics mode\n",
+                   "warnings: none\n", kDone}},
+        CheckCase{"LeftByStoppedRuns",
+                  [](const ScopedTempDir& dir) {
+                    dir.write_file("PCB/TALVORIN/~TV00001.NEW", "half a table");
+                    dir.write_file("PCB/GEN/~TV00002.OLD", "an old menu\r\n");
+                  },
+                  0,
+                  {"left by stopped runs:\n",
+                   "/PCB/TALVORIN/~TV00001.NEW: a new file that a "
+                   "stopped run was making; the next run removes it\n",
+                   "/PCB/GEN/~TV00002.OLD is an old file that a stopped run moved aside",
                    "warnings: none\n", kDone}},
         CheckCase{"DamagedTable",
                   [](const ScopedTempDir& dir) {

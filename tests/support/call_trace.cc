@@ -53,16 +53,6 @@ DosError TracingDos::create_new(std::string_view name, uint8_t attribute, DosHan
   return opened(call, target_.create_new(name, attribute, handle), handle);
 }
 
-DosError TracingDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                                   std::string* name) {
-  std::size_t index = trace_.size();
-  begin(DosService::kCreateUnique, directory).source = normal_name(directory);
-  DosError result = target_.create_unique(directory, attribute, handle, name);
-  TracedCall& call = trace_[index];
-  if (result == kDosOk) call.name = normal_name(*name);
-  return opened(call, result, handle);
-}
-
 DosError TracingDos::close(DosHandle handle) {
   TracedCall& call = begin(DosService::kClose, handle);
   call.result = target_.close(handle);
@@ -124,6 +114,13 @@ DosError TracingDos::find_first(std::string_view name, uint8_t attribute) {
   return trace_[index].result = result;
 }
 
+DosError TracingDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  std::size_t index = trace_.size();
+  begin(DosService::kFindFiles, pattern);
+  DosError result = target_.find_files(pattern, names);
+  return trace_[index].result = result;
+}
+
 DosError TracingDos::get_attributes(std::string_view name, uint8_t* attributes) {
   std::size_t index = trace_.size();
   begin(DosService::kGetAttributes, name);
@@ -163,6 +160,20 @@ uint16_t TracingDos::version() {
 DosDate TracingDos::today() {
   begin(DosService::kToday, "");
   return target_.today();
+}
+
+DosError TracingDos::identify(std::string_view name, FileIdentity* identity) {
+  std::size_t index = trace_.size();
+  begin(DosService::kIdentify, name);
+  DosError result = target_.identify(name, identity);
+  return trace_[index].result = result;
+}
+
+DosError TracingDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+  std::size_t index = trace_.size();
+  begin(DosService::kKeepMetadata, to).source = normal_name(from);
+  DosError result = target_.keep_metadata(from, to, lost);
+  return trace_[index].result = result;
 }
 
 void TracingDos::map_drive(char letter, std::string_view host_directory,

@@ -16,10 +16,11 @@ namespace talvorin {
 struct TracedCall {
   DosService service;
   // The DOS name the call concerns: the name passed, or for a handle the
-  // name it was opened by; for create_unique the name made (or the
-  // directory when it failed); for replace the target.
+  // name it was opened by; for replace and keep_metadata the target; for
+  // find_files the pattern.
   std::string name;
-  // replace: the file moved; create_unique: the directory.
+  // replace: the file moved; keep_metadata: the file whose metadata is
+  // taken.
   std::string source;
   DosHandle handle = 0;
   DosError result = kDosOk;
@@ -41,8 +42,6 @@ class TracingDos : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
@@ -52,21 +51,21 @@ class TracingDos : public DosServices {
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Forwarded without a record: no DOS services, only for explanations,
   // warnings and the check.
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
   void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
-    return target_.folder_names(directory, names);
-  }
 
  private:
   TracedCall& begin(DosService service, std::string_view name);

@@ -13,7 +13,16 @@ bool starts_with(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
+bool is_database_name(const std::string& name) {
+  return name == "DB/CNAMES.DBF" || name == "DB/CN_NUMB.FDX" || name == "DB/CN_NAME.FDX";
+}
+
 FileRole role_of_final_name(const std::string& name) {
+  // The folders, as held, identified and searched.
+  if (name == "DB" || name == "GEN" || name == "DB/" || name == "GEN/" ||
+      name.find('?') != std::string::npos) {
+    return FileRole::kFolder;
+  }
   if (name == "BOARD.CFG") return FileRole::kConfig;
   if (name == "PCB/PCBOARD.DAT") return FileRole::kPcboardDat;
   if (name == "PCB/CNAMES.@@@") return FileRole::kCnames;
@@ -27,7 +36,7 @@ FileRole role_of_final_name(const std::string& name) {
 
 bool is_open_kind(DosService service) {
   return service == DosService::kOpen || service == DosService::kCreate ||
-         service == DosService::kCreateNew || service == DosService::kCreateUnique;
+         service == DosService::kCreateNew;
 }
 
 bool is_access_kind(DosService service) {
@@ -77,6 +86,8 @@ const char* file_role_name(FileRole role) {
       return "backup file";
     case FileRole::kCnfnTemporary:
       return "new CNFN file";
+    case FileRole::kFolder:
+      return "folder";
     case FileRole::kUnknown:
       break;
   }
@@ -128,16 +139,30 @@ FailureModel::FailureModel(const CallTrace& good)
   for (const TracedCall& call : good) {
     if (call.service == DosService::kReplace) becomes[call.source] = call.name;
   }
+  // The commit ends with the new table moved in and the database
+  // directory let go; it begins at the first look at an old file.
+  std::size_t table_in = good.size();
   for (std::size_t k = 0; k < good.size(); ++k) {
-    if (good[k].service != DosService::kLockDirectory) continue;
-    commit_start_ = k;
-    for (std::size_t j = k; j < good.size(); ++j) {
-      if (good[j].service == DosService::kClose && good[j].handle == good[k].handle) {
-        commit_end_ = j;
-        break;
-      }
+    if (good[k].service == DosService::kReplace && good[k].name == "DB/CNAMES.DBF") table_in = k;
+  }
+  std::size_t locked = table_in;  // no commit without a table moved in
+  for (std::size_t k = 0; k < table_in; ++k) {
+    if (good[k].service == DosService::kLockDirectory && good[k].name == "DB/") {
+      locked = k;
+      break;
     }
-    break;
+  }
+  for (std::size_t k = locked; k < table_in && table_in < good.size(); ++k) {
+    if (good[k].service != DosService::kTrueName && is_database_name(good[k].name)) {
+      commit_start_ = k;
+      break;
+    }
+  }
+  for (std::size_t j = table_in; j < good.size() && commit_start_ < good.size(); ++j) {
+    if (good[j].service == DosService::kClose && good[j].name == "DB/") {
+      commit_end_ = j;
+      break;
+    }
   }
   for (const TracedCall& call : good) {
     if (call.name.empty()) {
@@ -175,8 +200,7 @@ bool FailureModel::first_read_of_handle(std::size_t k) const {
 
 bool FailureModel::reservation_close(std::size_t k) const {
   return good_[k].service == DosService::kClose && k > 0 &&
-         good_[k - 1].service == DosService::kCreateUnique &&
-         good_[k - 1].handle == good_[k].handle;
+         good_[k - 1].service == DosService::kCreateNew && good_[k - 1].handle == good_[k].handle;
 }
 
 Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
@@ -202,6 +226,15 @@ Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
 
 Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persistent,
                                      const FaultNumbers& numbers) const {
+  // What a file shows of itself beside its bytes: its other names and its
+  // metadata, which a new file keeps where it can; nothing is lost when
+  // they cannot be had.
+  const DosService service = good_[k].service;
+  if (service == DosService::kIdentify || service == DosService::kKeepMetadata ||
+      service == DosService::kFindFiles) {
+    return ignored();
+  }
+  if (in_commit(k)) return react_in_commit(k, error, persistent, numbers);
   switch (roles_[k]) {
     case FileRole::kConfig:
       return react_to_text_input(k, error, SweepBoard::kConfigName, usage_text());
@@ -219,6 +252,8 @@ Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persist
       return react_to_backup(k, error);
     case FileRole::kCnfnTemporary:
       return react_to_new_cnfn(k, error);
+    case FileRole::kFolder:
+      return react_to_folder(k, error);
     case FileRole::kNone:
     case FileRole::kUnknown:
       break;
@@ -265,7 +300,6 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
                                          const FaultNumbers& numbers) const {
   const DosService service = good_[k].service;
   const bool table = roles_[k] == FileRole::kTable;
-  if (in_commit(k)) return react_in_commit(k, error, persistent, numbers);
   if (table && service == DosService::kFindFirst) {
     // No table: it is built. When every call fails, the build's first one,
     // the open of the CNAMES record file, fails.
@@ -288,6 +322,9 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
     r.leaves_temporary = true;
     return r;
   }
+  // A run that builds nothing looks for the folders of the database, to
+  // tidy them.
+  if (service == DosService::kTrueName && commit_start_ == good_.size()) return ignored();
   // 282 is for an index head that is short or not an index's; a read that
   // DOS refuses shows its own number, as for every table and index file.
   return run_time_error(error);
@@ -362,7 +399,7 @@ Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
   }
   // A close writes out what is buffered: a failure there is the copy's.
   if (service == DosService::kTrueName || service == DosService::kCreate ||
-      service == DosService::kCreateUnique || service == DosService::kWrite ||
+      service == DosService::kCreateNew || service == DosService::kWrite ||
       service == DosService::kClose || service == DosService::kReplace) {
     return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
   }
@@ -373,13 +410,35 @@ Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
 // buffered lines, so it is a failed write.
 Reaction FailureModel::react_to_new_cnfn(std::size_t k, DosError error) const {
   const DosService service = good_[k].service;
-  if (service == DosService::kCreateUnique) {
+  if (service == DosService::kCreateNew) {
     return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
   }
   if (service == DosService::kWrite || service == DosService::kClose) {
     return ends(file_message("Error writing to ", SweepBoard::kCnfnFile, error));
   }
   if (service == DosService::kRemove) return ignored();
+  return unexpected(k);
+}
+
+// A folder held for the temporaries made there, identified, or searched
+// for what stopped runs left. Without a lock nothing is made there: the
+// file whose temporary comes next fails with the lock's number. The rest,
+// and a folder only tidied, lose nothing.
+Reaction FailureModel::react_to_folder(std::size_t k, DosError error) const {
+  if (good_[k].service != DosService::kLockDirectory) return ignored();
+  for (std::size_t j = k + 1; j < good_.size(); ++j) {
+    const DosService service = good_[j].service;
+    if (service == DosService::kClose && good_[j].handle == good_[k].handle) return ignored();
+    if (service != DosService::kCreateNew) continue;
+    switch (roles_[j]) {
+      case FileRole::kBackup:
+        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+      case FileRole::kCnfnTemporary:
+        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+      default:
+        return run_time_error(error);
+    }
+  }
   return unexpected(k);
 }
 

@@ -21,6 +21,7 @@ enum class FileRole {
   kCnfn,           // GEN\CNFN.TXT
   kBackup,         // GEN\CNFN.BAK
   kCnfnTemporary,  // any other file in GEN: the new display file before it is in place
+  kFolder,         // DB or GEN itself, or a pattern of the files in it
   kUnknown,
 };
 
@@ -29,7 +30,7 @@ const char* file_role_name(FileRole role);
 // The DOS error numbers one sweep gives failing calls: a number that fits
 // each service, the opens' being the one that varies.
 struct FaultNumbers {
-  DosError open = kDosFileNotFound;  // open, create, create_new, create_unique
+  DosError open = kDosFileNotFound;  // open, create, create_new
   DosError every = 0;                // when set, the number of every service
   DosError for_service(DosService service) const;
 };
@@ -61,8 +62,8 @@ class FailureModel {
   explicit FailureModel(const CallTrace& good);
 
   FileRole role(std::size_t k) const { return roles_[k]; }
-  // Call k belongs to the commit of a rebuild: from the lock of the
-  // database directory to its release.
+  // Call k belongs to the commit of a rebuild: from the first look at an
+  // old database file to the release of the database directory's lock.
   bool in_commit(std::size_t k) const { return k >= commit_start_ && k <= commit_end_; }
   // False for the calls that cannot fail (today, map_drive).
   bool injectable(std::size_t k) const;
@@ -87,15 +88,16 @@ class FailureModel {
                          const FaultNumbers& numbers) const;
   Reaction react_to_backup(std::size_t k, DosError error) const;
   Reaction react_to_new_cnfn(std::size_t k, DosError error) const;
+  Reaction react_to_folder(std::size_t k, DosError error) const;
   Reaction unexpected(std::size_t k) const;
   bool first_read_of_handle(std::size_t k) const;
-  // A name reserved by create_unique and closed at once, never used.
+  // A name reserved (a spare for an old file) and closed at once, never used.
   bool reservation_close(std::size_t k) const;
 
   const CallTrace& good_;
   std::vector<FileRole> roles_;
-  // The lock and the release of the database directory around the moves
-  // that put a new database in place.
+  // The first look at an old database file and the release of the
+  // database directory around the moves that put a new database in place.
   std::size_t commit_start_;
   std::size_t commit_end_;
 };

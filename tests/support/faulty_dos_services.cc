@@ -7,10 +7,10 @@ namespace talvorin {
 
 const char* dos_service_name(DosService service) {
   static constexpr const char* kNames[kDosServiceCount] = {
-      "open",       "create",         "create_new", "create_unique", "close",
-      "read",       "write",          "seek",       "remove",        "replace",
-      "find_first", "get_attributes", "get_time",   "set_time",      "map_view",
-      "version",    "today",          "map_drive",  "true_name",     "lock_directory"};
+      "open",           "create",     "create_new", "close",        "read",           "write",
+      "seek",           "remove",     "replace",    "find_first",   "get_attributes", "get_time",
+      "set_time",       "map_view",   "version",    "today",        "map_drive",      "true_name",
+      "lock_directory", "find_files", "identify",   "keep_metadata"};
   return kNames[static_cast<int>(service)];
 }
 
@@ -90,15 +90,6 @@ DosError FaultyDosServices::create_new(std::string_view name, uint8_t attribute,
   return track_open(target_.create_new(name, attribute, handle), handle);
 }
 
-DosError FaultyDosServices::create_unique(std::string_view directory, uint8_t attribute,
-                                          DosHandle* handle, std::string* name) {
-  if (const Fault* fault = enter(DosService::kCreateUnique)) {
-    *handle = 0;
-    return fault->error;
-  }
-  return track_open(target_.create_unique(directory, attribute, handle, name), handle);
-}
-
 DosError FaultyDosServices::close(DosHandle handle) {
   const Fault* fault = enter(DosService::kClose);
   DosError error = target_.close(handle);
@@ -168,6 +159,14 @@ DosError FaultyDosServices::find_first(std::string_view name, uint8_t attribute)
   return target_.find_first(name, attribute);
 }
 
+DosError FaultyDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  if (const Fault* fault = enter(DosService::kFindFiles)) {
+    names->clear();
+    return fault->error;
+  }
+  return target_.find_files(pattern, names);
+}
+
 DosError FaultyDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   if (const Fault* fault = enter(DosService::kGetAttributes)) {
     *attributes = 0;
@@ -205,6 +204,23 @@ uint16_t FaultyDosServices::version() {
 DosDate FaultyDosServices::today() {
   enter(DosService::kToday);
   return target_.today();
+}
+
+DosError FaultyDosServices::identify(std::string_view name, FileIdentity* identity) {
+  if (const Fault* fault = enter(DosService::kIdentify)) {
+    *identity = FileIdentity{};
+    return fault->error;
+  }
+  return target_.identify(name, identity);
+}
+
+DosError FaultyDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                          uint8_t* lost) {
+  if (const Fault* fault = enter(DosService::kKeepMetadata)) {
+    *lost = kAllMetadata;
+    return fault->error;
+  }
+  return target_.keep_metadata(from, to, lost);
 }
 
 void FaultyDosServices::map_drive(char letter, std::string_view host_directory,

@@ -18,7 +18,6 @@ enum class DosService {
   kOpen,
   kCreate,
   kCreateNew,
-  kCreateUnique,
   kClose,
   kRead,
   kWrite,
@@ -35,8 +34,11 @@ enum class DosService {
   kMapDrive,
   kTrueName,
   kLockDirectory,
+  kFindFiles,
+  kIdentify,
+  kKeepMetadata,
 };
-inline constexpr int kDosServiceCount = 20;
+inline constexpr int kDosServiceCount = 22;
 
 // "open", "create", ... for test messages.
 const char* dos_service_name(DosService service);
@@ -80,8 +82,6 @@ class FaultyDosServices : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
@@ -91,21 +91,21 @@ class FaultyDosServices : public DosServices {
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Forwarded, neither counted nor made to fail: no DOS services, only for
   // the explanations of a failure, the warnings and the check.
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
   void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override {
-    return target_.folder_names(directory, names);
-  }
 
  private:
   struct Fault {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace talvorin {
 
@@ -14,6 +15,19 @@ std::string key_of(std::string_view name) {
     if (c == '/') c = '\\';
   }
   return key;
+}
+
+// "*" any run, "?" any one character.
+bool glob_matches(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (glob_matches(name.substr(skip), pattern.substr(1))) return true;
+    }
+    return false;
+  }
+  if (name.empty() || (pattern.front() != '?' && pattern.front() != name.front())) return false;
+  return glob_matches(name.substr(1), pattern.substr(1));
 }
 
 }  // namespace
@@ -31,6 +45,7 @@ MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFil
   File& file = files_[key_of(name)];
   file.bytes = std::move(bytes);
   file.time = time;
+  if (file.id == 0) file.id = next_id_++;
   return file;
 }
 
@@ -71,7 +86,7 @@ DosError MemoryDos::make(std::string_view name, uint8_t attribute, DosHandle* ha
   if (name.empty()) return kDosPathNotFound;
   const std::string key = key_of(name);
   File& file = files_[key];
-  file = File{std::string(), now_, attribute};
+  file = File{std::string(), now_, attribute, next_id_++};
   *handle = next_handle_++;
   Open open;
   open.key = key;
@@ -92,19 +107,6 @@ DosError MemoryDos::create_new(std::string_view name, uint8_t attribute, DosHand
   if (DosError e = injected(Service::create_new, name)) return e;
   if (has(name)) return kDosFileExists;
   return make(name, attribute, handle);
-}
-
-DosError MemoryDos::create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                                  std::string* name) {
-  if (DosError e = injected(Service::create_unique, directory)) return e;
-  std::string base(directory);
-  if (!base.empty() && base.back() != '\\' && base.back() != '/' && base.back() != ':') {
-    base += '\\';
-  }
-  do {
-    *name = base + "TMP" + std::to_string(next_unique_++) + ".$$$";
-  } while (has(*name));
-  return make(*name, attribute, handle);
 }
 
 DosError MemoryDos::close(DosHandle handle) {
@@ -193,15 +195,66 @@ DosError MemoryDos::true_name(std::string_view name, std::string* true_name) {
 }
 
 DosError MemoryDos::lock_directory(std::string_view directory, DosHandle* handle) {
+  *handle = 0;
+  if (DosError e = injected(Service::lock_directory, directory)) return e;
+  const std::string key = key_of(directory) + "<lock>";
+  for (const auto& [number, open] : handles_) {
+    if (open.key == key) return kDosSharingViolation;
+  }
   *handle = next_handle_++;
   Open lock;
-  lock.key = key_of(directory) + "<lock>";
+  lock.key = key;
   handles_[*handle] = lock;
   return kDosOk;
 }
 
 DosError MemoryDos::find_first(std::string_view name, uint8_t) {
   return has(name) ? kDosOk : kDosFileNotFound;
+}
+
+DosError MemoryDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  const std::string key = key_of(pattern);
+  const std::size_t end = key.find_last_of("\\:");
+  const std::string directory = end == std::string::npos ? "" : key.substr(0, end + 1);
+  const std::string last = key.substr(directory.size());
+  for (const auto& [name, file] : files_) {
+    if (name.compare(0, directory.size(), directory) != 0) continue;
+    const std::string rest = name.substr(directory.size());
+    if (rest.find_first_of("\\:") == std::string::npos && glob_matches(rest, last)) {
+      names->push_back(rest);
+    }
+  }
+  return kDosOk;
+}
+
+DosError MemoryDos::identify(std::string_view name, FileIdentity* identity) {
+  *identity = FileIdentity{};
+  const std::string key = key_of(name);
+  auto it = files_.find(key);
+  if (it != files_.end()) {
+    *identity = FileIdentity{1, it->second.id, 1};
+    return kDosOk;
+  }
+  // A directory: one that holds a file, or the current one.
+  bool holds = key == "." || (key.size() >= 2 && key.compare(key.size() - 2, 2, ":.") == 0);
+  for (const auto& entry : files_) holds |= entry.first.rfind(key + "\\", 0) == 0;
+  if (!holds) return kDosFileNotFound;
+  *identity = FileIdentity{2, std::hash<std::string>{}(key), 1};
+  return kDosOk;
+}
+
+DosError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+  *lost = 0;
+  if (!has(from) || !has(to)) {
+    *lost = kAllMetadata;
+    return kDosFileNotFound;
+  }
+  if (DosError e = injected(Service::keep_metadata, to)) {
+    *lost = kAllMetadata;
+    return e;
+  }
+  return kDosOk;
 }
 
 DosError MemoryDos::get_attributes(std::string_view name, uint8_t* attributes) {
@@ -240,18 +293,6 @@ HostPlace MemoryDos::locate(std::string_view name) {
   }
   place.writable = !place.read_only;
   return place;
-}
-
-DosError MemoryDos::folder_names(std::string_view directory, std::vector<std::string>* names) {
-  names->clear();
-  std::string prefix = key_of(directory);
-  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
-  for (const auto& [key, file] : files_) {
-    if (key.rfind(prefix, 0) != 0) continue;
-    std::string_view rest = std::string_view(key).substr(prefix.size());
-    if (rest.find('\\') == std::string_view::npos) names->emplace_back(rest);
-  }
-  return kDosOk;
 }
 
 DosError MemoryDos::map_view(DosHandle handle, MappedView* view) {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dos/dos_services.h"
 
@@ -14,12 +15,23 @@ namespace talvorin {
 // One call of a chosen service can be made to fail.
 class MemoryDos : public DosServices {
  public:
-  enum class Service { open, create, create_new, create_unique, write, close, remove, replace };
+  enum class Service {
+    open,
+    create,
+    create_new,
+    write,
+    close,
+    remove,
+    replace,
+    lock_directory,
+    keep_metadata,
+  };
 
   struct File {
     std::string bytes;
     DosFileTime time;
     uint8_t attributes = 0;
+    uint64_t id = 0;  // what identify gives; kept by a move
   };
 
   // The files by their upper-cased names.
@@ -38,28 +50,32 @@ class MemoryDos : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
   DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   DosError remove(std::string_view name) override;
   DosError replace(std::string_view from, std::string_view to) override;
-  // Every name is its own true name; a directory lock keeps nothing out.
+  // Every name is its own true name. A directory lock keeps out a second
+  // lock of the same name, as a host's keeps out another run's.
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  // Any directory holds the files whose names begin with it.
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override { return 500; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
+  // A file's id, one name each; a directory is there for any name.
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  // Files hold no metadata beyond bytes, time and attributes: nothing to
+  // give, but the failure set up with fail().
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
   void set_wait(uint32_t) override {}
-  // The names of the files whose name begins with directory.
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   // A name leads to its file, or to no file: every directory exists.
   HostPlace locate(std::string_view name) override;
 
@@ -85,7 +101,7 @@ class MemoryDos : public DosServices {
   std::map<Service, DosError> errors_;
   std::map<Service, std::string> name_parts_;
   DosHandle next_handle_ = 5;
-  int next_unique_ = 1;
+  uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
 };
 

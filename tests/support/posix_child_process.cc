@@ -1,7 +1,9 @@
 #include "support/posix_child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,12 @@ namespace {
   if (out > STDERR_FILENO) close(out);
   if (err > STDERR_FILENO) close(err);
   if (pipe_end > STDERR_FILENO) close(pipe_end);
+  if (options.group || options.user) {
+    if (setgroups(options.groups.size(), options.groups.data()) != 0) _exit(126);
+  }
+  if (options.group && setresgid(*options.group, *options.group, *options.group) != 0) _exit(126);
+  if (options.user && setresuid(*options.user, *options.user, *options.user) != 0) _exit(126);
+  if (options.umask) umask(*options.umask);
   if (chdir(options.directory.c_str()) != 0) _exit(126);
   signal(SIGXFSZ, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);

@@ -26,6 +26,13 @@ struct ChildOptions {
   // Standard output is a pipe whose reader has gone before the child
   // starts (standard error still goes to output_file).
   bool output_reader_gone = false;
+  // The user, group and supplementary groups the child runs as (the test
+  // runs as root; numeric ids need no account); none: the test's own.
+  std::optional<uid_t> user;
+  std::optional<gid_t> group;
+  std::vector<gid_t> groups;
+  // The child's umask; none: inherited.
+  std::optional<mode_t> umask;
 };
 
 // How it ended.

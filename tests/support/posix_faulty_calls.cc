@@ -28,9 +28,10 @@ bool fails(SystemCallLog& log, PosixCall call) {
 
 const char* posix_call_name(PosixCall call) {
   static constexpr const char* kNames[] = {
-      "open",  "close",    "pread",     "pwrite",  "fstat",   "stat",
-      "lstat", "readlink", "ftruncate", "unlink",  "rename",  "flock",
-      "mmap",  "munmap",   "futimens",  "opendir", "readdir", "closedir"};
+      "open",     "close",      "pread",     "pwrite",    "fstat",       "stat",   "lstat",
+      "readlink", "ftruncate",  "unlink",    "rename",    "flock",       "mmap",   "munmap",
+      "futimens", "opendir",    "readdir",   "closedir",  "fchown",      "fchmod", "listxattr",
+      "getxattr", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -49,6 +50,12 @@ int failure_errno(PosixCall call) {
       return EWOULDBLOCK;
     case PosixCall::kMmap:
       return ENOMEM;
+    case PosixCall::kFchown:
+    case PosixCall::kFchmod:
+      return EPERM;
+    case PosixCall::kFsetxattr:
+    case PosixCall::kFremovexattr:
+      return ENOTSUP;
     default:
       return EIO;
   }
@@ -121,6 +128,30 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log) {
     int result = real.closedir(directory);
     if (failing) errno = failure_errno(PosixCall::kClosedir);
     return failing ? -1 : result;
+  };
+  calls.fchown = [=](int fd, uid_t owner, gid_t group) {
+    return fails(*log, PosixCall::kFchown) ? -1 : real.fchown(fd, owner, group);
+  };
+  calls.fchmod = [=](int fd, mode_t mode) {
+    return fails(*log, PosixCall::kFchmod) ? -1 : real.fchmod(fd, mode);
+  };
+  calls.listxattr = [=](const char* path, char* list, size_t size) -> ssize_t {
+    return fails(*log, PosixCall::kListxattr) ? -1 : real.listxattr(path, list, size);
+  };
+  calls.getxattr = [=](const char* path, const char* name, void* value, size_t size) -> ssize_t {
+    return fails(*log, PosixCall::kGetxattr) ? -1 : real.getxattr(path, name, value, size);
+  };
+  calls.flistxattr = [=](int fd, char* list, size_t size) -> ssize_t {
+    return fails(*log, PosixCall::kFlistxattr) ? -1 : real.flistxattr(fd, list, size);
+  };
+  calls.fgetxattr = [=](int fd, const char* name, void* value, size_t size) -> ssize_t {
+    return fails(*log, PosixCall::kFgetxattr) ? -1 : real.fgetxattr(fd, name, value, size);
+  };
+  calls.fsetxattr = [=](int fd, const char* name, const void* value, size_t size, int flags) {
+    return fails(*log, PosixCall::kFsetxattr) ? -1 : real.fsetxattr(fd, name, value, size, flags);
+  };
+  calls.fremovexattr = [=](int fd, const char* name) {
+    return fails(*log, PosixCall::kFremovexattr) ? -1 : real.fremovexattr(fd, name);
   };
   return calls;
 }

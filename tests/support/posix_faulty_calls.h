@@ -28,11 +28,20 @@ enum class PosixCall {
   kOpendir,
   kReaddir,
   kClosedir,
+  kFchown,
+  kFchmod,
+  kListxattr,
+  kGetxattr,
+  kFlistxattr,
+  kFgetxattr,
+  kFsetxattr,
+  kFremovexattr,
 };
 
 const char* posix_call_name(PosixCall call);
 // The errno a failing call gets: one the call can meet on a real disk (EIO
-// for reads, ENOSPC for writes, EACCES for names, EWOULDBLOCK for locks).
+// for reads, ENOSPC for writes, EACCES for names, EWOULDBLOCK for locks,
+// EPERM for an owner, ENOTSUP for extended attributes).
 int failure_errno(PosixCall call);
 
 // Which system calls were made, and which to fail: call number fail_at

@@ -1,6 +1,11 @@
 #include "support/posix_sweep_run.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "driver/program.h"
@@ -27,6 +32,23 @@ SweepRun run_on_board(const std::string& root, const std::string& tail,
   }
   run.files = take_snapshot(root);
   return run;
+}
+
+bool run_killed_at(int k, const std::function<void(DosServices& dos)>& run) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    PosixDosServices host;
+    FaultyDosServices faulty(host);
+    faulty.set_before_call([k](DosService, int call) {
+      if (call == k) raise(SIGKILL);
+    });
+    run(faulty);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void arm_once(FaultyDosServices& faulty, std::size_t k, DosError error) {

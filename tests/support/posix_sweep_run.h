@@ -28,6 +28,11 @@ SweepRun run_on_board(const std::string& root, const std::string& tail,
                       const std::function<void(FaultyDosServices&)>& arm = nullptr,
                       PosixCalls calls = real_posix_calls());
 
+// Runs run over the host's real services in a child process that kills
+// itself (SIGKILL) when call k (from 1) is about to cross the services.
+// True when the child was killed so.
+bool run_killed_at(int k, const std::function<void(DosServices& dos)>& run);
+
 // Makes call k of the good run (0-based, as in its trace) fail, once, or from
 // there on with numbers.for_service for each service (version, today and
 // map_drive keep working: they do not touch a disk).

@@ -75,6 +75,9 @@ TEST_F(ViewerProgramTest, EachFailureIsOneLineOnStandardError) {
        "the missing folder, map the drive with a DRIVE line, or correct the name"},
 #endif
       {{"GEN/CNFN", "--html", "NO/page.html"}, ""},
+      {{"GEN/CNFN", "--html", "GEN"}, "GEN is a folder, not a file"},
+      {{"GEN/CNFN", "--html", "gen/cnfn"},
+       "gen/cnfn is the display file shown (GEN/CNFN): give the output another name"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -91,6 +94,25 @@ TEST_F(ViewerProgramTest, EachFailureIsOneLineOnStandardError) {
     }
     EXPECT_EQ(terminal.errors().find('\n'), terminal.errors().size() - 1);
   }
+}
+
+// An output in a folder that another run holds, writing its own files
+// there, is refused in the words for the input's same state.
+TEST_F(ViewerProgramTest, AFolderAnotherRunHoldsIsASharingViolation) {
+  dir_.make_dir("GEN");
+  dir_.write_file("GEN/CNFN", "@CLS@\r\nhello\r\n");
+  ScopedCurrentDirectory here(dir_.path());
+  std::unique_ptr<DosServices> other_run = make_native_dos_services();
+  DosHandle lock = 0;
+  ASSERT_EQ(other_run->lock_directory("GEN", &lock), kDosOk);
+  StringTerminal terminal;
+  EXPECT_EQ(run(terminal, {"GEN/CNFN", "--html", "GEN/page.html"}), 1);
+  EXPECT_EQ(terminal.errors(),
+            "cnfnview: cannot create GEN/page.html: sharing violation (DOS error 32): another "
+            "program holds the file (another run, PCBoard): wait until it is done and run "
+            "again\n");
+  other_run->close(lock);
+  EXPECT_EQ(dir_.list("GEN"), std::vector<std::string>{"CNFN"});
 }
 
 std::string source_file(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,22 @@ PosixCalls real_posix_calls() {
   calls.opendir = [](const char* path) { return ::opendir(path); };
   calls.readdir = [](DIR* directory) { return ::readdir(directory); };
   calls.closedir = [](DIR* directory) { return ::closedir(directory); };
+  calls.fchown = [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); };
+  calls.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
+  calls.listxattr = [](const char* path, char* list, size_t size) {
+    return ::listxattr(path, list, size);
+  };
+  calls.getxattr = [](const char* path, const char* name, void* value, size_t size) {
+    return ::getxattr(path, name, value, size);
+  };
+  calls.flistxattr = [](int fd, char* list, size_t size) { return ::flistxattr(fd, list, size); };
+  calls.fgetxattr = [](int fd, const char* name, void* value, size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+  };
+  calls.fsetxattr = [](int fd, const char* name, const void* value, size_t size, int flags) {
+    return ::fsetxattr(fd, name, value, size, flags);
+  };
+  calls.fremovexattr = [](int fd, const char* name) { return ::fremovexattr(fd, name); };
   return calls;
 }
 

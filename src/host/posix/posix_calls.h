@@ -52,6 +52,15 @@ struct PosixCalls {
   std::function<DIR*(const char* path)> opendir;
   std::function<struct dirent*(DIR* directory)> readdir;
   std::function<int(DIR* directory)> closedir;
+  // What keeps a replaced file's metadata.
+  std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+  std::function<int(int fd, mode_t mode)> fchmod;
+  std::function<ssize_t(const char* path, char* list, size_t size)> listxattr;
+  std::function<ssize_t(const char* path, const char* name, void* value, size_t size)> getxattr;
+  std::function<ssize_t(int fd, char* list, size_t size)> flistxattr;
+  std::function<ssize_t(int fd, const char* name, void* value, size_t size)> fgetxattr;
+  std::function<int(int fd, const char* name, const void* value, size_t size, int flags)> fsetxattr;
+  std::function<int(int fd, const char* name)> fremovexattr;
 };
 
 // The calls of the C library.

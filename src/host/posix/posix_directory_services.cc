@@ -1,12 +1,16 @@
 // The services of PosixDosServices that work on names rather than handles.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "dos/dos_name.h"
 #include "host/posix/posix_dos_services.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
+#include "text/bytes.h"
 
 namespace talvorin {
 
@@ -67,18 +71,90 @@ DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) 
   return kDosFileNotFound;
 }
 
+DosError PosixDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  const std::string_view directory = directory_of(pattern);
+  const std::string_view last = pattern.substr(directory.size());
+  HostName folder;
+  folder.path = ".";
+  if (!directory.empty()) {
+    DosError error = resolve_directory(directory, &folder);
+    if (error != kDosOk) return error;
+  }
+  DIR* listing = calls_.opendir(folder.path.c_str());
+  if (listing == nullptr) return dos_error_from_errno(errno);
+  DosError error = kDosOk;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = calls_.readdir(listing);
+    if (entry == nullptr) {
+      error = dos_error_from_errno(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (!matches_dos_pattern(name, last)) continue;
+    struct stat info {};
+    const std::string path = folder.path + "/" + std::string(name);
+    if (calls_.stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      names->emplace_back(name);
+    }
+  }
+  calls_.closedir(listing);
+  return error;
+}
+
+DosError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
+  *identity = FileIdentity{};
+  HostName host;
+  if (DosError error = resolve_existing(name, &host)) return error;
+  identity->device = static_cast<uint64_t>(host.info.st_dev);
+  identity->file = static_cast<uint64_t>(host.info.st_ino);
+  identity->links = static_cast<uint32_t>(host.info.st_nlink);
+  return kDosOk;
+}
+
+DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                         uint8_t* lost) {
+  *lost = kAllMetadata;
+  HostName source;
+  HostName target;
+  DosError error = resolve_existing(from, &source);
+  if (error == kDosOk) error = resolve_existing(to, &target);
+  if (error != kDosOk) return error;
+  if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
+  // On a descriptor of its own, so what is changed is the file looked at.
+  int fd;
+  do {
+    fd = calls_.open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                     0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return dos_error_from_errno(errno);
+  struct stat info {};
+  if (calls_.fstat(fd, &info) != 0) {
+    error = dos_error_from_errno(errno);
+  } else {
+    error = copy_metadata(calls_, source.path, source.info, fd, info, lost);
+  }
+  release_descriptor(fd);
+  return error;
+}
+
 DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   HostName host;
-  DosError error = names_.resolve(name, &host);
-  if (error != kDosOk) return error;
-  if (!host.exists) return kDosFileNotFound;
+  if (DosError error = resolve_existing(name, &host)) return error;
   if (S_ISDIR(host.info.st_mode)) {
     *attributes = kAttributeDirectory;
   } else {
     *attributes = kAttributeArchive | (is_dos_read_only(host.info) ? kAttributeReadOnly : 0);
   }
   return kDosOk;
+}
+
+DosError PosixDosServices::resolve_existing(std::string_view name, HostName* host) const {
+  DosError error = names_.resolve(name, host);
+  if (error == kDosOk && !host->exists) error = kDosFileNotFound;
+  return error;
 }
 
 DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
@@ -92,25 +168,6 @@ DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
     *fd = -1;
   }
   return error;
-}
-
-DosError PosixDosServices::folder_names(std::string_view directory,
-                                        std::vector<std::string>* names) {
-  names->clear();
-  HostName host;
-  host.path = ".";
-  if (!directory.empty()) {
-    DosError error = resolve_directory(directory, &host);
-    if (error != kDosOk) return error;
-  }
-  DIR* listing = calls_.opendir(host.path.c_str());
-  if (listing == nullptr) return dos_error_from_errno(errno);
-  while (struct dirent* entry = calls_.readdir(listing)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names->emplace_back(name);
-  }
-  calls_.closedir(listing);
-  return kDosOk;
 }
 
 }  // namespace talvorin

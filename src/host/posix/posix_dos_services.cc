@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 
 #include "host/posix/posix_dos_time.h"
@@ -17,7 +16,6 @@ namespace talvorin {
 namespace {
 
 constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-constexpr int kUniqueTries = 64;
 
 mode_t creation_mode(uint8_t attribute) {
   return (attribute & kAttributeReadOnly) != 0 ? 0444 : 0666;
@@ -101,31 +99,6 @@ DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, 
                           &info, true);
   if (error != kDosOk) return error;
   return add_file(fd, kReadWrite, info, handle);
-}
-
-DosError PosixDosServices::create_unique(std::string_view directory, uint8_t attribute,
-                                         DosHandle* handle, std::string* name) {
-  *handle = 0;
-  std::string prefix(directory);
-  if (!prefix.empty()) {
-    HostName host;
-    DosError error = resolve_directory(prefix, &host);
-    if (error != kDosOk) return error;
-    char last = prefix.back();
-    if (!is_dos_separator(last) && last != ':') prefix += '\\';
-  }
-  uint32_t seed =
-      static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr));
-  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    char unique[9];
-    std::snprintf(unique, sizeof unique, "%08X", seed + 7919u * ++unique_counter_);
-    std::string candidate = prefix + unique;
-    DosError error = create_new(candidate, attribute, handle);
-    if (error == kDosFileExists) continue;
-    if (error == kDosOk) *name = candidate;
-    return error;
-  }
-  return kDosFileExists;
 }
 
 DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle* handle) {

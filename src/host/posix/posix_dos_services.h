@@ -45,8 +45,6 @@ class PosixDosServices : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
@@ -56,16 +54,18 @@ class PosixDosServices : public DosServices {
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   HostPlace locate(std::string_view name) override;
 
   // Handles open now.
@@ -77,7 +77,9 @@ class PosixDosServices : public DosServices {
   DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                            struct stat* info, bool made = false);
   DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
-  // A DOS directory name as create_unique takes it; 3 when it is none.
+  // The host name of a file or folder that is there: 2 or 3 when none is.
+  DosError resolve_existing(std::string_view name, HostName* host) const;
+  // A DOS directory name as lock_directory takes it; 3 when it is none.
   DosError resolve_directory(std::string_view directory, HostName* host) const;
   // Opens an existing file by name only to hold an exclusive lock while it is
   // changed by name; 32 when another handle has it locked. fd is -1 when it
@@ -92,7 +94,6 @@ class PosixDosServices : public DosServices {
   PosixNames names_;
   std::optional<BackgroundClose> freed_;
   HandleTable<PosixFile> files_;
-  uint32_t unique_counter_ = 0;
   uint32_t wait_seconds_ = 0;
 };
 

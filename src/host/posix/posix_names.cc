@@ -123,6 +123,7 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
     return place;
   }
   if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    // A true name is its host path already.
     HostName found;
     const DosError error = resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), &found);
     place.path = found.path;

@@ -13,7 +13,6 @@ namespace {
 
 // DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
 constexpr uint16_t kDosVersion = 500;
-constexpr int kUniqueTries = 64;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -103,12 +102,6 @@ bool no_room_beside(const std::string& path) {
   const std::size_t folder = path.find_last_of("\\/:");
   const std::size_t folder_length = folder == std::string::npos ? 0 : folder + 1;
   return folder_length + kLongestDosName >= MAX_PATH;
-}
-
-std::string unique_file_name(uint32_t number) {
-  char name[9];
-  std::snprintf(name, sizeof name, "%08lX", static_cast<unsigned long>(number));
-  return name;
 }
 
 // Where the folders of a missing host path stop: the first one, from the
@@ -218,22 +211,6 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
   }
   if (DosError refused = refuse_if_not_disk_file(created)) return refused;
   return install(created, kReadWrite, true, handle);
-}
-
-DosError WindowsDosServices::create_unique(std::string_view directory, uint8_t attribute,
-                                           DosHandle* handle, std::string* name) {
-  *handle = 0;
-  std::string prefix;
-  if (DosError error = directory_prefix(directory, &prefix)) return error;
-  uint32_t seed = static_cast<uint32_t>(GetCurrentProcessId()) * 2654435761u ^ GetTickCount();
-  for (int attempt = 0; attempt < kUniqueTries; ++attempt) {
-    std::string candidate = prefix + unique_file_name(seed + 7919u * ++unique_counter_);
-    DosError error = create_new(candidate, attribute, handle);
-    if (error == kDosFileExists) continue;
-    if (error == kDosOk) *name = candidate;
-    return error;
-  }
-  return kDosFileExists;
 }
 
 DosError WindowsDosServices::directory_prefix(std::string_view directory,
@@ -367,25 +344,6 @@ void WindowsDosServices::set_wait(uint32_t seconds) {
   wait_seconds_ = seconds;
 }
 
-DosError WindowsDosServices::folder_names(std::string_view directory,
-                                          std::vector<std::string>* names) {
-  names->clear();
-  std::string prefix;
-  if (DosError error = directory_prefix(directory, &prefix)) return error;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA(host_name(prefix + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
-    DosError error = last_dos_error();
-    return error == kDosFileNotFound || error == kDosNoMoreFiles ? kDosOk : error;
-  }
-  do {
-    std::string_view name = found.cFileName;
-    if (name != "." && name != "..") names->emplace_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return kDosOk;
-}
-
 DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
   if (name.empty()) return kDosFileNotFound;
   WIN32_FIND_DATAA found{};
@@ -400,6 +358,25 @@ DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute
   } while (!match && FindNextFileA(search, &found));
   FindClose(search);
   return match ? kDosOk : kDosFileNotFound;
+}
+
+DosError WindowsDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  names->clear();
+  if (pattern.empty()) return kDosFileNotFound;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(host_name(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DosError e = last_dos_error();
+    return e == kDosFileNotFound || e == kDosNoMoreFiles ? kDosOk : e;
+  }
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
+      names->emplace_back(found.cFileName);
+    }
+  } while (FindNextFileA(search, &found));
+  DosError e = last_dos_error();
+  FindClose(search);
+  return e == kDosNoMoreFiles ? kDosOk : e;
 }
 
 DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {

@@ -33,8 +33,6 @@ class WindowsDosServices : public DosServices {
   DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
   DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
   DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_unique(std::string_view directory, uint8_t attribute, DosHandle* handle,
-                         std::string* name) override;
   DosError close(DosHandle handle) override;
   DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
   DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
@@ -44,18 +42,20 @@ class WindowsDosServices : public DosServices {
   DosError true_name(std::string_view name, std::string* true_name) override;
   DosError lock_directory(std::string_view directory, DosHandle* handle) override;
   DosError find_first(std::string_view name, uint8_t attribute) override;
+  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   DosError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosError get_time(DosHandle handle, DosFileTime* time) override;
   DosError set_time(DosHandle handle, DosFileTime time) override;
   DosError map_view(DosHandle handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
+  DosError identify(std::string_view name, FileIdentity* identity) override;
+  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Windows refuses at once what another handle's sharing mode forbids, so a
   // wait is a new try every tenth of a second, asleep in between.
   void set_wait(uint32_t seconds) override;
-  DosError folder_names(std::string_view directory, std::vector<std::string>* names) override;
   HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its
@@ -70,7 +70,7 @@ class WindowsDosServices : public DosServices {
   DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
                        DosHandle* handle);
   DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
-  // A DOS directory name as create_unique takes it, ending in a separator
+  // A DOS directory name as lock_directory takes it, ending in a separator
   // unless empty; 3 when it is none.
   DosError directory_prefix(std::string_view directory, std::string* prefix) const;
   // Runs attempt again while it gives 32, until the wait has passed.
@@ -79,7 +79,6 @@ class WindowsDosServices : public DosServices {
   HandleTable<WindowsFile> files_;
   std::array<std::string, 26> drives_;
   bool map_files_;
-  uint32_t unique_counter_ = 0;
   uint32_t wait_seconds_ = 0;
 };
 

@@ -4,10 +4,15 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "dos/text_file.h"
 #include "support/temp_dir.h"
 
@@ -63,7 +68,9 @@ TEST_F(PosixDosServicesTest, ReadOnlyFileIsRefusedForWritingAndDeletingOnly) {
   EXPECT_EQ(read_all(handle), "14.5");
   EXPECT_EQ(dos_.close(handle), kDosOk);
   FileError error = 0;
-  EXPECT_TRUE(copy_file(dos_, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", kDenyWrite, &error)) << error;
+  ReplaceFolders folders(dos_, [](std::string_view) {});
+  EXPECT_TRUE(copy_file(folders, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", kDenyWrite, &error))
+      << error;
   EXPECT_EQ(dir_.read_file("PCBOARD.BAK"), "14.5");
 }
 
@@ -222,21 +229,50 @@ TEST_F(PosixDosServicesTest, ReplaceMovesOverTheTargetRemoveDeletes) {
   EXPECT_EQ(dos_.remove("C:\\CNFN"), kDosFileNotFound);
 }
 
-TEST_F(PosixDosServicesTest, CreateUniqueGivesNewNamesInTheDirectory) {
-  dir_.make_dir("work");
-  DosHandle first = 0, second = 0;
-  std::string first_name, second_name;
-  ASSERT_EQ(dos_.create_unique("C:\\WORK", 0, &first, &first_name), kDosOk);
-  ASSERT_EQ(dos_.create_unique("C:\\WORK\\", 0, &second, &second_name), kDosOk);
-  EXPECT_NE(first_name, second_name);
-  EXPECT_EQ(first_name.rfind("C:\\WORK\\", 0), 0u) << first_name;
-  EXPECT_EQ(dos_.find_first(first_name, 0), kDosOk);
-  EXPECT_EQ(dir_.list("work").size(), 2u);
-  EXPECT_EQ(dos_.close(first), kDosOk);
-  EXPECT_EQ(dos_.close(second), kDosOk);
-  DosHandle handle = 0;
-  std::string name;
-  EXPECT_EQ(dos_.create_unique("C:\\NODIR", 0, &handle, &name), kDosPathNotFound);
+TEST_F(PosixDosServicesTest, FindFilesGivesTheMatchingFilesOfAFolder) {
+  dir_.make_dir("work/~TV00003.NEW");
+  for (const char* name :
+       {"work/~tv00001.new", "work/~TV00002.OLD", "work/~TV0004.NEW", "work/other.txt"}) {
+    dir_.write_file(name, "x");
+  }
+  std::vector<std::string> names;
+  ASSERT_EQ(dos_.find_files("C:\\WORK\\~TV?????.*", &names), kDosOk);
+  std::sort(names.begin(), names.end());
+  // Letters in any case; folders are no files.
+  EXPECT_EQ(names, (std::vector<std::string>{"~TV00002.OLD", "~tv00001.new"}));
+  ASSERT_EQ(dos_.find_files("C:\\work/*.txt", &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{"other.txt"});
+  EXPECT_EQ(dos_.find_files("C:\\WORK\\*.DBF", &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{});
+  EXPECT_EQ(dos_.find_files("C:\\NODIR\\*", &names), kDosPathNotFound);
+}
+
+// Links, case variants and true names of one file or folder are one to the
+// host; a hard link is a second name of the file.
+TEST_F(PosixDosServicesTest, IdentifyIsTheSameForEveryNameOfAFile) {
+  dir_.make_dir("gen");
+  dir_.write_file("gen/menu", "x");
+  ASSERT_EQ(::symlink("gen/menu", dir_.file("link").c_str()), 0);
+  FileIdentity menu;
+  ASSERT_EQ(dos_.identify("C:\\GEN\\MENU", &menu), kDosOk);
+  EXPECT_EQ(menu.links, 1u);
+  for (const std::string& name :
+       {std::string("C:\\link"), std::string("C:/gen/menu"), "\\\\?\\" + dir_.file("gen/menu")}) {
+    FileIdentity other;
+    ASSERT_EQ(dos_.identify(name, &other), kDosOk) << name;
+    EXPECT_TRUE(other == menu) << name;
+  }
+  ASSERT_EQ(::link(dir_.file("gen/menu").c_str(), dir_.file("copy").c_str()), 0);
+  ASSERT_EQ(dos_.identify("C:\\GEN\\MENU", &menu), kDosOk);
+  EXPECT_EQ(menu.links, 2u);
+  FileIdentity folder;
+  FileIdentity same_folder;
+  ASSERT_EQ(dos_.identify("C:\\GEN", &folder), kDosOk);
+  ASSERT_EQ(dos_.identify("C:\\gen\\", &same_folder), kDosOk);
+  EXPECT_TRUE(folder == same_folder);
+  EXPECT_FALSE(folder == menu);
+  EXPECT_EQ(dos_.identify("C:\\GEN\\NONE", &folder), kDosFileNotFound);
+  EXPECT_EQ(dos_.identify("C:\\NODIR\\NONE", &folder), kDosPathNotFound);
 }
 
 TEST_F(PosixDosServicesTest, VersionAndToday) {
@@ -337,10 +373,8 @@ TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
   PosixDosServices dos(std::move(calls));
   dos.map_drive('C', dir_.path(), "");
   DosHandle handle = 0;
-  std::string name;
   EXPECT_EQ(dos.create_new("C:\\NEW", 0, &handle), kDosGeneralFailure);
   EXPECT_EQ(dos.create("C:\\MADE", 0, &handle), kDosGeneralFailure);
-  EXPECT_EQ(dos.create_unique("C:\\", 0, &handle, &name), kDosGeneralFailure);
   EXPECT_EQ(dir_.list(), std::vector<std::string>{});
   dir_.write_file("old", "kept");
   EXPECT_EQ(dos.create("C:\\OLD", 0, &handle), kDosGeneralFailure);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "host/posix/posix_dos_services.h"
 #include "host/posix/posix_dos_time.h"
 #include "support/temp_dir.h"
@@ -276,7 +277,8 @@ TEST_F(PosixFileTest, CopyKeepsTheSourceTimeToTheNanosecond) {
     const struct timespec both[2] = {{0, UTIME_OMIT}, time};
     ASSERT_EQ(utimensat(AT_FDCWD, dir_.file("CNFN").c_str(), both, 0), 0);
     FileError error = 0;
-    ASSERT_TRUE(copy_file(dos_, "C:\\CNFN", "C:\\CNFN.BAK", kDenyWrite, &error)) << error;
+    ReplaceFolders folders(dos_, [](std::string_view) {});
+    ASSERT_TRUE(copy_file(folders, "C:\\CNFN", "C:\\CNFN.BAK", kDenyWrite, &error)) << error;
     struct stat copied {};
     ASSERT_EQ(stat(dir_.file("CNFN.BAK").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_mtim.tv_sec, time.tv_sec);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "host/posix/posix_dos_services.h"
 #include "support/temp_dir.h"
 
@@ -95,8 +96,9 @@ TEST_P(PosixNonRegularFileTest, EveryServiceRefusesItAtOnce) {
   EXPECT_EQ(dos_.replace("C:\\FILE", "C:\\ODD"), kDosAccessDenied);
   EXPECT_EQ(dos_.find_first("C:\\ODD", 0), kDosFileNotFound);
   FileError error = 0;
+  ReplaceFolders folders(dos_, [](std::string_view) {});
   EXPECT_FALSE(without_waiting([&] {
-                 copy_file(dos_, "C:\\ODD", "C:\\COPY", kDenyWrite, &error);
+                 copy_file(folders, "C:\\ODD", "C:\\COPY", kDenyWrite, &error);
                  return error;
                }) == kDosOk);
   EXPECT_EQ(error, kDosAccessDenied);

@@ -89,15 +89,22 @@ TEST_F(PosixTrueNamesTest, MovesBetweenTrueNamesNeedNoDescriptor) {
   EXPECT_EQ(dir_.list(), std::vector<std::string>{});
 }
 
+// What a replaced file's temporary needs of its folder, by the folder's true
+// name: a lock, a file made there, the folder's files found.
 TEST_F(PosixTrueNamesTest, AFileMadeBesideATrueNameIsMadeThere) {
   dir_.make_dir("db");
+  const std::string folder = "\\\\?\\" + dir_.path() + "/db/";
+  DosHandle lock = 0;
+  ASSERT_EQ(dos_.lock_directory(folder, &lock), kDosOk);
   DosHandle handle = 0;
-  std::string name;
-  ASSERT_EQ(dos_.create_unique("\\\\?\\" + dir_.path() + "/db/", 0, &handle, &name), kDosOk);
+  ASSERT_EQ(dos_.create_new(folder + "~TV00000.NEW", 0, &handle), kDosOk);
   EXPECT_EQ(dos_.close(handle), kDosOk);
-  EXPECT_EQ(name.rfind("\\\\?\\" + dir_.path() + "/db/", 0), 0u) << name;
-  EXPECT_EQ(dir_.list("db").size(), 1u);
-  EXPECT_EQ(dos_.remove(name), kDosOk);
+  EXPECT_EQ(dir_.list("db"), std::vector<std::string>{"~TV00000.NEW"});
+  std::vector<std::string> names;
+  EXPECT_EQ(dos_.find_files(folder + "~TV?????.*", &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{"~TV00000.NEW"});
+  EXPECT_EQ(dos_.remove(folder + "~TV00000.NEW"), kDosOk);
+  EXPECT_EQ(dos_.close(lock), kDosOk);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/file_copy.h"
+#include "dos/replace_folders.h"
 #include "host/windows/windows_errors.h"
 #include "host/windows/windows_file.h"
 #include "support/temp_dir.h"
@@ -467,26 +468,6 @@ TEST_F(WindowsDosServicesTest, HandlesRunOutAfter250) {
   for (DosHandle h : handles) dos_.close(h);
 }
 
-TEST_F(WindowsDosServicesTest, CreateUniqueAndReplace) {
-  temp_.make_dir("DB");
-  temp_.write_file("DB/CNAMES.DBF", "old");
-  DosHandle handle = 0;
-  std::string made;
-  ASSERT_EQ(dos_.create_unique(name("DB"), 0, &handle, &made), kDosOk);
-  write(handle, "new");
-  dos_.close(handle);
-  EXPECT_EQ(dos_.replace(made, name("DB/CNAMES.DBF")), kDosOk);
-  EXPECT_EQ(temp_.list("DB"), std::vector<std::string>{"CNAMES.DBF"});
-  EXPECT_EQ(temp_.read_file("DB/CNAMES.DBF"), "new");
-  // Onto a name in another case: still one file.
-  ASSERT_EQ(dos_.create_unique(name("DB"), 0, &handle, &made), kDosOk);
-  dos_.close(handle);
-  EXPECT_EQ(dos_.replace(made, name("DB/cnames.dbf")), kDosOk);
-  EXPECT_EQ(temp_.list("DB").size(), 1u);
-  EXPECT_EQ(dos_.create_unique(name("NODIR"), 0, &handle, &made), kDosPathNotFound);
-  EXPECT_EQ(dos_.replace(name("DB/MISSING"), name("DB/X")), kDosFileNotFound);
-}
-
 // The Windows name of a file of the temporary folder.
 std::string windows_name(const ScopedTempDir& dir, std::string_view file) {
   std::string name = dir.file(file);
@@ -494,6 +475,65 @@ std::string windows_name(const ScopedTempDir& dir, std::string_view file) {
     if (c == '/') c = '\\';
   }
   return name;
+}
+
+TEST_F(WindowsDosServicesTest, ReplaceAndTheFilesOfAFolder) {
+  temp_.make_dir("DB");
+  temp_.write_file("DB/CNAMES.DBF", "old");
+  temp_.make_dir("DB/~TV00009.NEW");
+  const std::string made = name("DB/~TV00000.NEW");
+  DosHandle handle = 0;
+  ASSERT_EQ(dos_.create_new(made, 0, &handle), kDosOk);
+  write(handle, "new");
+  dos_.close(handle);
+  std::vector<std::string> names;
+  ASSERT_EQ(dos_.find_files(name("DB/~tv?????.*"), &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{"~TV00000.NEW"}) << "folders are no files";
+  EXPECT_EQ(dos_.replace(made, name("DB/CNAMES.DBF")), kDosOk);
+  EXPECT_EQ(temp_.read_file("DB/CNAMES.DBF"), "new");
+  ASSERT_EQ(dos_.find_files(name("DB/~TV?????.*"), &names), kDosOk);
+  EXPECT_EQ(names, std::vector<std::string>{});
+  // Onto a name in another case: still one file.
+  ASSERT_EQ(dos_.create_new(made, 0, &handle), kDosOk);
+  dos_.close(handle);
+  EXPECT_EQ(dos_.replace(made, name("DB/cnames.dbf")), kDosOk);
+  ASSERT_EQ(dos_.find_files(name("DB/*.DBF"), &names), kDosOk);
+  EXPECT_EQ(names.size(), 1u);
+  EXPECT_EQ(dos_.find_files(name("NODIR/*"), &names), kDosPathNotFound);
+  EXPECT_EQ(dos_.replace(name("DB/MISSING"), name("DB/X")), kDosFileNotFound);
+}
+
+// Every name of a file is one file to the host; a replacing file takes the
+// old one's attributes, but for the archive bit, which says it is new.
+TEST_F(WindowsDosServicesTest, IdentifyAndKeepMetadata) {
+  temp_.write_file("MENU", "old");
+  temp_.write_file("NEW", "new");
+  FileIdentity menu;
+  FileIdentity same;
+  FileIdentity other;
+  ASSERT_EQ(dos_.identify(name("MENU"), &menu), kDosOk);
+  ASSERT_EQ(dos_.identify(name("menu"), &same), kDosOk);
+  ASSERT_EQ(dos_.identify(name("NEW"), &other), kDosOk);
+  EXPECT_TRUE(menu == same);
+  EXPECT_FALSE(menu == other);
+  EXPECT_EQ(menu.links, 1u);
+  EXPECT_EQ(dos_.identify(name("NONE"), &other), kDosFileNotFound);
+  if (CreateHardLinkA(name("LINK").c_str(), name("MENU").c_str(), nullptr)) {
+    ASSERT_EQ(dos_.identify(name("MENU"), &menu), kDosOk);
+    EXPECT_EQ(menu.links, 2u);
+  }
+  const std::string old_file = windows_name(temp_, "MENU");
+  ASSERT_TRUE(SetFileAttributesA(old_file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  uint8_t lost = 0xFF;
+  EXPECT_EQ(dos_.keep_metadata(name("MENU"), name("NEW"), &lost), kDosOk);
+  EXPECT_EQ(lost, 0);
+  const DWORD kept = GetFileAttributesA(windows_name(temp_, "NEW").c_str());
+  EXPECT_EQ(kept & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(dos_.keep_metadata(name("NONE"), name("NEW"), &lost), kDosFileNotFound);
+  EXPECT_EQ(lost, kAllMetadata);
+  SetFileAttributesA(old_file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(windows_name(temp_, "NEW").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 struct LocateCase {
@@ -556,8 +596,9 @@ TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);
   FileError error = 0;
+  ReplaceFolders folders(dos_, [](std::string_view) {});
   ASSERT_TRUE(
-      copy_file(dos_, Text(name("CNFN")), Text(name("CNFN.BAK")), ShareMode::kDenyWrite, &error))
+      copy_file(folders, Text(name("CNFN")), Text(name("CNFN.BAK")), ShareMode::kDenyWrite, &error))
       << error;
   file = CreateFileA(name("CNFN.BAK").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,0 +1,29 @@
+#ifndef TALVORIN_DOS_REPLACE_NOTES_H_
+#define TALVORIN_DOS_REPLACE_NOTES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_services.h"
+
+namespace talvorin {
+
+// The host's notes about replaced files, one line each, none of them a
+// failure. name is a DOS name; the notes say where it is on the host.
+
+// An old file that a stopped run moved aside and no run removes.
+std::string moved_aside_note(DosServices& dos, std::string_view name);
+
+// The old file had other names (hard links), which keep its contents.
+std::string other_names_note(DosServices& dos, std::string_view name, uint32_t other_names);
+
+// The new file of name could not be given the parts lost (kMetadataOwner,
+// ...) of the metadata of the file it replaces, or of source, the file it
+// is a copy of; error is the first failure's DOS number.
+std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
+                          uint8_t lost, DosError error);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_DOS_REPLACE_NOTES_H_

@@ -1,0 +1,28 @@
+#ifndef TALVORIN_HOST_POSIX_POSIX_METADATA_H_
+#define TALVORIN_HOST_POSIX_POSIX_METADATA_H_
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+#include "dos/dos_services.h"
+#include "host/posix/posix_calls.h"
+
+namespace talvorin {
+
+// Gives the file open as fd (info its fstat) the owner, group, extended
+// attributes and mode bits of the file at from_path (from its stat), each
+// only where they differ, so a file that has them already sees no call.
+// Owner and group as cp -p keeps them: both, else the group alone; where
+// either stays the runner's, the set-user-ID, set-group-ID and sticky bits
+// are left out of the mode. Extended attributes are made the same (ACLs
+// are the system.posix_acl_access one): the old file's set on fd, others
+// that fd has removed. Gives 0, or the DOS number of the first failure with
+// *lost the parts that were not given; every part is tried.
+DosError copy_metadata(const PosixCalls& calls, const std::string& from_path,
+                       const struct stat& from, int fd, const struct stat& info, uint8_t* lost);
+
+}  // namespace talvorin
+
+#endif  // TALVORIN_HOST_POSIX_POSIX_METADATA_H_
