@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/error_meanings.h"
+#include "dos/escaped_controls.h"
 
 namespace talvorin {
 
@@ -30,7 +31,7 @@ OutputFiles::OutputFiles(DosServices& dos, ViewerTerminal& terminal, const std::
     : dos_(dos),
       folders_(dos,
                [&terminal](std::string_view line) {
-                 terminal.write_error("cnfnview: " + std::string(line) + "\n");
+                 terminal.write_error("cnfnview: " + escaped_controls(line) + "\n");
                }),
       input_(input) {
   if (dos_.identify(input, &input_identity_) != kDosOk) input_identity_ = FileIdentity{};

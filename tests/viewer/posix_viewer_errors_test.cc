@@ -3,6 +3,7 @@
 // terminal would take for a command.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -50,6 +51,20 @@ TEST(ViewerErrorsTest, OneLineInWordsWithoutRawControlBytes) {
     EXPECT_EQ(run.output, "") << c.title;
     EXPECT_EQ(run.errors, c.error) << c.title;
   }
+}
+
+// A warning about an output (here: its old page had another name) writes
+// out the control bytes of its name too.
+TEST(ViewerErrorsTest, AnOutputsWarningWritesOutControlBytes) {
+  ScopedTempDir dir;
+  dir.write_file("MENU", "@CLS@Hello\r\n");
+  const std::string page = "page\x1b[2J.html";
+  dir.write_file(page, "old page");
+  ASSERT_EQ(::link(dir.file(page).c_str(), dir.file("OTHER.HTML").c_str()), 0);
+  ProgramRun run = run_binary(CNFNVIEW_BINARY, dir.path(), {"MENU", "--html", page});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("page\\e[2J.html"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
 }
 
 }  // namespace
