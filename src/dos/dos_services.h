@@ -111,6 +111,8 @@ struct HostPlace {
   bool is_folder = false;    // kFound
   bool read_only = false;    // kFound: a DOS read-only file
   bool is_special = false;   // kFound: no file, no folder (a FIFO, socket or device)
+  // kFound, a folder: another run holds its lock (lock_directory) now.
+  bool locked = false;
   // kFound: this user may write the file, or make and remove files in the
   // folder; kNoFile: may make the file in its folder. As far as the host
   // can tell without trying.

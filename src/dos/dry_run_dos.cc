@@ -273,6 +273,7 @@ DosError DryRunDos::lock_directory(std::string_view directory, DosHandle* handle
   *handle = 0;
   const HostPlace folder = target_.locate(directory.empty() ? "." : directory);
   if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
+  if (folder.locked) return kDosSharingViolation;
   *handle = add(Open{"", std::make_shared<MemoryFile>(), 0, 0, false, ""});
   return kDosOk;
 }

@@ -19,9 +19,10 @@ namespace talvorin {
 // says without trying: a read-only file or a folder this user may not
 // change refuses with 5, a missing folder with 3, a file that another
 // program holds in a sharing mode that refuses the change with 32 (asked
-// by an open for reading in that mode, closed again at once). A directory
-// lock keeps nothing out and leaves nothing behind. What cannot be foretold
-// (a full disk) is not.
+// by an open for reading in that mode, closed again at once); a directory
+// lock meets 32 where another run holds the folder now (locate), and
+// otherwise keeps nothing out and leaves nothing behind. What cannot be
+// foretold (a full disk) is not.
 class DryRunDos : public DosServices {
  public:
   explicit DryRunDos(DosServices& target) : target_(target) {}

@@ -72,7 +72,10 @@ class Report {
 // found, readable, writable, read-only, held by another run: what the run
 // meets at name.
 std::string file_state(DosServices& dos, const HostPlace& place, std::string_view name) {
-  if (place.is_folder) return place.writable ? "a folder, writable" : "a folder, not writable";
+  if (place.is_folder) {
+    return std::string(place.writable ? "a folder, writable" : "a folder, not writable") +
+           (place.locked ? ", held by another run" : "");
+  }
   if (place.is_special) return "a FIFO, socket or device, not a file";
   std::string state = "found";
   DosHandle probe = 0;

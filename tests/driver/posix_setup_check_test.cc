@@ -230,6 +230,27 @@ TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
   EXPECT_EQ(other.close(held), kDosOk);
 }
 
+// The menu's folder that another run holds (a run writing its menu) is named
+// so, and the run meets it; the tree stays as it was.
+TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
+  ScopedTempDir dir;
+  copy_example(dir);
+  ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
+  PosixDosServices other;
+  DosHandle held = 0;
+  ASSERT_EQ(other.lock_directory(dir.file("PCB/GEN"), &held), kDosOk);
+  const BoardTree before = take_tree(dir.path());
+  ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("/PCB/GEN, a folder, writable, held by another run\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("  Error backing up C:\\PCB\\GEN\\CNFN, #32.\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
+  EXPECT_EQ(other.close(held), kDosOk);
+}
+
 // Options stay a usage matter: one line, status 2, nothing read or written.
 TEST(SetupCheckTest, UnknownOptionIsAUsageError) {
   ScopedTempDir dir;

@@ -203,6 +203,7 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     // A folder is changed by making and removing names in it.
     const int needed = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
     place.writable = !place.read_only && ::access(place.path.c_str(), needed) == 0;
+    if (S_ISDIR(info.st_mode)) place.locked = is_locked(place.path);
   } else if (place.reach == Reach::kNoFile) {
     const std::size_t slash = place.path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : place.path.substr(0, slash + 1);
@@ -213,6 +214,23 @@ HostPlace PosixDosServices::locate(std::string_view name) {
       place.reach == HostPlace::Reach::kNoFile;
   if (file_place) find_unwritable_folder(&place);
   return place;
+}
+
+// A shared lock taken and let go at once meets another run's directory lock,
+// and writes nothing.
+bool PosixDosServices::is_locked(const std::string& path) {
+  int fd;
+  do {
+    fd = calls_.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = calls_.flock(fd, LOCK_SH | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  const bool locked = result != 0 && errno == EWOULDBLOCK;
+  release_descriptor(fd);
+  return locked;
 }
 
 int PosixDosServices::open_handle_count() const {

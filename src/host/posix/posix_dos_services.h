@@ -86,6 +86,8 @@ class PosixDosServices : public DosServices {
   // cannot be opened for the test (the change then goes ahead unlocked).
   DosError lock_for_change(const std::string& path, int* fd);
   void release_descriptor(int fd);
+  // Whether another run holds the directory at path locked.
+  bool is_locked(const std::string& path);
 
   // Closes the descriptor that held a file just removed or replaced over.
   void release_freed(int fd);

@@ -104,6 +104,21 @@ bool no_room_beside(const std::string& path) {
   return folder_length + kLongestDosName >= MAX_PATH;
 }
 
+// Whether another run holds the lock file of the folder at path: an open of
+// the file that is there, which makes none, meets its sharing mode.
+bool lock_file_held(const std::string& path) {
+  std::string lock = path;
+  if (!lock.empty() && lock.back() != '\\' && lock.back() != '/') lock += '\\';
+  lock += kLockFileName;
+  HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened != INVALID_HANDLE_VALUE) {
+    CloseHandle(opened);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Where the folders of a missing host path stop: the first one, from the
 // root down, that is missing or is a file.
 void find_missing_folder(const std::string& path, HostPlace* place) {
@@ -449,6 +464,7 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.read_only = !place.is_folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     // Access lists are not read: what is not read-only counts as writable.
     place.writable = !place.read_only;
+    if (place.is_folder) place.locked = lock_file_held(place.path);
     return place;
   }
   DWORD error = GetLastError();
