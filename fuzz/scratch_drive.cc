@@ -68,97 +68,97 @@ std::string ScratchDrive::get(std::string_view name) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-DosError ScratchDrive::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError ScratchDrive::open(std::string_view name, uint8_t mode, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->open(name, mode, handle);
 }
 
-DosError ScratchDrive::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError ScratchDrive::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->create(name, attribute, handle);
 }
 
-DosError ScratchDrive::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError ScratchDrive::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->create_new(name, attribute, handle);
 }
 
-DosError ScratchDrive::close(DosHandle handle) {
+FileError ScratchDrive::close(TextFile handle) {
   return host_->close(handle);
 }
 
-DosError ScratchDrive::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError ScratchDrive::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   return host_->read(handle, buffer, count, done);
 }
 
-DosError ScratchDrive::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+FileError ScratchDrive::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
   return host_->write(handle, buffer, count, done);
 }
 
-DosError ScratchDrive::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+FileError ScratchDrive::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
   return host_->seek(handle, origin, offset, position);
 }
 
-DosError ScratchDrive::remove(std::string_view name) {
+FileError ScratchDrive::remove(std::string_view name) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->remove(name);
 }
 
-DosError ScratchDrive::replace(std::string_view from, std::string_view to) {
+FileError ScratchDrive::replace(std::string_view from, std::string_view to) {
   if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
   return host_->replace(from, to);
 }
 
-DosError ScratchDrive::true_name(std::string_view name, std::string* true_name) {
+FileError ScratchDrive::true_name(std::string_view name, std::string* true_name) {
   true_name->clear();
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   *true_name = std::string(name);
   return kDosOk;
 }
 
-DosError ScratchDrive::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError ScratchDrive::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   if (!inside_scratch_drive(directory)) return kDosPathNotFound;
   return host_->lock_directory(directory, handle);
 }
 
-DosError ScratchDrive::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError ScratchDrive::find_files(std::string_view pattern, std::vector<std::string>* names) {
   names->clear();
   if (!inside_scratch_drive(pattern)) return kDosPathNotFound;
   return host_->find_files(pattern, names);
 }
 
-DosError ScratchDrive::identify(std::string_view name, FileIdentity* identity) {
+FileError ScratchDrive::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->identify(name, identity);
 }
 
-DosError ScratchDrive::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+FileError ScratchDrive::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = kAllMetadata;
   if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
   return host_->keep_metadata(from, to, lost);
 }
 
-DosError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
+FileError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->find_first(name, attribute);
 }
 
-DosError ScratchDrive::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError ScratchDrive::get_attributes(std::string_view name, uint8_t* attributes) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
   return host_->get_attributes(name, attributes);
 }
 
-DosError ScratchDrive::get_time(DosHandle handle, DosFileTime* time) {
+FileError ScratchDrive::get_time(TextFile handle, DosFileTime* time) {
   return host_->get_time(handle, time);
 }
 
-DosError ScratchDrive::set_time(DosHandle handle, DosFileTime time) {
+FileError ScratchDrive::set_time(TextFile handle, DosFileTime time) {
   return host_->set_time(handle, time);
 }
 
-DosError ScratchDrive::map_view(DosHandle handle, MappedView* view) {
+FileError ScratchDrive::map_view(TextFile handle, MappedView* view) {
   return host_->map_view(handle, view);
 }
 

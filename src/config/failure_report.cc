@@ -6,7 +6,7 @@
 
 namespace talvorin {
 
-void report_file_error(Host& host, const char* operation, const Text& name, DosError error,
+void report_file_error(Host& host, const char* operation, const Text& name, FileError error,
                        const NameOrigin& origin, const Text& other) {
   print_message(host.console, file_error_text(operation, name, error));
   explain_file_error(host, name.view(), error, origin, other.view());

@@ -14,7 +14,7 @@ namespace talvorin {
 // them), what the number means and the likely remedy. other names a second
 // file of the operation, such as the copy of a backup, whose place is told
 // too.
-void report_file_error(Host& host, const char* operation, const Text& name, DosError error,
+void report_file_error(Host& host, const char* operation, const Text& name, FileError error,
                        const NameOrigin& origin, const Text& other = Text());
 
 }  // namespace talvorin

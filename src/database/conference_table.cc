@@ -253,7 +253,7 @@ uint16_t detach(ConferenceTable& t, AttachedIndex& index) {
       failure = error.number();
     }
   }
-  DosError closed = index.file.close();
+  FileError closed = index.file.close();
   return failure != 0 ? failure : closed;
 }
 
@@ -268,7 +268,7 @@ uint16_t detach_all(ConferenceTable& t) {
   return failure;
 }
 
-ConferenceTable read_table(DosServices& dos, DosHandle handle) {
+ConferenceTable read_table(DosServices& dos, TextFile handle) {
   DatabaseFile file(dos, handle);
   file.watch_for_changes();
   uint8_t head[kHeaderHeadLength];
@@ -304,8 +304,8 @@ void set_index_file(IndexDef& index, const Text& file_name) {
 void create_table(DosServices& dos, const Text& file_name) {
   Text name = find_text(".", file_name) == 0 ? file_name + ".dbf" : file_name;
   std::vector<uint8_t> header = new_table_header(dos.today());
-  DosHandle handle = 0;
-  if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  TextFile handle = 0;
+  if (FileError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
   DatabaseFile file(dos, handle);
   try {
     file.write_at(0, header.data(), static_cast<uint32_t>(header.size()));
@@ -313,13 +313,13 @@ void create_table(DosServices& dos, const Text& file_name) {
     file.close();
     throw;
   }
-  if (DosError error = file.close()) raise_run_time_error(error);
+  if (FileError error = file.close()) raise_run_time_error(error);
 }
 
 void open_table(DosServices& dos, const Text& file_name) {
   if (open_one) close_table();
-  DosHandle handle = 0;
-  DosError error = dos.open(file_name.str(), kTableOpenMode, &handle);
+  TextFile handle = 0;
+  FileError error = dos.open(file_name.str(), kTableOpenMode, &handle);
   // Held by another program: the next operation finds no open table.
   if (error == kDosAccessDenied || error == kDosSharingViolation) return;
   if (error != kDosOk) raise_run_time_error(kErrorTableOpen);
@@ -417,7 +417,7 @@ std::optional<IndexEntries> take_built(ConferenceTable& t, const IndexDef& index
 
 void attach_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
-  DosHandle handle = 0;
+  TextFile handle = 0;
   if (t.file.dos().open(index.file_name.str(), kTableOpenMode, &handle) != kDosOk) {
     raise_run_time_error(kErrorIndexOpen);
   }
@@ -482,7 +482,7 @@ void close_table() {
   // Another program changed the table under the run (then the writes above
   // were refused): whatever else failed followed from that.
   const bool changed = t.file.changed_elsewhere();
-  DosError closed = t.file.close();
+  FileError closed = t.file.close();
   open_one.reset();
   for (uint16_t error : {detached, uint16_t{closed}}) {
     if (failure == 0) failure = error;

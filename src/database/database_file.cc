@@ -12,7 +12,7 @@ namespace {
 // DOS positions are signed 32 bits; nothing lies beyond.
 constexpr uint64_t kLastPosition = std::numeric_limits<int32_t>::max();
 
-void check(DosError error) {
+void check(FileError error) {
   if (error != kDosOk) raise_run_time_error(error);
 }
 
@@ -107,7 +107,7 @@ const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t len
   return scratch;
 }
 
-DosError DatabaseFile::close() {
+FileError DatabaseFile::close() {
   view_state_ = ViewState::unavailable;
   return dos_->close(handle_);
 }

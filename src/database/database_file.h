@@ -13,7 +13,7 @@ namespace talvorin {
 // last call ended costs no seek.
 class DatabaseFile {
  public:
-  DatabaseFile(DosServices& dos, DosHandle handle) : dos_(&dos), handle_(handle) {}
+  DatabaseFile(DosServices& dos, TextFile handle) : dos_(&dos), handle_(handle) {}
 
   DosServices& dos() const { return *dos_; }
 
@@ -61,7 +61,7 @@ class DatabaseFile {
   }
 
   // Releases the handle; gives the DOS number of a failure, 0 else.
-  DosError close();
+  FileError close();
 
  private:
   enum class ViewState : uint8_t { unmapped, mapped, unavailable };
@@ -72,7 +72,7 @@ class DatabaseFile {
   const uint8_t* record_outside_view(uint64_t position, uint16_t length, uint8_t* scratch);
 
   DosServices* dos_;
-  DosHandle handle_;
+  TextFile handle_;
   bool position_known_ = false;
   uint64_t position_ = 0;
   ViewState view_state_ = ViewState::unmapped;

@@ -62,7 +62,7 @@ void with_file(DatabaseFile& file, Work work) {
     file.close();
     throw;
   }
-  if (DosError error = file.close()) raise_run_time_error(error);
+  if (FileError error = file.close()) raise_run_time_error(error);
 }
 
 }  // namespace
@@ -138,8 +138,8 @@ IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys key
     store_le32(out + width, entry.record);
     out += built.entry_size_;
   }
-  DosHandle handle = 0;
-  if (DosError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  TextFile handle = 0;
+  if (FileError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
   DatabaseFile file(dos, handle);
   with_file(file, [&] { write_index_entries(file, built); });
   return built;

@@ -24,7 +24,7 @@ void StagedDatabase::commit() {
   ReplacementFile* const order[] = {files_[kTable].get(), files_[kNumberIndex].get(),
                                     files_[kNameIndex].get()};
   ReplacementFile* failed = nullptr;
-  if (DosError error = replace_together(order, &failed)) {
+  if (FileError error = replace_together(order, &failed)) {
     // The note names the file the error was met on, not always the table.
     raise_run_time_error(error, Text(failed->target()));
   }

@@ -9,29 +9,31 @@
 
 namespace talvorin {
 
-// A DOS error number; 0 means none. What the user sees after "#".
-using DosError = uint16_t;
-// A DOS file handle; 0 is never a valid one.
-using DosHandle = uint16_t;
+// The DOS error number of a failed service or file operation; 0 means
+// none. What the user sees after "#".
+using FileError = uint16_t;
+// The DOS handle of an open file; 0 is never a valid one, and is what a
+// failed open or create leaves.
+using TextFile = uint16_t;
 
-inline constexpr DosError kDosOk = 0;
-inline constexpr DosError kDosInvalidFunction = 1;
-inline constexpr DosError kDosFileNotFound = 2;
-inline constexpr DosError kDosPathNotFound = 3;
-inline constexpr DosError kDosTooManyOpenFiles = 4;
-inline constexpr DosError kDosAccessDenied = 5;
-inline constexpr DosError kDosInvalidHandle = 6;
-inline constexpr DosError kDosNotEnoughMemory = 8;
-inline constexpr DosError kDosInvalidAccess = 12;
-inline constexpr DosError kDosNotSameDevice = 17;
-inline constexpr DosError kDosNoMoreFiles = 18;
-inline constexpr DosError kDosWriteProtected = 19;
-inline constexpr DosError kDosReadFault = 30;
-inline constexpr DosError kDosGeneralFailure = 31;
-inline constexpr DosError kDosSharingViolation = 32;
-inline constexpr DosError kDosDiskFull = 39;
-inline constexpr DosError kDosFileExists = 80;
-inline constexpr DosError kDosNegativeSeek = 131;
+inline constexpr FileError kDosOk = 0;
+inline constexpr FileError kDosInvalidFunction = 1;
+inline constexpr FileError kDosFileNotFound = 2;
+inline constexpr FileError kDosPathNotFound = 3;
+inline constexpr FileError kDosTooManyOpenFiles = 4;
+inline constexpr FileError kDosAccessDenied = 5;
+inline constexpr FileError kDosInvalidHandle = 6;
+inline constexpr FileError kDosNotEnoughMemory = 8;
+inline constexpr FileError kDosInvalidAccess = 12;
+inline constexpr FileError kDosNotSameDevice = 17;
+inline constexpr FileError kDosNoMoreFiles = 18;
+inline constexpr FileError kDosWriteProtected = 19;
+inline constexpr FileError kDosReadFault = 30;
+inline constexpr FileError kDosGeneralFailure = 31;
+inline constexpr FileError kDosSharingViolation = 32;
+inline constexpr FileError kDosDiskFull = 39;
+inline constexpr FileError kDosFileExists = 80;
+inline constexpr FileError kDosNegativeSeek = 131;
 
 // The access and sharing modes of DOS 3Dh. The sharing mode says what other
 // programs may do while the file is open.
@@ -171,26 +173,26 @@ class DosServices {
   virtual ~DosServices() = default;
 
   // 3Dh. mode is open_mode of an access and a sharing mode.
-  virtual DosError open(std::string_view name, uint8_t mode, DosHandle* handle) = 0;
+  virtual FileError open(std::string_view name, uint8_t mode, TextFile* handle) = 0;
   // 3Ch: creates the file, or cuts an existing one to length 0; opened for
   // reading and writing.
-  virtual DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
+  virtual FileError create(std::string_view name, uint8_t attribute, TextFile* handle) = 0;
   // 5Bh: creates the file; 80 when a file of that name exists already.
-  virtual DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) = 0;
+  virtual FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) = 0;
   // 3Eh. Writes out what the handle still buffers; a failure to do so is the
   // close's error, and the handle is released all the same.
-  virtual DosError close(DosHandle handle) = 0;
+  virtual FileError close(TextFile handle) = 0;
   // 3Fh. *done is below count only at the end of the file.
-  virtual DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) = 0;
+  virtual FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) = 0;
   // 40h. A write that stores fewer bytes than asked is a failure (39).
-  virtual DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) = 0;
+  virtual FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) = 0;
   // 42h. Gives the new position from the start of the file.
-  virtual DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) = 0;
+  virtual FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) = 0;
   // 41h.
-  virtual DosError remove(std::string_view name) = 0;
+  virtual FileError remove(std::string_view name) = 0;
   // 56h, in the form the host can do in one step: moves the file from over
   // the file to, replacing it when it exists.
-  virtual DosError replace(std::string_view from, std::string_view to) = 0;
+  virtual FileError replace(std::string_view from, std::string_view to) = 0;
   // 60h, in the form the host can give: the name by which the host finds
   // the file that name stands for without a search, a symbolic link
   // followed to the file it points to; for a missing file, the name where it
@@ -198,33 +200,33 @@ class DosServices {
   // true names needs no file descriptor and works when every handle is in
   // use; a file made beside a true name and moved over it replaces the file
   // a link points to, and the link stays.
-  virtual DosError true_name(std::string_view name, std::string* true_name) = 0;
+  virtual FileError true_name(std::string_view name, std::string* true_name) = 0;
   // Locks directory (a DOS directory name, empty for the current one,
   // ending in a separator or not; 3 when it is none) until
   // handle is closed or the process ends, however it ends: a second lock on
   // it, from this process or another, gives 32 at once, never a wait. It
   // keeps out only other locks, not other changes.
-  virtual DosError lock_directory(std::string_view directory, DosHandle* handle) = 0;
+  virtual FileError lock_directory(std::string_view directory, TextFile* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
   // attribute of 0 finds normal, read-only and archive files only); else 2
   // when none matches (DOS's 18 included), 3 for a missing directory, or
   // the host's failure.
-  virtual DosError find_first(std::string_view name, uint8_t attribute) = 0;
+  virtual FileError find_first(std::string_view name, uint8_t attribute) = 0;
   // 4Eh, then 4Fh to the end: the names, last part only, of the regular
   // files in the directory of pattern whose name matches its last part ("*"
   // any run of characters, "?" any one, letters matched without regard to
   // case). 0 with none found; 3 for a missing directory.
-  virtual DosError find_files(std::string_view pattern, std::vector<std::string>* names) = 0;
+  virtual FileError find_files(std::string_view pattern, std::vector<std::string>* names) = 0;
   // 4300h.
-  virtual DosError get_attributes(std::string_view name, uint8_t* attributes) = 0;
+  virtual FileError get_attributes(std::string_view name, uint8_t* attributes) = 0;
   // 5700h and 5701h. The time set is the one the closed file keeps.
-  virtual DosError get_time(DosHandle handle, DosFileTime* time) = 0;
-  virtual DosError set_time(DosHandle handle, DosFileTime time) = 0;
+  virtual FileError get_time(TextFile handle, DosFileTime* time) = 0;
+  virtual FileError set_time(TextFile handle, DosFileTime time) = 0;
   // Maps all bytes of an open file for reading. A failure means: read it
   // instead. The view is valid until the next map_view or the close of the
   // handle, and shows the file as it was when mapped, unless another program
   // cut it (MappedView::cut).
-  virtual DosError map_view(DosHandle handle, MappedView* view) = 0;
+  virtual FileError map_view(TextFile handle, MappedView* view) = 0;
   // 30h: major * 100 + minor (3.30 gives 330); 0 when the host gives none.
   virtual uint16_t version() = 0;
   // 2Ah.
@@ -232,7 +234,7 @@ class DosServices {
 
   // Host adaptation: what the host knows the file or folder name stands for
   // by, a symbolic link followed; 2 or 3 when there is none.
-  virtual DosError identify(std::string_view name, FileIdentity* identity) = 0;
+  virtual FileError identify(std::string_view name, FileIdentity* identity) = 0;
   // Host adaptation: gives the closed file to the metadata of the file from,
   // where to's differs: POSIX: owner and group where the runner may set
   // them (root may; another keeps the group he is in), mode bits (set-user
@@ -243,7 +245,7 @@ class DosServices {
   // was given; else the DOS number of the first failure, and *lost the parts
   // not given (kMetadataOwner, ...; all of them when a file cannot be looked
   // at).
-  virtual DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
+  virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A
   // relative host directory is taken from the folder of the file that the

@@ -27,7 +27,7 @@ std::string folder_of(std::string_view name) {
   return folder.empty() ? std::string(".") : std::string(folder);
 }
 
-DosError reach_error(Reach reach) {
+FileError reach_error(Reach reach) {
   switch (reach) {
     case Reach::kEmpty:
       return kDosFileNotFound;
@@ -49,8 +49,8 @@ DryRunDos::~DryRunDos() {
   }
 }
 
-DosError DryRunDos::key_of(std::string_view name, std::string* key) {
-  DosError error = target_.true_name(name, key);
+FileError DryRunDos::key_of(std::string_view name, std::string* key) {
+  FileError error = target_.true_name(name, key);
   if (error != kDosOk) key->clear();
   return error;
 }
@@ -67,23 +67,23 @@ bool DryRunDos::exists(const std::string& key, std::string_view name) {
 
 // Not find_first: the run also names files by their true names, which it
 // takes for wildcards.
-DosError DryRunDos::target_file(std::string_view name) {
+FileError DryRunDos::target_file(std::string_view name) {
   uint8_t attributes = 0;
-  DosError error = target_.get_attributes(name, &attributes);
+  FileError error = target_.get_attributes(name, &attributes);
   if (error == kDosOk && (attributes & kAttributeDirectory) != 0) error = kDosFileNotFound;
   return error;
 }
 
-DosError DryRunDos::may_make(std::string_view name) {
+FileError DryRunDos::may_make(std::string_view name) {
   const HostPlace place = target_.locate(name);
-  if (DosError error = reach_error(place.reach)) return error;
+  if (FileError error = reach_error(place.reach)) return error;
   if (place.reach == Reach::kFound && (place.is_folder || place.is_special))
     return kDosAccessDenied;
   if (place.reach == Reach::kUnknown) return kDosOk;
   return place.writable ? kDosOk : kDosAccessDenied;
 }
 
-DosError DryRunDos::may_write(std::string_view name) {
+FileError DryRunDos::may_write(std::string_view name) {
   const HostPlace place = target_.locate(name);
   if (place.reach != Reach::kFound) return kDosOk;
   if (place.is_folder || place.is_special || place.read_only || !place.writable) {
@@ -92,25 +92,25 @@ DosError DryRunDos::may_write(std::string_view name) {
   return kDosOk;
 }
 
-DosError DryRunDos::may_change(std::string_view name) {
-  if (DosError error = may_write(name)) return error;
+FileError DryRunDos::may_change(std::string_view name) {
+  if (FileError error = may_write(name)) return error;
   const HostPlace folder = target_.locate(folder_of(name));
   if (folder.reach == Reach::kFound && !folder.writable) return kDosAccessDenied;
   // The run changes a file by name only when no other program holds it.
-  DosHandle probe = 0;
-  DosError error = target_.open(name, open_mode(kReadOnly, kDenyAll), &probe);
+  TextFile probe = 0;
+  FileError error = target_.open(name, open_mode(kReadOnly, kDenyAll), &probe);
   if (error == kDosOk) target_.close(probe);
   return error == kDosSharingViolation ? error : kDosOk;
 }
 
-DosHandle DryRunDos::add(Open open) {
+TextFile DryRunDos::add(Open open) {
   while (next_handle_ == 0 || handles_.count(next_handle_) != 0) ++next_handle_;
-  const DosHandle handle = next_handle_++;
+  const TextFile handle = next_handle_++;
   handles_[handle] = std::move(open);
   return handle;
 }
 
-DosError DryRunDos::make(const std::string& key, uint8_t attribute, DosHandle* handle) {
+FileError DryRunDos::make(const std::string& key, uint8_t attribute, TextFile* handle) {
   auto file = std::make_shared<MemoryFile>();
   file->attributes = attribute;
   entries_[key] = Entry{file, ""};
@@ -118,10 +118,10 @@ DosError DryRunDos::make(const std::string& key, uint8_t attribute, DosHandle* h
   return kDosOk;
 }
 
-DosError DryRunDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
   std::string key;
-  if (DosError error = key_of(name, &key)) return error;
+  if (FileError error = key_of(name, &key)) return error;
   const bool writing = access_of(mode) != kReadOnly;
   const uint8_t reading = open_mode(kReadOnly, share_of(mode));
   std::string target_name(name);
@@ -134,9 +134,9 @@ DosError DryRunDos::open(std::string_view name, uint8_t mode, DosHandle* handle)
     if (e->target_name.empty()) return kDosFileNotFound;
     target_name = e->target_name;
   }
-  DosHandle opened = 0;
-  if (DosError error = target_.open(target_name, reading, &opened)) return error;
-  if (DosError refused = writing ? may_write(target_name) : kDosOk) {
+  TextFile opened = 0;
+  if (FileError error = target_.open(target_name, reading, &opened)) return error;
+  if (FileError refused = writing ? may_write(target_name) : kDosOk) {
     target_.close(opened);
     return refused;
   }
@@ -144,38 +144,38 @@ DosError DryRunDos::open(std::string_view name, uint8_t mode, DosHandle* handle)
   return kDosOk;
 }
 
-DosError DryRunDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError DryRunDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   *handle = 0;
   std::string key;
-  if (DosError error = key_of(name, &key)) return error;
+  if (FileError error = key_of(name, &key)) return error;
   if (Entry* e = entry(key); e != nullptr && e->file != nullptr) {
     if ((e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
   } else if (e == nullptr && target_file(name) == kDosOk) {
-    if (DosError error = may_change(name)) return error;
-  } else if (DosError error = may_make(name)) {
+    if (FileError error = may_change(name)) return error;
+  } else if (FileError error = may_make(name)) {
     return error;
   }
   return make(key, attribute, handle);
 }
 
-DosError DryRunDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError DryRunDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
   *handle = 0;
   std::string key;
-  if (DosError error = key_of(name, &key)) return error;
+  if (FileError error = key_of(name, &key)) return error;
   if (exists(key, name)) return kDosFileExists;
-  if (DosError error = may_make(name)) return error;
+  if (FileError error = may_make(name)) return error;
   return make(key, attribute, handle);
 }
 
-DosError DryRunDos::close(DosHandle handle) {
+FileError DryRunDos::close(TextFile handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
-  DosError error = it->second.target != 0 ? target_.close(it->second.target) : kDosOk;
+  FileError error = it->second.target != 0 ? target_.close(it->second.target) : kDosOk;
   handles_.erase(it);
   return error;
 }
 
-DosError DryRunDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError DryRunDos::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
@@ -190,13 +190,13 @@ DosError DryRunDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_
   return kDosOk;
 }
 
-DosError DryRunDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+FileError DryRunDos::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   Open& open = it->second;
   if (!open.writable) return kDosAccessDenied;
-  if (DosError error = copy_into_memory(open)) return error;
+  if (FileError error = copy_into_memory(open)) return error;
   std::string& bytes = open.file->bytes;
   if (bytes.size() < open.position + count) bytes.resize(open.position + count);
   std::memcpy(bytes.data() + open.position, buffer, count);
@@ -205,7 +205,7 @@ DosError DryRunDos::write(DosHandle handle, const void* buffer, uint32_t count, 
   return kDosOk;
 }
 
-DosError DryRunDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+FileError DryRunDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   Open& open = it->second;
@@ -220,9 +220,9 @@ DosError DryRunDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint3
   return kDosOk;
 }
 
-DosError DryRunDos::remove(std::string_view name) {
+FileError DryRunDos::remove(std::string_view name) {
   std::string key;
-  if (DosError error = key_of(name, &key)) return error;
+  if (FileError error = key_of(name, &key)) return error;
   if (Entry* e = entry(key)) {
     if (e->file == nullptr && e->target_name.empty()) return kDosFileNotFound;
     if (e->file != nullptr && (e->file->attributes & kAttributeReadOnly) != 0) {
@@ -231,24 +231,24 @@ DosError DryRunDos::remove(std::string_view name) {
     *e = Entry{};
     return kDosOk;
   }
-  if (DosError error = target_file(name)) return error;
-  if (DosError error = may_change(name)) return error;
+  if (FileError error = target_file(name)) return error;
+  if (FileError error = may_change(name)) return error;
   entries_[key] = Entry{};
   return kDosOk;
 }
 
-DosError DryRunDos::replace(std::string_view from, std::string_view to) {
+FileError DryRunDos::replace(std::string_view from, std::string_view to) {
   std::string from_key;
   std::string to_key;
-  if (DosError error = key_of(from, &from_key)) return error;
-  if (DosError error = key_of(to, &to_key)) return error;
+  if (FileError error = key_of(from, &from_key)) return error;
+  if (FileError error = key_of(to, &to_key)) return error;
   Entry moved;
   if (const Entry* e = entry(from_key)) {
     if (e->file == nullptr && e->target_name.empty()) return kDosFileNotFound;
     moved = *e;
   } else {
-    if (DosError error = target_file(from)) return error;
-    if (DosError error = may_change(from)) return error;
+    if (FileError error = target_file(from)) return error;
+    if (FileError error = may_change(from)) return error;
     moved.target_name = from_key;
   }
   if (const Entry* e = entry(to_key)) {
@@ -256,8 +256,8 @@ DosError DryRunDos::replace(std::string_view from, std::string_view to) {
       return kDosAccessDenied;
     }
   } else if (target_file(to) == kDosOk) {
-    if (DosError error = may_change(to)) return error;
-  } else if (DosError error = may_make(to)) {
+    if (FileError error = may_change(to)) return error;
+  } else if (FileError error = may_make(to)) {
     return error;
   }
   entries_[from_key] = Entry{};
@@ -265,11 +265,11 @@ DosError DryRunDos::replace(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
-DosError DryRunDos::true_name(std::string_view name, std::string* true_name) {
+FileError DryRunDos::true_name(std::string_view name, std::string* true_name) {
   return target_.true_name(name, true_name);
 }
 
-DosError DryRunDos::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   const HostPlace folder = target_.locate(directory.empty() ? "." : directory);
   if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
@@ -278,7 +278,7 @@ DosError DryRunDos::lock_directory(std::string_view directory, DosHandle* handle
   return kDosOk;
 }
 
-DosError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
+FileError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
   std::string key;
   if (has_wildcard(name) || key_of(name, &key) != kDosOk) {
     return target_.find_first(name, attribute);
@@ -289,7 +289,7 @@ DosError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
   return target_.find_first(name, attribute);
 }
 
-DosError DryRunDos::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError DryRunDos::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   std::string key;
   if (key_of(name, &key) != kDosOk) return target_.get_attributes(name, attributes);
@@ -304,7 +304,7 @@ DosError DryRunDos::get_attributes(std::string_view name, uint8_t* attributes) {
   return target_.get_attributes(name, attributes);
 }
 
-DosError DryRunDos::get_time(DosHandle handle, DosFileTime* time) {
+FileError DryRunDos::get_time(TextFile handle, DosFileTime* time) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   if (it->second.file == nullptr) return target_.get_time(it->second.target, time);
@@ -312,15 +312,15 @@ DosError DryRunDos::get_time(DosHandle handle, DosFileTime* time) {
   return kDosOk;
 }
 
-DosError DryRunDos::set_time(DosHandle handle, DosFileTime time) {
+FileError DryRunDos::set_time(TextFile handle, DosFileTime time) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
-  if (DosError error = copy_into_memory(it->second)) return error;
+  if (FileError error = copy_into_memory(it->second)) return error;
   it->second.file->time = time;
   return kDosOk;
 }
 
-DosError DryRunDos::map_view(DosHandle handle, MappedView* view) {
+FileError DryRunDos::map_view(TextFile handle, MappedView* view) {
   *view = MappedView{};
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
@@ -331,12 +331,12 @@ DosError DryRunDos::map_view(DosHandle handle, MappedView* view) {
   return kDosOk;
 }
 
-DosError DryRunDos::copy_into_memory(Open& open) {
+FileError DryRunDos::copy_into_memory(Open& open) {
   if (open.file != nullptr) return kDosOk;
   auto file = std::make_shared<MemoryFile>();
   uint32_t position = 0;
   uint32_t start = 0;
-  DosError error = target_.seek(open.target, kSeekCurrent, 0, &position);
+  FileError error = target_.seek(open.target, kSeekCurrent, 0, &position);
   if (error == kDosOk) error = target_.seek(open.target, kSeekStart, 0, &start);
   std::string block(kCopyBlock, '\0');
   for (uint32_t done = kCopyBlock; error == kDosOk && done == kCopyBlock;) {
@@ -355,8 +355,8 @@ DosError DryRunDos::copy_into_memory(Open& open) {
 
 // The target's names with the run's own changes in that folder: a name it
 // removed or moved away is gone, one it made or moved there is found.
-DosError DryRunDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
-  if (DosError error = target_.find_files(pattern, names)) return error;
+FileError DryRunDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+  if (FileError error = target_.find_files(pattern, names)) return error;
   const std::string directory(directory_of(pattern));
   const std::string_view last = pattern.substr(directory.size());
   std::string folder_key;
@@ -389,7 +389,7 @@ DosError DryRunDos::find_files(std::string_view pattern, std::vector<std::string
 
 // A file made in memory is known by its place there; one moved by the run
 // by the target file it is.
-DosError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
+FileError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   std::string key;
   const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
@@ -403,7 +403,7 @@ DosError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
 }
 
 // Nothing of the target changes, so nothing is lost.
-DosError DryRunDos::keep_metadata(std::string_view, std::string_view, uint8_t* lost) {
+FileError DryRunDos::keep_metadata(std::string_view, std::string_view, uint8_t* lost) {
   *lost = 0;
   return kDosOk;
 }

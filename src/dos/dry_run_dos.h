@@ -30,27 +30,27 @@ class DryRunDos : public DosServices {
   DryRunDos(const DryRunDos&) = delete;
   DryRunDos& operator=(const DryRunDos&) = delete;
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override { return target_.version(); }
   DosDate today() override { return target_.today(); }
-  DosError identify(std::string_view name, FileIdentity* identity) override;
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override {
     target_.map_drive(letter, host_directory, relative_to);
@@ -74,37 +74,37 @@ class DryRunDos : public DosServices {
   struct Open {
     std::string key;
     std::shared_ptr<MemoryFile> file;  // null while the target's handle serves
-    DosHandle target = 0;
+    TextFile target = 0;
     uint32_t position = 0;
     bool writable = false;
     std::string view;  // what map_view showed last
   };
 
   // The name's key: its true name on the target, else the name as given.
-  DosError key_of(std::string_view name, std::string* key);
+  FileError key_of(std::string_view name, std::string* key);
   // The entry of key; null when the run has not changed that name.
   Entry* entry(const std::string& key);
   bool exists(const std::string& key, std::string_view name);
   // 0 when the target holds a file at name, else why not.
-  DosError target_file(std::string_view name);
+  FileError target_file(std::string_view name);
   // 0 when the target would let this user make a file at name.
-  DosError may_make(std::string_view name);
+  FileError may_make(std::string_view name);
   // 0 when the target would let the run write its file at name; 5 for a
   // read-only file, no regular file, or one this user may not write.
-  DosError may_write(std::string_view name);
+  FileError may_write(std::string_view name);
   // 0 when the target would let the run remove its file at name or move
   // another over it: may_write, a folder that lets it, and no other
   // program holding the file.
-  DosError may_change(std::string_view name);
-  DosError make(const std::string& key, uint8_t attribute, DosHandle* handle);
-  DosHandle add(Open open);
+  FileError may_change(std::string_view name);
+  FileError make(const std::string& key, uint8_t attribute, TextFile* handle);
+  TextFile add(Open open);
   // Turns a handle on a target file into one on its copy in memory.
-  DosError copy_into_memory(Open& open);
+  FileError copy_into_memory(Open& open);
 
   DosServices& target_;
   std::map<std::string, Entry> entries_;
-  std::map<DosHandle, Open> handles_;
-  DosHandle next_handle_ = 5;
+  std::map<TextFile, Open> handles_;
+  TextFile next_handle_ = 5;
 };
 
 }  // namespace talvorin

@@ -61,11 +61,11 @@ std::string refused_folder(const HostPlace& place) {
       {"the folder ", place.unwritable_folder, ", which user ", place.user, " cannot write"});
 }
 
-bool folder_refuses(const HostPlace& place, DosError error) {
+bool folder_refuses(const HostPlace& place, FileError error) {
   return error == kDosAccessDenied && !place.unwritable_folder.empty();
 }
 
-std::string found(const Subject& subject, const HostPlace& place, DosError error) {
+std::string found(const Subject& subject, const HostPlace& place, FileError error) {
   const std::string head = name_on_host(subject, place);
   if (std::string words = no_file_words(place); !words.empty()) return head + ": " + words;
   if (place.read_only) return head + ": a read-only file";
@@ -74,7 +74,7 @@ std::string found(const Subject& subject, const HostPlace& place, DosError error
   return same_on_host(subject, place) ? subject.before_verb() + " is a file on the host" : head;
 }
 
-std::string missing_file(const Subject& subject, const HostPlace& place, DosError error) {
+std::string missing_file(const Subject& subject, const HostPlace& place, FileError error) {
   const std::string head = name_on_host(subject, place);
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
   if (error == kDosPathNotFound && place.no_room_beside) {
@@ -106,7 +106,7 @@ std::string cut_drive_line(const HostPlace& place, const NameOrigin& origin) {
 }
 
 std::string place_sentence(std::string_view name, const HostPlace& place, const NameOrigin& origin,
-                           DosError error) {
+                           FileError error) {
   const Subject subject{name, origin.source};
   switch (place.reach) {
     case Reach::kFound:
@@ -152,7 +152,7 @@ std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
 
 // What to do about what the place is, whatever DOS said of it; empty where
 // the number's own remedy fits.
-std::string place_remedy(const HostPlace& place, DosError error) {
+std::string place_remedy(const HostPlace& place, FileError error) {
   if (!no_file_words(place).empty()) {
     if (!place.device.empty()) return std::string(kDeviceRemedy);
     return std::string(place.is_folder ? kFolderRemedy : kSpecialRemedy);
@@ -199,7 +199,7 @@ bool has_wildcard(std::string_view name) {
 }
 
 // "access denied (DOS error 5): " and the remedy.
-std::string number_words(DosError error, std::string_view remedy) {
+std::string number_words(FileError error, std::string_view remedy) {
   return joined(
       {error_meaning(error).meaning, " (DOS error ", std::to_string(error), "): ", remedy});
 }
@@ -230,8 +230,8 @@ std::string no_file_words(const HostPlace& place) {
   return "";
 }
 
-void explain_file_error(Host& host, std::string_view name, DosError error, const NameOrigin& origin,
-                        std::string_view other) {
+void explain_file_error(Host& host, std::string_view name, FileError error,
+                        const NameOrigin& origin, std::string_view other) {
   HostPlace place = host.dos.locate(name);
   // DOS refuses what is no file, or a folder it may not write in, with the
   // numbers it gives a read-only file; the general remedy would send the
@@ -277,7 +277,7 @@ void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on
   std::string remedy;
   if (row.about_database && !file.empty()) {
     const HostPlace place = host.dos.locate(file);
-    DosError error = dos_number ? number : kDosOk;
+    FileError error = dos_number ? number : kDosOk;
     // Only the file the error was met on is known to be held; the table
     // stands for the database, which a rebuild holds by its folder's lock.
     if (met_on.empty() && error == kDosSharingViolation) error = kDosOk;

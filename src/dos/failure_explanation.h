@@ -47,8 +47,8 @@ std::string full_drive_line_words(char drive);
 // After a message about an operation on name that failed with error: where
 // the name leads (and where other, a second file of the operation, does),
 // then what the number means and the likely remedy.
-void explain_file_error(Host& host, std::string_view name, DosError error, const NameOrigin& origin,
-                        std::string_view other = {});
+void explain_file_error(Host& host, std::string_view name, FileError error,
+                        const NameOrigin& origin, std::string_view other = {});
 
 // After a check that found no file of the name: where it leads, and what
 // to do.

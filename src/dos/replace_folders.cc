@@ -49,7 +49,7 @@ FileIdentity ReplaceFolders::identity_of(std::string_view directory) {
   return identity;
 }
 
-ReplaceFolders::Folder* ReplaceFolders::hold(std::string_view directory, DosError* error) {
+ReplaceFolders::Folder* ReplaceFolders::hold(std::string_view directory, FileError* error) {
   for (Folder& folder : folders_) {
     if (folder.directory == directory) return &folder;
   }
@@ -58,7 +58,7 @@ ReplaceFolders::Folder* ReplaceFolders::hold(std::string_view directory, DosErro
   for (Folder& folder : folders_) {
     if (known && folder.identity == identity) return &folder;
   }
-  DosHandle lock = 0;
+  TextFile lock = 0;
   *error = dos_.lock_directory(directory, &lock);
   if (*error != kDosOk) return nullptr;
   folders_.push_back(Folder{std::string(directory), identity, lock, {}, 0});
@@ -85,17 +85,17 @@ void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken)
 }
 
 void ReplaceFolders::tidy_if_free(std::string_view directory) {
-  DosHandle lock = 0;
+  TextFile lock = 0;
   if (dos_.lock_directory(directory, &lock) != kDosOk) return;
   std::set<uint32_t> taken;
   tidy(directory, &taken);
   dos_.close(lock);
 }
 
-DosError ReplaceFolders::create(std::string_view directory, TemporaryKind kind, DosHandle* handle,
-                                std::string* name) {
+FileError ReplaceFolders::create(std::string_view directory, TemporaryKind kind, TextFile* handle,
+                                 std::string* name) {
   *handle = 0;
-  DosError error = kDosOk;
+  FileError error = kDosOk;
   Folder* folder = hold(directory, &error);
   if (folder == nullptr) return error;
   for (int tries = 0; tries < kNameTries; ++tries) {
@@ -115,11 +115,11 @@ DosError ReplaceFolders::create(std::string_view directory, TemporaryKind kind, 
   return kDosFileExists;
 }
 
-DosError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found) {
+FileError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found) {
   *found = Leftovers{};
   std::vector<std::string> names;
   const std::string folder(directory);
-  DosError error = dos.find_files(folder + std::string(kTemporaryPattern), &names);
+  FileError error = dos.find_files(folder + std::string(kTemporaryPattern), &names);
   if (error != kDosOk) return error;
   for (const std::string& name : names) {
     TemporaryKind kind;

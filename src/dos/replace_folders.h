@@ -41,8 +41,8 @@ class ReplaceFolders {
   // name as directory_of gives it), holding the folder from now on, and
   // gives its handle and full name. The same folder under another name is
   // held once. Gives the DOS number: 32 when another run holds the folder.
-  DosError create(std::string_view directory, TemporaryKind kind, DosHandle* handle,
-                  std::string* name);
+  FileError create(std::string_view directory, TemporaryKind kind, TextFile* handle,
+                   std::string* name);
   // Tidies directory when no other run holds it, and lets it go at once: for
   // a folder the stage only reads from. Failures are passed over.
   void tidy_if_free(std::string_view directory);
@@ -53,14 +53,14 @@ class ReplaceFolders {
   struct Folder {
     std::string directory;  // as first given
     FileIdentity identity;  // device 0 and file 0 where the host gave none
-    DosHandle lock = 0;
+    TextFile lock = 0;
     std::set<uint32_t> taken;  // numbers in use there
     uint32_t next = 0;
   };
 
   // The folder held for directory, locked and tidied on the first call;
   // null and the DOS number when it cannot be had.
-  Folder* hold(std::string_view directory, DosError* error);
+  Folder* hold(std::string_view directory, FileError* error);
   FileIdentity identity_of(std::string_view directory);
   void tidy(std::string_view directory, std::set<uint32_t>* taken);
 
@@ -80,7 +80,7 @@ struct Leftovers {
 // directory_of gives it), changing nothing and taking no lock: while
 // another run holds the folder, its own temporaries are among them. Gives
 // the DOS number of find_files.
-DosError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found);
+FileError find_leftovers(DosServices& dos, std::string_view directory, Leftovers* found);
 
 }  // namespace talvorin
 

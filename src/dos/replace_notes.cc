@@ -44,7 +44,7 @@ std::string other_names_note(DosServices& dos, std::string_view name, uint32_t o
 }
 
 std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
-                          uint8_t lost, DosError error) {
+                          uint8_t lost, FileError error) {
   std::vector<std::string> parts;
   if ((lost & kMetadataOwner) != 0) parts.emplace_back("owner");
   if ((lost & kMetadataGroup) != 0) parts.emplace_back("group");

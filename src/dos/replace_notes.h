@@ -22,7 +22,7 @@ std::string other_names_note(DosServices& dos, std::string_view name, uint32_t o
 // ...) of the metadata of the file it replaces, or of source, the file it
 // is a copy of; error is the first failure's DOS number.
 std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
-                          uint8_t lost, DosError error);
+                          uint8_t lost, FileError error);
 
 }  // namespace talvorin
 

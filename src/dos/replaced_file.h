@@ -19,7 +19,7 @@ struct ReplacedFile {
 
 // Gives the DOS error number of the host's true name, or 3 for a true name
 // longer than a text holds.
-DosError find_replaced_file(DosServices& dos, std::string_view name, ReplacedFile* file);
+FileError find_replaced_file(DosServices& dos, std::string_view name, ReplacedFile* file);
 
 }  // namespace talvorin
 

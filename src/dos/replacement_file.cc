@@ -28,7 +28,7 @@ bool ReplacementFile::create(std::string_view target, FileError* error) {
 
 bool ReplacementFile::close(FileError* error) {
   if (file_ == 0) return true;
-  DosError closed = folders_.dos().close(file_);
+  FileError closed = folders_.dos().close(file_);
   file_ = 0;
   if (closed == kDosOk) return true;
   *error = closed;
@@ -46,7 +46,7 @@ void ReplacementFile::take_over() {
   const std::string_view source = metadata_source_.empty() ? old_file : metadata_source_;
   if (!exists && metadata_source_.empty()) return;
   uint8_t lost = 0;
-  DosError error = dos.keep_metadata(source, temporary_, &lost);
+  FileError error = dos.keep_metadata(source, temporary_, &lost);
   if (error != kDosOk || lost != 0) {
     folders_.note(metadata_note(dos, target_, metadata_source_, lost, error));
   }
@@ -58,7 +58,7 @@ bool ReplacementFile::commit(FileError* error) {
     return false;
   }
   take_over();
-  DosError moved = folders_.dos().replace(temporary_, replaced_.true_name.view());
+  FileError moved = folders_.dos().replace(temporary_, replaced_.true_name.view());
   if (moved != kDosOk) {
     *error = moved;
     return false;
@@ -75,11 +75,11 @@ void ReplacementFile::discard() {
   temporary_.clear();
 }
 
-DosError ReplacementFile::prepare_aside() {
+FileError ReplacementFile::prepare_aside() {
   if (temporary_.empty() || file_ != 0) return kDosInvalidHandle;
   DosServices& dos = folders_.dos();
-  DosHandle handle = 0;
-  DosError error = dos.open(replaced_.true_name.view(), kReadWriteDenyAll, &handle);
+  TextFile handle = 0;
+  FileError error = dos.open(replaced_.true_name.view(), kReadWriteDenyAll, &handle);
   if (error == kDosFileNotFound) {
     take_over();
     return kDosOk;
@@ -98,15 +98,15 @@ DosError ReplacementFile::prepare_aside() {
   return kDosOk;
 }
 
-DosError ReplacementFile::move_aside() {
+FileError ReplacementFile::move_aside() {
   if (spare_.empty()) return kDosOk;
-  DosError error = folders_.dos().replace(replaced_.true_name.view(), spare_);
+  FileError error = folders_.dos().replace(replaced_.true_name.view(), spare_);
   if (error == kDosOk) moved_aside_ = true;
   return error;
 }
 
-DosError ReplacementFile::move_in() {
-  DosError error = folders_.dos().replace(temporary_, replaced_.true_name.view());
+FileError ReplacementFile::move_in() {
+  FileError error = folders_.dos().replace(temporary_, replaced_.true_name.view());
   if (error != kDosOk) return error;
   moved_in_ = true;
   temporary_.clear();
@@ -141,18 +141,18 @@ void ReplacementFile::finish() {
   spare_.clear();
 }
 
-DosError replace_together(std::span<ReplacementFile* const> files, ReplacementFile** failed) {
+FileError replace_together(std::span<ReplacementFile* const> files, ReplacementFile** failed) {
   *failed = nullptr;
   if (files.empty()) return kDosOk;
   for (ReplacementFile* file : files) {
-    if (DosError error = file->prepare_aside()) {
+    if (FileError error = file->prepare_aside()) {
       for (ReplacementFile* prepared : files) prepared->put_back();
       *failed = file;
       return error;
     }
   }
   ReplacementFile& first = *files.front();
-  DosError error = first.move_aside();
+  FileError error = first.move_aside();
   *failed = &first;
   for (std::size_t i = 1; i < files.size() && error == kDosOk; ++i) {
     *failed = files[i];

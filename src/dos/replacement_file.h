@@ -53,17 +53,17 @@ class ReplacementFile {
   void discard();
 
  private:
-  friend DosError replace_together(std::span<ReplacementFile* const> files,
-                                   ReplacementFile** failed);
+  friend FileError replace_together(std::span<ReplacementFile* const> files,
+                                    ReplacementFile** failed);
 
   // Gives the temporary the metadata it is to keep, and notes what it could
   // not keep and the old file's other names.
   void take_over();
   // For replace_together: what writing over the old file in place meets (2:
   // there is none), then its metadata taken over and a name reserved for it.
-  DosError prepare_aside();
-  DosError move_aside();
-  DosError move_in();
+  FileError prepare_aside();
+  FileError move_aside();
+  FileError move_in();
   void put_back();
   void finish();
 
@@ -91,7 +91,7 @@ class ReplacementFile {
 // a new one where none stood removed; an old file that cannot be put back
 // stays under its moved-aside name, never removed. Gives the DOS number,
 // and in *failed the file it was met on.
-DosError replace_together(std::span<ReplacementFile* const> files, ReplacementFile** failed);
+FileError replace_together(std::span<ReplacementFile* const> files, ReplacementFile** failed);
 
 }  // namespace talvorin
 

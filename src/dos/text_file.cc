@@ -20,50 +20,50 @@ bool has_wildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
-DosError position_of(DosServices& dos, TextFile file, uint32_t* position) {
+FileError position_of(DosServices& dos, TextFile file, uint32_t* position) {
   return dos.seek(file, kSeekCurrent, 0, position);
 }
 
 // Seeks to the end for the size and back to where the file stood.
-DosError size_of(DosServices& dos, TextFile file, uint32_t* size) {
+FileError size_of(DosServices& dos, TextFile file, uint32_t* size) {
   uint32_t position = 0;
-  if (DosError e = position_of(dos, file, &position)) return e;
-  if (DosError e = dos.seek(file, kSeekEnd, 0, size)) return e;
+  if (FileError e = position_of(dos, file, &position)) return e;
+  if (FileError e = dos.seek(file, kSeekEnd, 0, size)) return e;
   uint32_t back = 0;
   return dos.seek(file, kSeekStart, static_cast<int32_t>(position), &back);
 }
 
 // Where a read starts: the given position, or the current one. A seek that
 // fails is reported; reading on from an unknown place would give wrong data.
-DosError start_at(DosServices& dos, TextFile file, int32_t position, uint32_t* p) {
+FileError start_at(DosServices& dos, TextFile file, int32_t position, uint32_t* p) {
   if (position == CURRENT_POSITION) return position_of(dos, file, p);
   return dos.seek(file, kSeekStart, position, p);
 }
 
 // DOS reports a full disk only through the count written; the host reports
 // it as 39, and a short count that still comes back is taken the same way.
-DosError write_all(DosServices& dos, TextFile file, const void* buffer, uint32_t count,
-                   uint32_t* done) {
+FileError write_all(DosServices& dos, TextFile file, const void* buffer, uint32_t count,
+                    uint32_t* done) {
   *done = 0;
-  DosError e = dos.write(file, buffer, count, done);
+  FileError e = dos.write(file, buffer, count, done);
   if (e == kDosOk && *done < count) e = kDosDiskFull;
   return e;
 }
 
 // The file size and the reading position that read_line and read_text start
 // from.
-DosError prepare_read(DosServices& dos, TextFile file, int32_t position, uint32_t* size,
-                      uint32_t* p) {
-  if (DosError e = size_of(dos, file, size)) return e;
+FileError prepare_read(DosServices& dos, TextFile file, int32_t position, uint32_t* size,
+                       uint32_t* p) {
+  if (FileError e = size_of(dos, file, size)) return e;
   return start_at(dos, file, position, p);
 }
 
 // After a CR, an LF belongs to the same line end; any other byte begins the
 // next line and is given back.
-DosError skip_lf_after_cr(DosServices& dos, TextFile file) {
+FileError skip_lf_after_cr(DosServices& dos, TextFile file) {
   char next = 0;
   uint32_t done = 0;
-  if (DosError e = dos.read(file, &next, 1, &done)) return e;
+  if (FileError e = dos.read(file, &next, 1, &done)) return e;
   if (done == 0 || next == kLf) return kDosOk;
   uint32_t back = 0;
   return dos.seek(file, kSeekCurrent, -1, &back);
@@ -78,7 +78,7 @@ bool read_small(DosServices& dos, TextFile file, int32_t position, uint8_t* byte
     if (*error != kDosOk) return false;
   }
   uint32_t done = 0;
-  if (DosError e = dos.read(file, bytes, count, &done)) {
+  if (FileError e = dos.read(file, bytes, count, &done)) {
     *error = e;
     return false;
   }
@@ -94,7 +94,7 @@ bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode 
   // DOS before 3.0 knows no sharing modes.
   const uint8_t mode =
       dos_version(dos) >= kSharingVersion ? open_mode(access, share) : uint8_t{access};
-  DosHandle handle = 0;
+  TextFile handle = 0;
   *error = dos.open(name.view(), mode, &handle);
   *file = *error == kDosOk ? handle : 0;
   return *error == kDosOk;
@@ -105,7 +105,7 @@ bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, Text
   *error = kDosOk;
   *file = 0;
   if (dos_version(dos) < kSharingVersion) return false;  // 5Bh came with DOS 3.0
-  DosHandle handle = 0;
+  TextFile handle = 0;
   *error = dos.create_new(name.view(), attribute, &handle);
   if (*error == kDosOk) *file = handle;
   return *error == kDosOk;
@@ -114,7 +114,7 @@ bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, Text
 bool create_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,
                  FileError* error) {
   *error = kDosOk;
-  DosHandle handle = 0;
+  TextFile handle = 0;
   *error = dos.create(name.view(), attribute, &handle);
   *file = *error == kDosOk ? handle : 0;
   return *error == kDosOk;
@@ -146,7 +146,7 @@ Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_f
   for (;;) {
     char byte = 0;
     uint32_t done = 0;
-    if (DosError e = dos.read(file, &byte, 1, &done)) {
+    if (FileError e = dos.read(file, &byte, 1, &done)) {
       *error = e;
       return Text();
     }
@@ -174,7 +174,7 @@ bool write_line(DosServices& dos, TextFile file, const Text& text, int32_t posit
   if (position != CURRENT_POSITION) {
     uint32_t at = 0;
     // Writing at an unknown place would overwrite the wrong line.
-    if (DosError e = dos.seek(file, kSeekStart, position, &at)) {
+    if (FileError e = dos.seek(file, kSeekStart, position, &at)) {
       *error = e;
       return false;
     }
@@ -199,7 +199,7 @@ bool append_line_in_place(DosServices& dos, TextFile file, char* line, std::size
   line[kept] = kCr;
   line[kept + 1] = kLf;
   uint32_t done = 0;
-  if (DosError e = write_all(dos, file, line, static_cast<uint32_t>(kept + 2), &done)) {
+  if (FileError e = write_all(dos, file, line, static_cast<uint32_t>(kept + 2), &done)) {
     *error = e;
     return false;
   }

@@ -10,11 +10,6 @@
 
 namespace talvorin {
 
-// The DOS handle of an open file; 0 after a failed open or create.
-using TextFile = uint16_t;
-// The DOS error number of a failed file operation, 0 for none.
-using FileError = DosError;
-
 // A position argument meaning: the file's current position.
 inline constexpr int32_t CURRENT_POSITION = -1;
 

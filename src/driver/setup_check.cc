@@ -78,8 +78,8 @@ std::string file_state(DosServices& dos, const HostPlace& place, std::string_vie
   }
   if (place.is_special) return "a FIFO, socket or device, not a file";
   std::string state = "found";
-  DosHandle probe = 0;
-  const DosError error = dos.open(name, open_mode(kReadOnly, kDenyWrite), &probe);
+  TextFile probe = 0;
+  const FileError error = dos.open(name, open_mode(kReadOnly, kDenyWrite), &probe);
   if (error == kDosOk) {
     dos.close(probe);
     state += ", readable";

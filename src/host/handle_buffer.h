@@ -18,9 +18,9 @@ namespace talvorin {
 // write, since the file no longer holds what the program wrote.
 //
 // Host is the host's file; it gives the raw positional calls:
-//   DosError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
-//   DosError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
-//   DosError disk_size(uint64_t* size);  // the size on disk, unbuffered bytes aside
+//   FileError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
+//   FileError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
+//   FileError disk_size(uint64_t* size);  // the size on disk, unbuffered bytes aside
 template <typename Host>
 class HandleBuffer {
  public:
@@ -33,9 +33,9 @@ class HandleBuffer {
   bool can_read() const { return access_ != kWriteOnly; }
   bool can_write() const { return access_ != kReadOnly; }
   // The first failure to write buffered bytes, kDosOk while there is none.
-  DosError write_error() const { return write_error_; }
+  FileError write_error() const { return write_error_; }
 
-  DosError read(void* buffer, uint32_t count, uint32_t* done) {
+  FileError read(void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
     if (!can_read()) return kDosAccessDenied;
     // The common case, a record or line read from a buffer that holds it.
@@ -48,7 +48,7 @@ class HandleBuffer {
     return read_through(static_cast<uint8_t*>(buffer), count, done);
   }
 
-  DosError write(const void* buffer, uint32_t count, uint32_t* done) {
+  FileError write(const void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
     if (!can_write()) return kDosAccessDenied;
     if (write_error_ != kDosOk) return write_error_;
@@ -58,14 +58,14 @@ class HandleBuffer {
     bool fits = position_ >= buffer_start_ && position_ <= buffer_end() &&
                 position_ + count <= buffer_start_ + kBufferSize;
     if (!fits || count >= kBufferSize) {
-      DosError error = flush();
+      FileError error = flush();
       if (error != kDosOk) return error;
       buffer_start_ = position_;
       buffer_length_ = 0;
     }
     if (count >= kBufferSize) {
       // Too big to buffer: straight to disk.
-      DosError error = host_.write_at(position_, data, count, done);
+      FileError error = host_.write_at(position_, data, count, done);
       position_ += *done;
       return error;
     }
@@ -74,7 +74,7 @@ class HandleBuffer {
     return kDosOk;
   }
 
-  DosError seek(uint8_t origin, int32_t offset, uint32_t* position) {
+  FileError seek(uint8_t origin, int32_t offset, uint32_t* position) {
     int64_t base;
     switch (origin) {
       case kSeekStart:
@@ -85,7 +85,7 @@ class HandleBuffer {
         break;
       case kSeekEnd: {
         uint64_t end = 0;
-        DosError error = host_.disk_size(&end);
+        FileError error = host_.disk_size(&end);
         if (error != kDosOk) return error;
         base = static_cast<int64_t>(dirty() ? std::max(end, dirty_end_) : end);
         break;
@@ -101,11 +101,11 @@ class HandleBuffer {
   }
 
   // Writes out what the disk does not hold yet.
-  DosError flush() {
+  FileError flush() {
     if (!dirty()) return kDosOk;
     uint32_t length = static_cast<uint32_t>(dirty_end_ - dirty_start_);
     uint32_t done = 0;
-    DosError error =
+    FileError error =
         host_.write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
     dirty_start_ = dirty_end_ = 0;
     if (error != kDosOk) {
@@ -122,7 +122,7 @@ class HandleBuffer {
   bool in_buffer(uint64_t offset) const { return offset >= buffer_start_ && offset < buffer_end(); }
   bool dirty() const { return dirty_end_ > dirty_start_; }
 
-  DosError read_through(uint8_t* out, uint32_t count, uint32_t* done) {
+  FileError read_through(uint8_t* out, uint32_t count, uint32_t* done) {
     while (*done < count) {
       if (in_buffer(position_)) {
         uint32_t n =
@@ -133,7 +133,7 @@ class HandleBuffer {
         continue;
       }
       // The disk must hold what was written before it is read again.
-      DosError error = flush();
+      FileError error = flush();
       if (error != kDosOk) return error;
       uint32_t left = count - *done;
       if (left >= kBufferSize) {
@@ -159,11 +159,11 @@ class HandleBuffer {
     position_ = end;
   }
 
-  DosError fill(uint64_t offset) {
+  FileError fill(uint64_t offset) {
     buffer_start_ = offset;
     buffer_length_ = 0;
     uint32_t done = 0;
-    DosError error = host_.read_at(offset, buffer_.get(), kBufferSize, &done);
+    FileError error = host_.read_at(offset, buffer_.get(), kBufferSize, &done);
     if (error == kDosOk) buffer_length_ = done;
     return error;
   }
@@ -179,7 +179,7 @@ class HandleBuffer {
   uint32_t buffer_length_ = 0;
   uint64_t dirty_start_ = 0;
   uint64_t dirty_end_ = 0;
-  DosError write_error_ = kDosOk;
+  FileError write_error_ = kDosOk;
 };
 
 }  // namespace talvorin

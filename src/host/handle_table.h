@@ -16,22 +16,22 @@ namespace talvorin {
 template <typename File>
 class HandleTable {
  public:
-  static constexpr DosHandle kFirstHandle = 5;
-  static constexpr DosHandle kHandleLimit = 255;
+  static constexpr TextFile kFirstHandle = 5;
+  static constexpr TextFile kHandleLimit = 255;
 
   bool has_room() const { return open_count() < kHandleLimit - kFirstHandle; }
 
   // Takes the file; its handle. The caller has asked has_room first.
-  DosHandle add(std::unique_ptr<File> file) {
+  TextFile add(std::unique_ptr<File> file) {
     std::size_t slot = 0;
     while (slot < files_.size() && files_[slot] != nullptr) ++slot;
     if (slot == files_.size()) files_.emplace_back();
     files_[slot] = std::move(file);
-    return static_cast<DosHandle>(kFirstHandle + slot);
+    return static_cast<TextFile>(kFirstHandle + slot);
   }
 
   // The file of an open handle; null for any other number.
-  File* find(DosHandle handle) const {
+  File* find(TextFile handle) const {
     if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= files_.size()) {
       return nullptr;
     }
@@ -39,7 +39,7 @@ class HandleTable {
   }
 
   // Frees the handle of an open file, dropping the file.
-  void remove(DosHandle handle) { files_[handle - kFirstHandle].reset(); }
+  void remove(TextFile handle) { files_[handle - kFirstHandle].reset(); }
 
   int open_count() const {
     int count = 0;

@@ -25,7 +25,7 @@ inline void note_read(uint64_t offset, uint32_t count, uint32_t done, uint64_t& 
 }
 
 // After a write at offset that stored done bytes and ended with error.
-inline void note_write(uint64_t offset, uint32_t done, DosError error, uint64_t& size,
+inline void note_write(uint64_t offset, uint32_t done, FileError error, uint64_t& size,
                        bool& valid) {
   if (done > 0) size = std::max(size, offset + done);
   if (error != kDosOk) valid = false;

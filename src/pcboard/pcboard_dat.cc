@@ -42,7 +42,7 @@ void take_line(int number, const Text& line) {
 
 // How the reading of lines 1 to kLastLine ended.
 struct Reading {
-  DosError error = 0;  // of the failed read
+  FileError error = 0;  // of the failed read
   bool wrong_version = false;
   Text version_line;
   int lines = kLastLine;  // lines the file holds, as far as read

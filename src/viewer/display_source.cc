@@ -32,12 +32,12 @@ class SilentConsole : public Console {
   std::string written_;
 };
 
-DosError read_whole(DosServices& dos, DosHandle handle, std::string* bytes) {
+FileError read_whole(DosServices& dos, TextFile handle, std::string* bytes) {
   for (;;) {
     const std::size_t had = bytes->size();
     bytes->resize(had + kReadSize);
     uint32_t done = 0;
-    const DosError error = dos.read(handle, bytes->data() + had, kReadSize, &done);
+    const FileError error = dos.read(handle, bytes->data() + had, kReadSize, &done);
     bytes->resize(had + (error == kDosOk ? done : 0));
     if (error != kDosOk || done < kReadSize) return error;
   }
@@ -47,8 +47,8 @@ DosError read_whole(DosServices& dos, DosHandle handle, std::string* bytes) {
 // file (in the main program's words), else what the DOS number says.
 bool read_file(DosServices& dos, const std::string& name, const std::string& called,
                std::string* bytes, std::string* error) {
-  DosHandle handle = 0;
-  DosError failure = dos.open(name, kReadDenyWrite, &handle);
+  TextFile handle = 0;
+  FileError failure = dos.open(name, kReadDenyWrite, &handle);
   if (failure != kDosOk) {
     const std::string no_file = no_file_words(dos.locate(name));
     *error = no_file.empty() ? "cannot open " + called + ": " + dos_error_words(failure)

@@ -11,15 +11,15 @@ namespace {
 
 constexpr uint32_t kWritePiece = 1 << 20;
 
-std::string failed(const char* what, const std::string& name, DosError error) {
+std::string failed(const char* what, const std::string& name, FileError error) {
   return std::string(what) + name + ": " + dos_error_words(error);
 }
 
-DosError write_all(DosServices& dos, DosHandle handle, std::string_view bytes) {
+FileError write_all(DosServices& dos, TextFile handle, std::string_view bytes) {
   while (!bytes.empty()) {
     const uint32_t piece = static_cast<uint32_t>(std::min<std::size_t>(bytes.size(), kWritePiece));
     uint32_t done = 0;
-    if (DosError error = dos.write(handle, bytes.data(), piece, &done)) return error;
+    if (FileError error = dos.write(handle, bytes.data(), piece, &done)) return error;
     bytes.remove_prefix(piece);
   }
   return kDosOk;
@@ -55,14 +55,14 @@ bool OutputFiles::check_name(const std::string& name, std::string* error) {
 bool OutputFiles::stage(const std::string& name, std::string_view bytes, std::string* error) {
   if (!check_name(name, error)) return false;
   auto file = std::make_unique<ReplacementFile>(folders_);
-  DosError failure = kDosOk;
+  FileError failure = kDosOk;
   if (!file->create(name, &failure)) {
     *error = failed("cannot create ", name, failure);
     return false;
   }
   failure = write_all(dos_, file->file(), bytes);
   // A full disk can show only when the last bytes go out at the close.
-  DosError closed = kDosOk;
+  FileError closed = kDosOk;
   file->close(&closed);
   if (failure == kDosOk) failure = closed;
   if (failure != kDosOk) {
@@ -75,7 +75,7 @@ bool OutputFiles::stage(const std::string& name, std::string_view bytes, std::st
 
 bool OutputFiles::commit(std::string* error) {
   if (staged_.empty()) return true;
-  DosError failure = kDosOk;
+  FileError failure = kDosOk;
   std::string failed_name = staged_.front().name;
   if (staged_.size() == 1) {
     // One file goes in by one move, so it is never missing.

@@ -177,7 +177,7 @@ TEST_F(SettingsReaderTest, MalformedDriveLinesAreIgnored) {
 // Open failures the real layer gives (2, 3) and those only the wrapper can
 // give here (5, 32, 4 when tests run as root).
 TEST_F(SettingsReaderTest, OpenFailureIsReportedAndStoresNothing) {
-  for (DosError error : {kDosAccessDenied, kDosSharingViolation, kDosTooManyOpenFiles}) {
+  for (FileError error : {kDosAccessDenied, kDosSharingViolation, kDosTooManyOpenFiles}) {
     console_.clear();
     settings = Settings();
     faulty_.clear_faults();

@@ -24,24 +24,24 @@ class FailingCnamesReads : public FaultyDosServices {
  public:
   FailingCnamesReads(DosServices& target, uint32_t from) : FaultyDosServices(target), from_(from) {}
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
-    DosError error = FaultyDosServices::open(name, mode, handle);
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override {
+    FileError error = FaultyDosServices::open(name, mode, handle);
     if (error == kDosOk && name.ends_with(".@@@")) cnames_ = *handle;
     return error;
   }
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override {
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override {
     if (handle == cnames_ && read_ + count > from_) {
       *done = 0;
       return kDosGeneralFailure;
     }
-    DosError error = FaultyDosServices::read(handle, buffer, count, done);
+    FileError error = FaultyDosServices::read(handle, buffer, count, done);
     if (handle == cnames_) read_ += *done;
     return error;
   }
 
  private:
   uint32_t from_;
-  DosHandle cnames_ = 0;
+  TextFile cnames_ = 0;
   uint32_t read_ = 0;
 };
 

@@ -23,7 +23,7 @@ TEST_F(TableSharingTest, ATableAnotherProcessHoldsRaises261AtTheNextOperation) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     PosixDosServices other;
-    DosHandle handle = 0;
+    TextFile handle = 0;
     char byte =
         other.open(name("CNAMES.DBF").str(), open_mode(kReadWrite, kDenyAll), &handle) == kDosOk
             ? 'y'

@@ -14,7 +14,7 @@ class WindowsTableSharingTest : public TableTest {};
 TEST_F(WindowsTableSharingTest, ATableAnotherProgramHoldsRaises261AtTheNextOperation) {
   make_table({conference(1, "One")});
   WindowsDosServices other;
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(other.open(name("CNAMES.DBF").str(), open_mode(kReadWrite, kDenyAll), &held), kDosOk);
   open_table(dos_, name("CNAMES.DBF"));
   EXPECT_FALSE(table_is_open());

@@ -85,7 +85,7 @@ class ScratchFile {
   // The bytes in the file so far, also after a writer that raised.
   std::string bytes() { return dos_.bytes("SCRATCH.TXT"); }
   // The nth write from now on fails with error.
-  void fail_write(int nth, DosError error) { dos_.fail(MemoryDos::Service::write, nth, error); }
+  void fail_write(int nth, FileError error) { dos_.fail(MemoryDos::Service::write, nth, error); }
 
  private:
   MemoryDos dos_;

@@ -161,7 +161,7 @@ TEST_F(FailureExplanationTest, WhereANameLeads) {
 struct FileErrorCase {
   const char* title;
   HostPlace place;
-  DosError error;
+  FileError error;
   const char* notes;
 };
 

@@ -17,7 +17,7 @@ class FaultyDosServicesTest : public ::testing::Test {
     dir_.write_file("f", "abcdef");
   }
 
-  DosError read_byte(DosHandle handle) {
+  FileError read_byte(TextFile handle) {
     char byte = 0;
     uint32_t done = 0;
     return dos_.read(handle, &byte, 1, &done);
@@ -29,7 +29,7 @@ class FaultyDosServicesTest : public ::testing::Test {
 };
 
 TEST_F(FaultyDosServicesTest, NthCallOfOneServiceFailsOnceOrFromThenOn) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\F", 0x20, &handle), kDosOk);
   dos_.fail_once(DosService::kRead, 2, kDosGeneralFailure);
   dos_.fail_from(DosService::kSeek, 2, kDosInvalidHandle);
@@ -51,7 +51,7 @@ TEST_F(FaultyDosServicesTest, NthCallOfOneServiceFailsOnceOrFromThenOn) {
 
 TEST_F(FaultyDosServicesTest, NthCallOfAnyServiceFails) {
   dos_.fail_any_once(3, kDosSharingViolation);
-  DosHandle first = 0, second = 0;
+  TextFile first = 0, second = 0;
   EXPECT_EQ(dos_.find_first("C:\\F", 0), kDosOk);                     // call 2, after map_drive
   EXPECT_EQ(dos_.open("C:\\F", 0x20, &first), kDosSharingViolation);  // call 3
   EXPECT_EQ(first, 0);
@@ -65,14 +65,14 @@ TEST_F(FaultyDosServicesTest, NthCallOfAnyServiceFails) {
 }
 
 TEST_F(FaultyDosServicesTest, FailedCloseStillClosesSoNoHandleIsLeft) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create("C:\\OUT", 0, &handle), kDosOk);
-  DosHandle other = 0;
+  TextFile other = 0;
   ASSERT_EQ(dos_.open("C:\\F", 0x20, &other), kDosOk);
   EXPECT_EQ(dos_.open_handles(), 2);
   dos_.fail_once(DosService::kClose, 1, kDosDiskFull);
   EXPECT_EQ(dos_.close(handle), kDosDiskFull);
-  EXPECT_EQ(dos_.open_handle_set(), std::set<DosHandle>{other});
+  EXPECT_EQ(dos_.open_handle_set(), std::set<TextFile>{other});
   EXPECT_EQ(dos_.close(other), kDosOk);
   EXPECT_EQ(dos_.open_handles(), 0);
   // The target agrees: the handle is gone.
@@ -80,7 +80,7 @@ TEST_F(FaultyDosServicesTest, FailedCloseStillClosesSoNoHandleIsLeft) {
 }
 
 TEST_F(FaultyDosServicesTest, ShortWriteStoresPartAndReportsDiskFull) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create("C:\\OUT", 0, &handle), kDosOk);
   dos_.short_write(1, 3);
   uint32_t done = 0;

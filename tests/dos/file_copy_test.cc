@@ -15,25 +15,25 @@ namespace {
 // Records what the copy asks of the services.
 class RecordingDos : public MemoryDos {
  public:
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override {
     open_modes.push_back(mode);
     return MemoryDos::open(name, mode, handle);
   }
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override {
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override {
     if (++reads == failing_read) return kDosGeneralFailure;
-    DosError e = MemoryDos::read(handle, buffer, count, done);
+    FileError e = MemoryDos::read(handle, buffer, count, done);
     read_counts.push_back(count);
     return e;
   }
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override {
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override {
     write_counts.push_back(count);
     return MemoryDos::write(handle, buffer, count, done);
   }
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override {
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override {
     temporary_directories.emplace_back(directory_of(name));
     return MemoryDos::create_new(name, attribute, handle);
   }
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
     metadata_sources.emplace_back(from);
     return MemoryDos::keep_metadata(from, to, lost);
   }

@@ -38,7 +38,7 @@ class DryRunDosTest : public ::testing::Test {
     return std::string(buffer, done);
   }
 
-  void write_all(DosHandle handle, std::string_view bytes) {
+  void write_all(TextFile handle, std::string_view bytes) {
     uint32_t done = 0;
     ASSERT_EQ(dry_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done), kDosOk);
     ASSERT_EQ(dry_.close(handle), kDosOk);
@@ -53,14 +53,14 @@ class DryRunDosTest : public ::testing::Test {
 // What a staged rebuild does: make, write, move over, remove, lock. The run
 // sees its own changes; the disk stays as it was.
 TEST_F(DryRunDosTest, TheRunSeesItsChangesTheDiskNone) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   const std::string made = "C:\\DB\\~TV00001.NEW";
   ASSERT_EQ(dry_.create_new(made, 0, &handle), kDosOk);
   write_all(handle, "new");
   std::vector<std::string> names;
   ASSERT_EQ(dry_.find_files("C:\\DB\\~TV*", &names), kDosOk);
   EXPECT_EQ(names, std::vector<std::string>{"~TV00001.NEW"});
-  DosHandle lock = 0;
+  TextFile lock = 0;
   ASSERT_EQ(dry_.lock_directory("C:\\DB", &lock), kDosOk);
   ASSERT_EQ(dry_.replace("C:\\DB\\OLD", "C:\\DB\\ASIDE"), kDosOk);
   ASSERT_EQ(dry_.replace(made, "C:\\DB\\OLD"), kDosOk);
@@ -94,7 +94,7 @@ TEST_F(DryRunDosTest, RefusalsAreForetold) {
   dir_.write_file("DB/LOCKED", "x");
   ASSERT_EQ(chmod(dir_.file("DB/OLD").c_str(), 0444), 0);
   before_ = take_tree(dir_.path());
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dry_.create_new("C:\\NONE\\NEW", 0, &handle), kDosPathNotFound);
   EXPECT_EQ(dry_.create_new("C:\\DB\\KEEP", 0, &handle), kDosFileExists);
   EXPECT_EQ(dry_.open("C:\\DB\\OLD", open_mode(kReadWrite, kDenyAll), &handle), kDosAccessDenied);
@@ -104,7 +104,7 @@ TEST_F(DryRunDosTest, RefusalsAreForetold) {
   // Held by another program in a mode that keeps changes out.
   PosixDosServices other;
   other.map_drive('C', dir_.path(), "");
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(other.open("C:\\DB\\LOCKED", open_mode(kReadOnly, kDenyWrite), &held), kDosOk);
   EXPECT_EQ(dry_.remove("C:\\DB\\LOCKED"), kDosSharingViolation);
   EXPECT_EQ(dry_.replace("C:\\DB\\KEEP", "C:\\DB\\LOCKED"), kDosSharingViolation);

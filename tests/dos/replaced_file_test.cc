@@ -12,7 +12,7 @@ namespace {
 // Gives a true name of its own for one name, as a host does for a link.
 class LinkingDos : public MemoryDos {
  public:
-  DosError true_name(std::string_view name, std::string* true_name) override {
+  FileError true_name(std::string_view name, std::string* true_name) override {
     if (name == link) {
       *true_name = target;
       return kDosOk;

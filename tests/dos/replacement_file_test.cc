@@ -18,18 +18,18 @@ namespace {
 // metadata failure.
 class RecordingDos : public MemoryDos {
  public:
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override {
+  FileError lock_directory(std::string_view directory, TextFile* handle) override {
     locks.emplace_back(directory);
     return MemoryDos::lock_directory(directory, handle);
   }
-  DosError identify(std::string_view name, FileIdentity* identity) override {
-    DosError error = MemoryDos::identify(name, identity);
+  FileError identify(std::string_view name, FileIdentity* identity) override {
+    FileError error = MemoryDos::identify(name, identity);
     if (error == kDosOk && has(name)) identity->links = links;
     return error;
   }
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
     kept.push_back(std::string(from) + " > " + std::string(to));
-    DosError error = MemoryDos::keep_metadata(from, to, lost);
+    FileError error = MemoryDos::keep_metadata(from, to, lost);
     if (error == kDosOk && lost_parts != 0) {
       *lost = lost_parts;
       error = kDosAccessDenied;
@@ -191,7 +191,7 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
 TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
   dos_.put("GEN\\~TV00000.NEW", "another run's menu");
   dos_.put("GEN\\CNFN", "old");
-  DosHandle other_run = 0;
+  TextFile other_run = 0;
   ASSERT_EQ(dos_.lock_directory("GEN\\", &other_run), kDosOk);
   FileError error = 0;
   EXPECT_FALSE(replace("GEN\\CNFN", "new", &error));
@@ -217,7 +217,7 @@ class ReplaceTogetherTest : public ReplacementFileTest {
       ASSERT_TRUE(files_.back()->close(&error));
     }
   }
-  DosError replace_all() {
+  FileError replace_all() {
     std::vector<ReplacementFile*> order;
     for (auto& file : files_) order.push_back(file.get());
     ReplacementFile* failed = nullptr;

@@ -18,7 +18,7 @@ namespace talvorin {
 namespace {
 
 // A number no host gives by itself, so a test sees it carried through.
-constexpr DosError kInjected = 21;
+constexpr FileError kInjected = 21;
 
 // n characters from A to Z over and over, so a lost or shifted one shows.
 std::string letters(std::size_t n) {
@@ -316,7 +316,7 @@ TEST_F(TextFileTest, FileExistsFindsFilesOnlyAndNoWildcards) {
 class VersionedDos : public MemoryDos {
  public:
   explicit VersionedDos(uint16_t version) : version_(version) { put("F", ""); }
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override {
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override {
     modes.push_back(mode);
     return MemoryDos::open(name, mode, handle);
   }

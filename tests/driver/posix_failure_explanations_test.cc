@@ -366,7 +366,7 @@ class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {
     write_mapped_board(dir);
     if (c.setup) c.setup(dir);
     std::unique_ptr<DosServices> holder = make_native_dos_services();
-    DosHandle held = 0;
+    TextFile held = 0;
     if (c.locked != nullptr) {
       EXPECT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
     }

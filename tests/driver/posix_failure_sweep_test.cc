@@ -196,7 +196,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     }
   }
 
-  Expected expect(const FailureModel& model, std::size_t k, DosError error, bool persistent,
+  Expected expect(const FailureModel& model, std::size_t k, FileError error, bool persistent,
                   const FaultNumbers& numbers) const {
     Reaction reaction;
     std::size_t at = k;
@@ -362,7 +362,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
     std::size_t j = 0;
     for (; j < calls && run.trace[j].service == good.trace[j].service; ++j) {
       if (run.trace[j].result == good.trace[j].result) continue;
-      const DosError error = run.trace[j].result;
+      const FileError error = run.trace[j].result;
       const Reaction reaction = model.react(j, error, false, FaultNumbers{error});
       data_differs |= reaction.kind == Reaction::kIgnoredDataDiffers;
       leaves_temporary |= reaction.leaves_temporary;
@@ -371,7 +371,7 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
       }
     }
     if (j < calls && run.trace[j].service == good.trace[j].service) {
-      const DosError error = run.trace[j].result;
+      const FileError error = run.trace[j].result;
       expected = expect(model, j, error, false, FaultNumbers{error});
     } else if (j == good.trace.size() && j == run.trace.size()) {
       expected.consoles = {good.console};
@@ -426,7 +426,7 @@ TEST_P(FailureSweepTest, EveryCallFailsOnceAndFromThereOn) {
       variants.push_back(FaultNumbers{kDosFileNotFound, kDosTooManyOpenFiles});
     roles.insert(file_role_name(model.role(k)));
     for (const FaultNumbers& numbers : variants) {
-      const DosError error = numbers.for_service(service);
+      const FileError error = numbers.for_service(service);
       for (Fault fault : {Fault::kOnce, Fault::kFromThereOn, Fault::kShortWrite}) {
         const bool persistent = fault == Fault::kFromThereOn;
         if (persistent && service == DosService::kVersion) continue;
@@ -492,8 +492,7 @@ TEST_P(FailureSweepTest, EverySystemCallFailsOnceAndFromThereOn) {
   // Files of another owner: the sweep fails each call that keeps metadata.
   if (GetParam().board_owned) {
     for (PosixCall call : {PosixCall::kFchown, PosixCall::kFchmod, PosixCall::kFsetxattr}) {
-      EXPECT_NE(std::find(counted->calls.begin(), counted->calls.end(), call),
-                counted->calls.end())
+      EXPECT_NE(std::find(counted->calls.begin(), counted->calls.end(), call), counted->calls.end())
           << posix_call_name(call);
     }
   }

@@ -21,8 +21,8 @@ using std::chrono::steady_clock;
 // a mode that keeps readers out, or the database folder's lock.
 enum class Held { kConfigFile, kDatabaseFolder };
 
-DosHandle hold(PosixDosServices& dos, const ScopedTempDir& board, Held held) {
-  DosHandle handle = 0;
+TextFile hold(PosixDosServices& dos, const ScopedTempDir& board, Held held) {
+  TextFile handle = 0;
   if (held == Held::kConfigFile) {
     EXPECT_EQ(dos.open(board.file("TALVORIN.CFG"), open_mode(kReadWrite, kDenyAll), &handle),
               kDosOk);
@@ -44,7 +44,7 @@ Waited run_waiting(Held held, int seconds, milliseconds let_go) {
   ScopedTempDir logs;
   copy_example(board);
   PosixDosServices other;
-  const DosHandle handle = hold(other, board, held);
+  const TextFile handle = hold(other, board, held);
   const auto start = steady_clock::now();
   ChildOptions options;
   options.program = TALVORIN_BINARY;

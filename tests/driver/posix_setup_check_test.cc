@@ -218,7 +218,7 @@ TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
   PosixDosServices other;
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(other.open(dir.file("PCB/TALVORIN/CNAMES.DBF"), open_mode(kReadWrite, kDenyAll), &held),
             kDosOk);
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
@@ -237,7 +237,7 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
   PosixDosServices other;
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(other.lock_directory(dir.file("PCB/GEN"), &held), kDosOk);
   const BoardTree before = take_tree(dir.path());
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});

@@ -104,7 +104,7 @@ TEST_F(ProgramRunTest, NameAndSwitchReachTheConfiguration) {
 TEST_F(ProgramRunTest, ConfigurationLockedGivesErrorOpening) {
   dir_.write_file("CONF.CFG", "PCBOARD=PCBOARD.DAT\r\n");
   std::unique_ptr<DosServices> dos = make_native_dos_services();
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos->open(dir_.file("CONF.CFG"), 0x12, &handle), kDosOk);
   ProgramRun result = run({"conf.cfg"});
   dos->close(handle);
@@ -116,7 +116,7 @@ TEST_F(ProgramRunTest, PcboardDatLockedGivesErrorOpening) {
   dir_.write_file("CONF.CFG", "PCBOARD=pcboard.dat\r\n");
   dir_.write_file("PCBOARD.DAT", "14.5\r\n");
   std::unique_ptr<DosServices> dos = make_native_dos_services();
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos->open(dir_.file("PCBOARD.DAT"), 0x12, &handle), kDosOk);
   ProgramRun result = run({"CONF.CFG"});
   dos->close(handle);

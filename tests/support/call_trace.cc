@@ -22,14 +22,14 @@ TracedCall& TracingDos::begin(DosService service, std::string_view name) {
   return trace_.back();
 }
 
-TracedCall& TracingDos::begin(DosService service, DosHandle handle) {
+TracedCall& TracingDos::begin(DosService service, TextFile handle) {
   auto found = names_.find(handle);
   TracedCall& call = begin(service, found == names_.end() ? "" : found->second);
   call.handle = handle;
   return call;
 }
 
-DosError TracingDos::opened(TracedCall& call, DosError result, DosHandle* handle) {
+FileError TracingDos::opened(TracedCall& call, FileError result, TextFile* handle) {
   call.result = result;
   if (result == kDosOk) {
     call.handle = *handle;
@@ -38,114 +38,114 @@ DosError TracingDos::opened(TracedCall& call, DosError result, DosHandle* handle
   return result;
 }
 
-DosError TracingDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError TracingDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
   TracedCall& call = begin(DosService::kOpen, name);
   return opened(call, target_.open(name, mode, handle), handle);
 }
 
-DosError TracingDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError TracingDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   TracedCall& call = begin(DosService::kCreate, name);
   return opened(call, target_.create(name, attribute, handle), handle);
 }
 
-DosError TracingDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError TracingDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
   TracedCall& call = begin(DosService::kCreateNew, name);
   return opened(call, target_.create_new(name, attribute, handle), handle);
 }
 
-DosError TracingDos::close(DosHandle handle) {
+FileError TracingDos::close(TextFile handle) {
   TracedCall& call = begin(DosService::kClose, handle);
   call.result = target_.close(handle);
   names_.erase(handle);
   return call.result;
 }
 
-DosError TracingDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError TracingDos::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   std::size_t index = trace_.size();
   begin(DosService::kRead, handle);
-  DosError result = target_.read(handle, buffer, count, done);
+  FileError result = target_.read(handle, buffer, count, done);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+FileError TracingDos::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
   std::size_t index = trace_.size();
   begin(DosService::kWrite, handle);
-  DosError result = target_.write(handle, buffer, count, done);
+  FileError result = target_.write(handle, buffer, count, done);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+FileError TracingDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
   std::size_t index = trace_.size();
   begin(DosService::kSeek, handle);
-  DosError result = target_.seek(handle, origin, offset, position);
+  FileError result = target_.seek(handle, origin, offset, position);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::remove(std::string_view name) {
+FileError TracingDos::remove(std::string_view name) {
   std::size_t index = trace_.size();
   begin(DosService::kRemove, name);
-  DosError result = target_.remove(name);
+  FileError result = target_.remove(name);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::replace(std::string_view from, std::string_view to) {
+FileError TracingDos::replace(std::string_view from, std::string_view to) {
   std::size_t index = trace_.size();
   begin(DosService::kReplace, to).source = normal_name(from);
-  DosError result = target_.replace(from, to);
+  FileError result = target_.replace(from, to);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::true_name(std::string_view name, std::string* true_name) {
+FileError TracingDos::true_name(std::string_view name, std::string* true_name) {
   std::size_t index = trace_.size();
   begin(DosService::kTrueName, name);
-  DosError result = target_.true_name(name, true_name);
+  FileError result = target_.true_name(name, true_name);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError TracingDos::lock_directory(std::string_view directory, TextFile* handle) {
   TracedCall& call = begin(DosService::kLockDirectory, directory);
   return opened(call, target_.lock_directory(directory, handle), handle);
 }
 
-DosError TracingDos::find_first(std::string_view name, uint8_t attribute) {
+FileError TracingDos::find_first(std::string_view name, uint8_t attribute) {
   std::size_t index = trace_.size();
   begin(DosService::kFindFirst, name);
-  DosError result = target_.find_first(name, attribute);
+  FileError result = target_.find_first(name, attribute);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError TracingDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
   std::size_t index = trace_.size();
   begin(DosService::kFindFiles, pattern);
-  DosError result = target_.find_files(pattern, names);
+  FileError result = target_.find_files(pattern, names);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError TracingDos::get_attributes(std::string_view name, uint8_t* attributes) {
   std::size_t index = trace_.size();
   begin(DosService::kGetAttributes, name);
-  DosError result = target_.get_attributes(name, attributes);
+  FileError result = target_.get_attributes(name, attributes);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::get_time(DosHandle handle, DosFileTime* time) {
+FileError TracingDos::get_time(TextFile handle, DosFileTime* time) {
   std::size_t index = trace_.size();
   begin(DosService::kGetTime, handle);
-  DosError result = target_.get_time(handle, time);
+  FileError result = target_.get_time(handle, time);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::set_time(DosHandle handle, DosFileTime time) {
+FileError TracingDos::set_time(TextFile handle, DosFileTime time) {
   std::size_t index = trace_.size();
   begin(DosService::kSetTime, handle);
-  DosError result = target_.set_time(handle, time);
+  FileError result = target_.set_time(handle, time);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::map_view(DosHandle handle, MappedView* view) {
+FileError TracingDos::map_view(TextFile handle, MappedView* view) {
   std::size_t index = trace_.size();
   begin(DosService::kMapView, handle);
-  DosError result = target_.map_view(handle, view);
+  FileError result = target_.map_view(handle, view);
   return trace_[index].result = result;
 }
 
@@ -162,17 +162,17 @@ DosDate TracingDos::today() {
   return target_.today();
 }
 
-DosError TracingDos::identify(std::string_view name, FileIdentity* identity) {
+FileError TracingDos::identify(std::string_view name, FileIdentity* identity) {
   std::size_t index = trace_.size();
   begin(DosService::kIdentify, name);
-  DosError result = target_.identify(name, identity);
+  FileError result = target_.identify(name, identity);
   return trace_[index].result = result;
 }
 
-DosError TracingDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+FileError TracingDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   std::size_t index = trace_.size();
   begin(DosService::kKeepMetadata, to).source = normal_name(from);
-  DosError result = target_.keep_metadata(from, to, lost);
+  FileError result = target_.keep_metadata(from, to, lost);
   return trace_[index].result = result;
 }
 

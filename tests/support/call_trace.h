@@ -22,8 +22,8 @@ struct TracedCall {
   // replace: the file moved; keep_metadata: the file whose metadata is
   // taken.
   std::string source;
-  DosHandle handle = 0;
-  DosError result = kDosOk;
+  TextFile handle = 0;
+  FileError result = kDosOk;
   // How many bytes the console held when the call was made.
   std::size_t console_at = 0;
 };
@@ -39,27 +39,27 @@ class TracingDos : public DosServices {
 
   const CallTrace& trace() const { return trace_; }
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  DosError identify(std::string_view name, FileIdentity* identity) override;
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Forwarded without a record: no DOS services, only for explanations,
@@ -69,13 +69,13 @@ class TracingDos : public DosServices {
 
  private:
   TracedCall& begin(DosService service, std::string_view name);
-  TracedCall& begin(DosService service, DosHandle handle);
-  DosError opened(TracedCall& call, DosError result, DosHandle* handle);
+  TracedCall& begin(DosService service, TextFile handle);
+  FileError opened(TracedCall& call, FileError result, TextFile* handle);
 
   DosServices& target_;
   const StringConsole& console_;
   CallTrace trace_;
-  std::map<DosHandle, std::string> names_;
+  std::map<TextFile, std::string> names_;
 };
 
 // "DB/CNAMES.DBF" for "db\cnames.dbf" and for its true name: upper case,

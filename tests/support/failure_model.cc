@@ -61,7 +61,7 @@ Reaction run_time_error(unsigned number) {
 
 }  // namespace
 
-bool refused_open(DosService service, DosError error) {
+bool refused_open(DosService service, FileError error) {
   return service == DosService::kOpen &&
          (error == kDosAccessDenied || error == kDosSharingViolation);
 }
@@ -94,7 +94,7 @@ const char* file_role_name(FileRole role) {
   return "unknown";
 }
 
-DosError FaultNumbers::for_service(DosService service) const {
+FileError FaultNumbers::for_service(DosService service) const {
   if (every != 0) return every;
   // The true name is looked for as an open looks for the file.
   if (is_open_kind(service) || service == DosService::kTrueName) return open;
@@ -122,7 +122,7 @@ std::string run_time_error_report(unsigned number) {
   return message_text(std::string("Runtime: Error #") + digits) + message_text("");
 }
 
-std::string file_message(const char* operation, const char* name, DosError error) {
+std::string file_message(const char* operation, const char* name, FileError error) {
   return message_text(std::string(operation) + name + ", #" + std::to_string(error) + ".");
 }
 
@@ -203,7 +203,7 @@ bool FailureModel::reservation_close(std::size_t k) const {
          good_[k - 1].service == DosService::kCreateNew && good_[k - 1].handle == good_[k].handle;
 }
 
-Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
+Reaction FailureModel::react(std::size_t k, FileError error, bool persistent,
                              const FaultNumbers& numbers) const {
   const TracedCall& call = good_[k];
   if (call.service == DosService::kVersion) {
@@ -224,7 +224,7 @@ Reaction FailureModel::react(std::size_t k, DosError error, bool persistent,
   return react_to_file(k, error, persistent, numbers);
 }
 
-Reaction FailureModel::react_to_file(std::size_t k, DosError error, bool persistent,
+Reaction FailureModel::react_to_file(std::size_t k, FileError error, bool persistent,
                                      const FaultNumbers& numbers) const {
   // What a file shows of itself beside its bytes: its other names and its
   // metadata, which a new file keeps where it can; nothing is lost when
@@ -267,7 +267,7 @@ Reaction FailureModel::unexpected(std::size_t k) const {
 }
 
 // The configuration file and PCBOARD.DAT: looked for, opened, read by lines.
-Reaction FailureModel::react_to_text_input(std::size_t k, DosError error, const char* name,
+Reaction FailureModel::react_to_text_input(std::size_t k, FileError error, const char* name,
                                            const std::string& missing) const {
   const DosService service = good_[k].service;
   if (service == DosService::kFindFirst) return ends(missing);
@@ -277,7 +277,7 @@ Reaction FailureModel::react_to_text_input(std::size_t k, DosError error, const 
   return unexpected(k);
 }
 
-Reaction FailureModel::react_to_cnames(std::size_t k, DosError error) const {
+Reaction FailureModel::react_to_cnames(std::size_t k, FileError error) const {
   const DosService service = good_[k].service;
   if (service == DosService::kOpen) {
     return ends(file_message("Error opening ", SweepBoard::kCnamesFile, error));
@@ -296,7 +296,7 @@ Reaction FailureModel::react_to_cnames(std::size_t k, DosError error) const {
 
 // The table and its index files, under their own names or the names they
 // are built under: every failure is a run-time error.
-Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool persistent,
+Reaction FailureModel::react_to_database(std::size_t k, FileError error, bool persistent,
                                          const FaultNumbers& numbers) const {
   const DosService service = good_[k].service;
   const bool table = roles_[k] == FileRole::kTable;
@@ -336,7 +336,7 @@ Reaction FailureModel::react_to_database(std::size_t k, DosError error, bool per
 // closes (of the test's handle, of a reservation, of the lock), which lose
 // nothing, and the removals of names (a reservation freed, an old file once
 // replaced), which leave a temporary file.
-Reaction FailureModel::react_in_commit(std::size_t k, DosError error, bool persistent,
+Reaction FailureModel::react_in_commit(std::size_t k, FileError error, bool persistent,
                                        const FaultNumbers& numbers) const {
   const DosService service = good_[k].service;
   if (service == DosService::kClose) return ignored();
@@ -359,7 +359,7 @@ Reaction FailureModel::react_in_commit(std::size_t k, DosError error, bool persi
 
 // The old CNFN file: looked for, copied to the backup, tested for read-only,
 // and, with no old file, the name tried by a trial creation.
-Reaction FailureModel::react_to_cnfn(std::size_t k, DosError error, bool persistent,
+Reaction FailureModel::react_to_cnfn(std::size_t k, FileError error, bool persistent,
                                      const FaultNumbers& numbers) const {
   const DosService service = good_[k].service;
   if (service == DosService::kFindFirst) {
@@ -389,7 +389,7 @@ Reaction FailureModel::react_to_cnfn(std::size_t k, DosError error, bool persist
   return unexpected(k);
 }
 
-Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
+Reaction FailureModel::react_to_backup(std::size_t k, FileError error) const {
   const DosService service = good_[k].service;
   if (service == DosService::kSetTime) return ignored();
   if (service == DosService::kRemove) {
@@ -408,7 +408,7 @@ Reaction FailureModel::react_to_backup(std::size_t k, DosError error) const {
 
 // The new CNFN file under its temporary name; a failing close may have lost
 // buffered lines, so it is a failed write.
-Reaction FailureModel::react_to_new_cnfn(std::size_t k, DosError error) const {
+Reaction FailureModel::react_to_new_cnfn(std::size_t k, FileError error) const {
   const DosService service = good_[k].service;
   if (service == DosService::kCreateNew) {
     return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
@@ -424,7 +424,7 @@ Reaction FailureModel::react_to_new_cnfn(std::size_t k, DosError error) const {
 // for what stopped runs left. Without a lock nothing is made there: the
 // file whose temporary comes next fails with the lock's number. The rest,
 // and a folder only tidied, lose nothing.
-Reaction FailureModel::react_to_folder(std::size_t k, DosError error) const {
+Reaction FailureModel::react_to_folder(std::size_t k, FileError error) const {
   if (good_[k].service != DosService::kLockDirectory) return ignored();
   for (std::size_t j = k + 1; j < good_.size(); ++j) {
     const DosService service = good_[j].service;
@@ -449,7 +449,7 @@ std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbe
     DosService service = good_[j].service;
     // Not failed by a failing disk.
     if (service == DosService::kVersion || !injectable(j)) continue;
-    const DosError error = numbers.for_service(service);
+    const FileError error = numbers.for_service(service);
     const bool database = roles_[j] == FileRole::kTable || roles_[j] == FileRole::kIndex;
     if (table_closed && database) {
       *reaction = run_time_error(261);

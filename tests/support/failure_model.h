@@ -30,9 +30,9 @@ const char* file_role_name(FileRole role);
 // The DOS error numbers one sweep gives failing calls: a number that fits
 // each service, the opens' being the one that varies.
 struct FaultNumbers {
-  DosError open = kDosFileNotFound;  // open, create, create_new
-  DosError every = 0;                // when set, the number of every service
-  DosError for_service(DosService service) const;
+  FileError open = kDosFileNotFound;  // open, create, create_new
+  FileError every = 0;                // when set, the number of every service
+  FileError for_service(DosService service) const;
 };
 
 // What the program is to do, by its documented behaviour, when one call
@@ -69,26 +69,27 @@ class FailureModel {
   bool injectable(std::size_t k) const;
   // Call k of the good run fails with error, once (later calls work) or
   // persistently (every later call fails with the number for its service).
-  Reaction react(std::size_t k, DosError error, bool persistent, const FaultNumbers& numbers) const;
+  Reaction react(std::size_t k, FileError error, bool persistent,
+                 const FaultNumbers& numbers) const;
   // From call k on every call fails: the call whose failure decides the end,
   // and its reaction; the trace's size when none does.
   std::size_t deciding_call(std::size_t k, const FaultNumbers& numbers, Reaction* reaction) const;
 
  private:
-  Reaction react_to_file(std::size_t k, DosError error, bool persistent,
+  Reaction react_to_file(std::size_t k, FileError error, bool persistent,
                          const FaultNumbers& numbers) const;
-  Reaction react_to_text_input(std::size_t k, DosError error, const char* name,
+  Reaction react_to_text_input(std::size_t k, FileError error, const char* name,
                                const std::string& missing) const;
-  Reaction react_to_cnames(std::size_t k, DosError error) const;
-  Reaction react_to_database(std::size_t k, DosError error, bool persistent,
+  Reaction react_to_cnames(std::size_t k, FileError error) const;
+  Reaction react_to_database(std::size_t k, FileError error, bool persistent,
                              const FaultNumbers& numbers) const;
-  Reaction react_in_commit(std::size_t k, DosError error, bool persistent,
+  Reaction react_in_commit(std::size_t k, FileError error, bool persistent,
                            const FaultNumbers& numbers) const;
-  Reaction react_to_cnfn(std::size_t k, DosError error, bool persistent,
+  Reaction react_to_cnfn(std::size_t k, FileError error, bool persistent,
                          const FaultNumbers& numbers) const;
-  Reaction react_to_backup(std::size_t k, DosError error) const;
-  Reaction react_to_new_cnfn(std::size_t k, DosError error) const;
-  Reaction react_to_folder(std::size_t k, DosError error) const;
+  Reaction react_to_backup(std::size_t k, FileError error) const;
+  Reaction react_to_new_cnfn(std::size_t k, FileError error) const;
+  Reaction react_to_folder(std::size_t k, FileError error) const;
   Reaction unexpected(std::size_t k) const;
   bool first_read_of_handle(std::size_t k) const;
   // A name reserved (a spare for an old file) and closed at once, never used.
@@ -103,12 +104,12 @@ class FailureModel {
 };
 
 // An open refused with access denied or a sharing violation.
-bool refused_open(DosService service, DosError error);
+bool refused_open(DosService service, FileError error);
 
 // Console texts as the program prints them: CR LF before each message.
 std::string message_text(const std::string& message);
 std::string run_time_error_report(unsigned number);
-std::string file_message(const char* operation, const char* name, DosError error);
+std::string file_message(const char* operation, const char* name, FileError error);
 std::string usage_text();
 
 }  // namespace talvorin

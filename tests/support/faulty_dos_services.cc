@@ -16,19 +16,19 @@ const char* dos_service_name(DosService service) {
 
 FaultyDosServices::FaultyDosServices(DosServices& target) : target_(target) {}
 
-void FaultyDosServices::fail_once(DosService service, int nth, DosError error) {
+void FaultyDosServices::fail_once(DosService service, int nth, FileError error) {
   faults_.push_back({false, service, nth, false, error, false, 0});
 }
 
-void FaultyDosServices::fail_from(DosService service, int nth, DosError error) {
+void FaultyDosServices::fail_from(DosService service, int nth, FileError error) {
   faults_.push_back({false, service, nth, true, error, false, 0});
 }
 
-void FaultyDosServices::fail_any_once(int nth, DosError error) {
+void FaultyDosServices::fail_any_once(int nth, FileError error) {
   faults_.push_back({true, DosService::kOpen, nth, false, error, false, 0});
 }
 
-void FaultyDosServices::fail_any_from(int nth, DosError error) {
+void FaultyDosServices::fail_any_from(int nth, FileError error) {
   faults_.push_back({true, DosService::kOpen, nth, true, error, false, 0});
 }
 
@@ -60,12 +60,12 @@ const FaultyDosServices::Fault* FaultyDosServices::enter(DosService service) {
   return nullptr;
 }
 
-DosError FaultyDosServices::track_open(DosError error, DosHandle* handle) {
+FileError FaultyDosServices::track_open(FileError error, TextFile* handle) {
   if (error == kDosOk) open_.insert(*handle);
   return error;
 }
 
-DosError FaultyDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError FaultyDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
   if (const Fault* fault = enter(DosService::kOpen)) {
     *handle = 0;
     return fault->error;
@@ -73,7 +73,7 @@ DosError FaultyDosServices::open(std::string_view name, uint8_t mode, DosHandle*
   return track_open(target_.open(name, mode, handle), handle);
 }
 
-DosError FaultyDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError FaultyDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (const Fault* fault = enter(DosService::kCreate)) {
     *handle = 0;
     return fault->error;
@@ -81,8 +81,8 @@ DosError FaultyDosServices::create(std::string_view name, uint8_t attribute, Dos
   return track_open(target_.create(name, attribute, handle), handle);
 }
 
-DosError FaultyDosServices::create_new(std::string_view name, uint8_t attribute,
-                                       DosHandle* handle) {
+FileError FaultyDosServices::create_new(std::string_view name, uint8_t attribute,
+                                        TextFile* handle) {
   if (const Fault* fault = enter(DosService::kCreateNew)) {
     *handle = 0;
     return fault->error;
@@ -90,14 +90,14 @@ DosError FaultyDosServices::create_new(std::string_view name, uint8_t attribute,
   return track_open(target_.create_new(name, attribute, handle), handle);
 }
 
-DosError FaultyDosServices::close(DosHandle handle) {
+FileError FaultyDosServices::close(TextFile handle) {
   const Fault* fault = enter(DosService::kClose);
-  DosError error = target_.close(handle);
+  FileError error = target_.close(handle);
   open_.erase(handle);
   return fault != nullptr ? fault->error : error;
 }
 
-DosError FaultyDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError FaultyDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   if (const Fault* fault = enter(DosService::kRead)) {
     *done = 0;
     return fault->error;
@@ -105,22 +105,22 @@ DosError FaultyDosServices::read(DosHandle handle, void* buffer, uint32_t count,
   return target_.read(handle, buffer, count, done);
 }
 
-DosError FaultyDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
-                                  uint32_t* done) {
+FileError FaultyDosServices::write(TextFile handle, const void* buffer, uint32_t count,
+                                   uint32_t* done) {
   const Fault* fault = enter(DosService::kWrite);
   if (fault == nullptr) return target_.write(handle, buffer, count, done);
   *done = 0;
   if (!fault->short_write) return fault->error;
   uint32_t stored = count == 0 ? 0 : std::min(fault->stored, count - 1);
   if (stored > 0) {
-    DosError error = target_.write(handle, buffer, stored, done);
+    FileError error = target_.write(handle, buffer, stored, done);
     if (error != kDosOk) return error;
   }
   return kDosDiskFull;
 }
 
-DosError FaultyDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
-                                 uint32_t* position) {
+FileError FaultyDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
+                                  uint32_t* position) {
   if (const Fault* fault = enter(DosService::kSeek)) {
     *position = 0;
     return fault->error;
@@ -128,17 +128,17 @@ DosError FaultyDosServices::seek(DosHandle handle, uint8_t origin, int32_t offse
   return target_.seek(handle, origin, offset, position);
 }
 
-DosError FaultyDosServices::remove(std::string_view name) {
+FileError FaultyDosServices::remove(std::string_view name) {
   if (const Fault* fault = enter(DosService::kRemove)) return fault->error;
   return target_.remove(name);
 }
 
-DosError FaultyDosServices::replace(std::string_view from, std::string_view to) {
+FileError FaultyDosServices::replace(std::string_view from, std::string_view to) {
   if (const Fault* fault = enter(DosService::kReplace)) return fault->error;
   return target_.replace(from, to);
 }
 
-DosError FaultyDosServices::true_name(std::string_view name, std::string* true_name) {
+FileError FaultyDosServices::true_name(std::string_view name, std::string* true_name) {
   if (const Fault* fault = enter(DosService::kTrueName)) {
     true_name->clear();
     return fault->error;
@@ -146,7 +146,7 @@ DosError FaultyDosServices::true_name(std::string_view name, std::string* true_n
   return target_.true_name(name, true_name);
 }
 
-DosError FaultyDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError FaultyDosServices::lock_directory(std::string_view directory, TextFile* handle) {
   if (const Fault* fault = enter(DosService::kLockDirectory)) {
     *handle = 0;
     return fault->error;
@@ -154,12 +154,12 @@ DosError FaultyDosServices::lock_directory(std::string_view directory, DosHandle
   return track_open(target_.lock_directory(directory, handle), handle);
 }
 
-DosError FaultyDosServices::find_first(std::string_view name, uint8_t attribute) {
+FileError FaultyDosServices::find_first(std::string_view name, uint8_t attribute) {
   if (const Fault* fault = enter(DosService::kFindFirst)) return fault->error;
   return target_.find_first(name, attribute);
 }
 
-DosError FaultyDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError FaultyDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
   if (const Fault* fault = enter(DosService::kFindFiles)) {
     names->clear();
     return fault->error;
@@ -167,7 +167,7 @@ DosError FaultyDosServices::find_files(std::string_view pattern, std::vector<std
   return target_.find_files(pattern, names);
 }
 
-DosError FaultyDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError FaultyDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   if (const Fault* fault = enter(DosService::kGetAttributes)) {
     *attributes = 0;
     return fault->error;
@@ -175,7 +175,7 @@ DosError FaultyDosServices::get_attributes(std::string_view name, uint8_t* attri
   return target_.get_attributes(name, attributes);
 }
 
-DosError FaultyDosServices::get_time(DosHandle handle, DosFileTime* time) {
+FileError FaultyDosServices::get_time(TextFile handle, DosFileTime* time) {
   if (const Fault* fault = enter(DosService::kGetTime)) {
     *time = DosFileTime{};
     return fault->error;
@@ -183,12 +183,12 @@ DosError FaultyDosServices::get_time(DosHandle handle, DosFileTime* time) {
   return target_.get_time(handle, time);
 }
 
-DosError FaultyDosServices::set_time(DosHandle handle, DosFileTime time) {
+FileError FaultyDosServices::set_time(TextFile handle, DosFileTime time) {
   if (const Fault* fault = enter(DosService::kSetTime)) return fault->error;
   return target_.set_time(handle, time);
 }
 
-DosError FaultyDosServices::map_view(DosHandle handle, MappedView* view) {
+FileError FaultyDosServices::map_view(TextFile handle, MappedView* view) {
   if (const Fault* fault = enter(DosService::kMapView)) {
     *view = MappedView{};
     return fault->error;
@@ -206,7 +206,7 @@ DosDate FaultyDosServices::today() {
   return target_.today();
 }
 
-DosError FaultyDosServices::identify(std::string_view name, FileIdentity* identity) {
+FileError FaultyDosServices::identify(std::string_view name, FileIdentity* identity) {
   if (const Fault* fault = enter(DosService::kIdentify)) {
     *identity = FileIdentity{};
     return fault->error;
@@ -214,8 +214,8 @@ DosError FaultyDosServices::identify(std::string_view name, FileIdentity* identi
   return target_.identify(name, identity);
 }
 
-DosError FaultyDosServices::keep_metadata(std::string_view from, std::string_view to,
-                                          uint8_t* lost) {
+FileError FaultyDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                           uint8_t* lost) {
   if (const Fault* fault = enter(DosService::kKeepMetadata)) {
     *lost = kAllMetadata;
     return fault->error;

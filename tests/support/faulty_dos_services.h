@@ -55,11 +55,11 @@ class FaultyDosServices : public DosServices {
   explicit FaultyDosServices(DosServices& target);
 
   // The nth call of service fails with error; once, or from the nth on.
-  void fail_once(DosService service, int nth, DosError error);
-  void fail_from(DosService service, int nth, DosError error);
+  void fail_once(DosService service, int nth, FileError error);
+  void fail_from(DosService service, int nth, FileError error);
   // The same, counting the calls of every service together.
-  void fail_any_once(int nth, DosError error);
-  void fail_any_from(int nth, DosError error);
+  void fail_any_once(int nth, FileError error);
+  void fail_any_from(int nth, FileError error);
   // The nth write stores only the first `stored` bytes (fewer than asked, at
   // most count - 1) and reports 39 with that many done.
   void short_write(int nth, uint32_t stored = 0);
@@ -77,29 +77,29 @@ class FaultyDosServices : public DosServices {
 
   // Handles opened or created through this wrapper and not yet closed.
   int open_handles() const { return static_cast<int>(open_.size()); }
-  const std::set<DosHandle>& open_handle_set() const { return open_; }
+  const std::set<TextFile>& open_handle_set() const { return open_; }
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  DosError identify(std::string_view name, FileIdentity* identity) override;
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Forwarded, neither counted nor made to fail: no DOS services, only for
@@ -113,14 +113,14 @@ class FaultyDosServices : public DosServices {
     DosService service;
     int nth;
     bool persistent;
-    DosError error;
+    FileError error;
     bool short_write;
     uint32_t stored;
   };
 
   // Counts the call, runs the callback and gives the fault that applies.
   const Fault* enter(DosService service);
-  DosError track_open(DosError error, DosHandle* handle);
+  FileError track_open(FileError error, TextFile* handle);
 
   DosServices& target_;
   std::vector<Fault> faults_;
@@ -128,7 +128,7 @@ class FaultyDosServices : public DosServices {
   int total_calls_ = 0;
   std::array<int, kDosServiceCount> service_calls_ = {};
   int faults_fired_ = 0;
-  std::set<DosHandle> open_;
+  std::set<TextFile> open_;
 };
 
 }  // namespace talvorin

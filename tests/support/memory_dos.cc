@@ -49,13 +49,13 @@ MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFil
   return file;
 }
 
-void MemoryDos::fail(Service service, int nth, DosError error, std::string name_part) {
+void MemoryDos::fail(Service service, int nth, FileError error, std::string name_part) {
   countdown_[service] = nth;
   errors_[service] = error;
   name_parts_[service] = key_of(name_part);
 }
 
-DosError MemoryDos::injected(Service service, std::string_view name) {
+FileError MemoryDos::injected(Service service, std::string_view name) {
   auto it = countdown_.find(service);
   if (it == countdown_.end() || it->second == 0) return kDosOk;
   if (key_of(name).find(name_parts_[service]) == std::string::npos) return kDosOk;
@@ -63,13 +63,13 @@ DosError MemoryDos::injected(Service service, std::string_view name) {
   return errors_[service];
 }
 
-MemoryDos::Open* MemoryDos::find(DosHandle handle) {
+MemoryDos::Open* MemoryDos::find(TextFile handle) {
   auto it = handles_.find(handle);
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-DosError MemoryDos::open(std::string_view name, uint8_t mode, DosHandle* handle) {
-  if (DosError e = injected(Service::open, name)) return e;
+FileError MemoryDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
+  if (FileError e = injected(Service::open, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   const bool writable = (mode & 3) != 0;
@@ -82,7 +82,7 @@ DosError MemoryDos::open(std::string_view name, uint8_t mode, DosHandle* handle)
   return kDosOk;
 }
 
-DosError MemoryDos::make(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError MemoryDos::make(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (name.empty()) return kDosPathNotFound;
   const std::string key = key_of(name);
   File& file = files_[key];
@@ -96,23 +96,23 @@ DosError MemoryDos::make(std::string_view name, uint8_t attribute, DosHandle* ha
   return kDosOk;
 }
 
-DosError MemoryDos::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
-  if (DosError e = injected(Service::create, name)) return e;
+FileError MemoryDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
+  if (FileError e = injected(Service::create, name)) return e;
   auto it = files_.find(key_of(name));
   if (it != files_.end() && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
   return make(name, attribute, handle);
 }
 
-DosError MemoryDos::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
-  if (DosError e = injected(Service::create_new, name)) return e;
+FileError MemoryDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
+  if (FileError e = injected(Service::create_new, name)) return e;
   if (has(name)) return kDosFileExists;
   return make(name, attribute, handle);
 }
 
-DosError MemoryDos::close(DosHandle handle) {
+FileError MemoryDos::close(TextFile handle) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
-  DosError e = injected(Service::close, open->key);
+  FileError e = injected(Service::close, open->key);
   auto it = files_.find(open->key);
   if (it != files_.end()) {
     if (open->time_set) {
@@ -125,7 +125,7 @@ DosError MemoryDos::close(DosHandle handle) {
   return e;
 }
 
-DosError MemoryDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError MemoryDos::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   const std::string& bytes = files_[open->key].bytes;
@@ -137,12 +137,12 @@ DosError MemoryDos::read(DosHandle handle, void* buffer, uint32_t count, uint32_
   return kDosOk;
 }
 
-DosError MemoryDos::write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) {
+FileError MemoryDos::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   if (!open->writable) return kDosAccessDenied;
   *done = 0;
-  if (DosError e = injected(Service::write, open->key)) return e;
+  if (FileError e = injected(Service::write, open->key)) return e;
   std::string& bytes = files_[open->key].bytes;
   if (bytes.size() < open->position) bytes.resize(open->position);
   bytes.replace(open->position, std::min<std::size_t>(count, bytes.size() - open->position),
@@ -153,7 +153,7 @@ DosError MemoryDos::write(DosHandle handle, const void* buffer, uint32_t count, 
   return kDosOk;
 }
 
-DosError MemoryDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+FileError MemoryDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   int64_t base = 0;
@@ -166,8 +166,8 @@ DosError MemoryDos::seek(DosHandle handle, uint8_t origin, int32_t offset, uint3
   return kDosOk;
 }
 
-DosError MemoryDos::remove(std::string_view name) {
-  if (DosError e = injected(Service::remove, name)) return e;
+FileError MemoryDos::remove(std::string_view name) {
+  if (FileError e = injected(Service::remove, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   if (it->second.attributes & kAttributeReadOnly) return kDosAccessDenied;
@@ -175,8 +175,8 @@ DosError MemoryDos::remove(std::string_view name) {
   return kDosOk;
 }
 
-DosError MemoryDos::replace(std::string_view from, std::string_view to) {
-  if (DosError e = injected(Service::replace, from)) return e;
+FileError MemoryDos::replace(std::string_view from, std::string_view to) {
+  if (FileError e = injected(Service::replace, from)) return e;
   auto source = files_.find(key_of(from));
   if (source == files_.end()) return kDosFileNotFound;
   auto target = files_.find(key_of(to));
@@ -189,14 +189,14 @@ DosError MemoryDos::replace(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
-DosError MemoryDos::true_name(std::string_view name, std::string* true_name) {
+FileError MemoryDos::true_name(std::string_view name, std::string* true_name) {
   *true_name = std::string(name);
   return name.empty() ? kDosPathNotFound : kDosOk;
 }
 
-DosError MemoryDos::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError MemoryDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
-  if (DosError e = injected(Service::lock_directory, directory)) return e;
+  if (FileError e = injected(Service::lock_directory, directory)) return e;
   const std::string key = key_of(directory) + "<lock>";
   for (const auto& [number, open] : handles_) {
     if (open.key == key) return kDosSharingViolation;
@@ -208,11 +208,11 @@ DosError MemoryDos::lock_directory(std::string_view directory, DosHandle* handle
   return kDosOk;
 }
 
-DosError MemoryDos::find_first(std::string_view name, uint8_t) {
+FileError MemoryDos::find_first(std::string_view name, uint8_t) {
   return has(name) ? kDosOk : kDosFileNotFound;
 }
 
-DosError MemoryDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError MemoryDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
   names->clear();
   const std::string key = key_of(pattern);
   const std::size_t end = key.find_last_of("\\:");
@@ -228,7 +228,7 @@ DosError MemoryDos::find_files(std::string_view pattern, std::vector<std::string
   return kDosOk;
 }
 
-DosError MemoryDos::identify(std::string_view name, FileIdentity* identity) {
+FileError MemoryDos::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   const std::string key = key_of(name);
   auto it = files_.find(key);
@@ -244,34 +244,34 @@ DosError MemoryDos::identify(std::string_view name, FileIdentity* identity) {
   return kDosOk;
 }
 
-DosError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
+FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = 0;
   if (!has(from) || !has(to)) {
     *lost = kAllMetadata;
     return kDosFileNotFound;
   }
-  if (DosError e = injected(Service::keep_metadata, to)) {
+  if (FileError e = injected(Service::keep_metadata, to)) {
     *lost = kAllMetadata;
     return e;
   }
   return kDosOk;
 }
 
-DosError MemoryDos::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError MemoryDos::get_attributes(std::string_view name, uint8_t* attributes) {
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return kDosFileNotFound;
   *attributes = it->second.attributes;
   return kDosOk;
 }
 
-DosError MemoryDos::get_time(DosHandle handle, DosFileTime* time) {
+FileError MemoryDos::get_time(TextFile handle, DosFileTime* time) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   *time = open->time_set ? open->time : files_[open->key].time;
   return kDosOk;
 }
 
-DosError MemoryDos::set_time(DosHandle handle, DosFileTime time) {
+FileError MemoryDos::set_time(TextFile handle, DosFileTime time) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   open->time = time;
@@ -295,7 +295,7 @@ HostPlace MemoryDos::locate(std::string_view name) {
   return place;
 }
 
-DosError MemoryDos::map_view(DosHandle handle, MappedView* view) {
+FileError MemoryDos::map_view(TextFile handle, MappedView* view) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   open->view = files_[open->key].bytes;  // the file as it is now

@@ -44,36 +44,36 @@ class MemoryDos : public DosServices {
   void set_clock(DosFileTime now) { now_ = now; }
   // Makes the nth call (from 1) of service from now on fail with error;
   // with a name part, only calls on files whose name holds it count.
-  void fail(Service service, int nth, DosError error, std::string name_part = "");
+  void fail(Service service, int nth, FileError error, std::string name_part = "");
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
   // Every name is its own true name. A directory lock keeps out a second
   // lock of the same name, as a host's keeps out another run's.
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
   // Any directory holds the files whose names begin with it.
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override { return 500; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
   // A file's id, one name each; a directory is there for any name.
-  DosError identify(std::string_view name, FileIdentity* identity) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
   // Files hold no metadata beyond bytes, time and attributes: nothing to
   // give, but the failure set up with fail().
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
   void set_wait(uint32_t) override {}
   // A name leads to its file, or to no file: every directory exists.
@@ -91,16 +91,16 @@ class MemoryDos : public DosServices {
   };
 
   // The error the service's call is to fail with, 0 for none.
-  DosError injected(Service service, std::string_view name);
-  DosError make(std::string_view name, uint8_t attribute, DosHandle* handle);
-  Open* find(DosHandle handle);
+  FileError injected(Service service, std::string_view name);
+  FileError make(std::string_view name, uint8_t attribute, TextFile* handle);
+  Open* find(TextFile handle);
 
   std::map<std::string, File> files_;
-  std::map<DosHandle, Open> handles_;
+  std::map<TextFile, Open> handles_;
   std::map<Service, int> countdown_;
-  std::map<Service, DosError> errors_;
+  std::map<Service, FileError> errors_;
   std::map<Service, std::string> name_parts_;
-  DosHandle next_handle_ = 5;
+  TextFile next_handle_ = 5;
   uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
 };

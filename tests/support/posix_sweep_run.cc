@@ -51,7 +51,7 @@ bool run_killed_at(int k, const std::function<void(DosServices& dos)>& run) {
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-void arm_once(FaultyDosServices& faulty, std::size_t k, DosError error) {
+void arm_once(FaultyDosServices& faulty, std::size_t k, FileError error) {
   faulty.fail_any_once(static_cast<int>(k) + 1, error);
 }
 

@@ -37,7 +37,7 @@ bool run_killed_at(int k, const std::function<void(DosServices& dos)>& run);
 // there on with numbers.for_service for each service (version, today and
 // map_drive keep working: they do not touch a disk).
 struct FaultNumbers;
-void arm_once(FaultyDosServices& faulty, std::size_t k, DosError error);
+void arm_once(FaultyDosServices& faulty, std::size_t k, FileError error);
 void arm_from(FaultyDosServices& faulty, const CallTrace& good, std::size_t k,
               const FaultNumbers& numbers);
 

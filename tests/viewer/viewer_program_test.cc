@@ -103,7 +103,7 @@ TEST_F(ViewerProgramTest, AFolderAnotherRunHoldsIsASharingViolation) {
   dir_.write_file("GEN/CNFN", "@CLS@\r\nhello\r\n");
   ScopedCurrentDirectory here(dir_.path());
   std::unique_ptr<DosServices> other_run = make_native_dos_services();
-  DosHandle lock = 0;
+  TextFile lock = 0;
   ASSERT_EQ(other_run->lock_directory("GEN", &lock), kDosOk);
   StringTerminal terminal;
   EXPECT_EQ(run(terminal, {"GEN/CNFN", "--html", "GEN/page.html"}), 1);

@@ -14,9 +14,9 @@
 
 namespace talvorin {
 
-DosError PosixDosServices::remove(std::string_view name) {
+FileError PosixDosServices::remove(std::string_view name) {
   HostName host;
-  DosError error = names_.resolve(name, &host);
+  FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
   if (refuses_change(host.info)) return kDosAccessDenied;
@@ -29,9 +29,9 @@ DosError PosixDosServices::remove(std::string_view name) {
   return error;
 }
 
-DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
+FileError PosixDosServices::replace(std::string_view from, std::string_view to) {
   HostName source;
-  DosError error = names_.resolve(from, &source);
+  FileError error = names_.resolve(from, &source);
   if (error != kDosOk) return error;
   if (!source.exists) return kDosFileNotFound;
   if (!S_ISREG(source.info.st_mode)) return kDosAccessDenied;
@@ -55,15 +55,15 @@ DosError PosixDosServices::replace(std::string_view from, std::string_view to) {
   return error;
 }
 
-DosError PosixDosServices::true_name(std::string_view name, std::string* true_name) {
+FileError PosixDosServices::true_name(std::string_view name, std::string* true_name) {
   return names_.true_name(name, true_name);
 }
 
-DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
+FileError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
   // No wildcards: the program only ever asks whether one file exists.
   if (name.find_first_of("*?") != std::string_view::npos) return kDosFileNotFound;
   HostName host;
-  DosError error = names_.resolve(name, &host);
+  FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
   if (S_ISREG(host.info.st_mode)) return kDosOk;
@@ -71,19 +71,19 @@ DosError PosixDosServices::find_first(std::string_view name, uint8_t attribute) 
   return kDosFileNotFound;
 }
 
-DosError PosixDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError PosixDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
   names->clear();
   const std::string_view directory = directory_of(pattern);
   const std::string_view last = pattern.substr(directory.size());
   HostName folder;
   folder.path = ".";
   if (!directory.empty()) {
-    DosError error = resolve_directory(directory, &folder);
+    FileError error = resolve_directory(directory, &folder);
     if (error != kDosOk) return error;
   }
   DIR* listing = calls_.opendir(folder.path.c_str());
   if (listing == nullptr) return dos_error_from_errno(errno);
-  DosError error = kDosOk;
+  FileError error = kDosOk;
   for (;;) {
     errno = 0;
     struct dirent* entry = calls_.readdir(listing);
@@ -103,22 +103,22 @@ DosError PosixDosServices::find_files(std::string_view pattern, std::vector<std:
   return error;
 }
 
-DosError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
+FileError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   HostName host;
-  if (DosError error = resolve_existing(name, &host)) return error;
+  if (FileError error = resolve_existing(name, &host)) return error;
   identity->device = static_cast<uint64_t>(host.info.st_dev);
   identity->file = static_cast<uint64_t>(host.info.st_ino);
   identity->links = static_cast<uint32_t>(host.info.st_nlink);
   return kDosOk;
 }
 
-DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view to,
-                                         uint8_t* lost) {
+FileError PosixDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                          uint8_t* lost) {
   *lost = kAllMetadata;
   HostName source;
   HostName target;
-  DosError error = resolve_existing(from, &source);
+  FileError error = resolve_existing(from, &source);
   if (error == kDosOk) error = resolve_existing(to, &target);
   if (error != kDosOk) return error;
   if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
@@ -139,10 +139,10 @@ DosError PosixDosServices::keep_metadata(std::string_view from, std::string_view
   return error;
 }
 
-DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError PosixDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   HostName host;
-  if (DosError error = resolve_existing(name, &host)) return error;
+  if (FileError error = resolve_existing(name, &host)) return error;
   if (S_ISDIR(host.info.st_mode)) {
     *attributes = kAttributeDirectory;
   } else {
@@ -151,18 +151,18 @@ DosError PosixDosServices::get_attributes(std::string_view name, uint8_t* attrib
   return kDosOk;
 }
 
-DosError PosixDosServices::resolve_existing(std::string_view name, HostName* host) const {
-  DosError error = names_.resolve(name, host);
+FileError PosixDosServices::resolve_existing(std::string_view name, HostName* host) const {
+  FileError error = names_.resolve(name, host);
   if (error == kDosOk && !host->exists) error = kDosFileNotFound;
   return error;
 }
 
-DosError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
+FileError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
   do {
     *fd = calls_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
   } while (*fd < 0 && errno == EINTR);
   if (*fd < 0) return kDosOk;
-  DosError error = take_exclusive_lock(calls_, *fd, wait_seconds_);
+  FileError error = take_exclusive_lock(calls_, *fd, wait_seconds_);
   if (error != kDosOk) {
     release_descriptor(*fd);
     *fd = -1;

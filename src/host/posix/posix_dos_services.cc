@@ -32,13 +32,13 @@ PosixDosServices::PosixDosServices(PosixCalls calls, bool close_freed_later)
 
 PosixDosServices::~PosixDosServices() = default;
 
-DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
   const AccessMode access = access_of(mode);
   const ShareMode share = share_of(mode);
   if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   HostName host;
-  DosError error = names_.resolve(name, &host);
+  FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (!host.exists) return kDosFileNotFound;
   if (!S_ISREG(host.info.st_mode)) return kDosAccessDenied;
@@ -58,10 +58,10 @@ DosError PosixDosServices::open(std::string_view name, uint8_t mode, DosHandle* 
   return add_file(fd, access, info, handle);
 }
 
-DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError PosixDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   *handle = 0;
   HostName host;
-  DosError error = names_.resolve(name, &host);
+  FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (host.exists && refuses_change(host.info)) return kDosAccessDenied;
   if (!files_.has_room()) return kDosTooManyOpenFiles;
@@ -85,10 +85,10 @@ DosError PosixDosServices::create(std::string_view name, uint8_t attribute, DosH
   return add_file(fd, kReadWrite, info, handle);
 }
 
-DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError PosixDosServices::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
   *handle = 0;
   HostName host;
-  DosError error = names_.resolve(name, &host);
+  FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   // A file of the name in another case counts: it would be found by it.
   if (host.exists) return kDosFileExists;
@@ -101,12 +101,12 @@ DosError PosixDosServices::create_new(std::string_view name, uint8_t attribute, 
   return add_file(fd, kReadWrite, info, handle);
 }
 
-DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError PosixDosServices::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   HostName host;
   host.path = ".";
   if (!directory.empty()) {
-    DosError error = resolve_directory(directory, &host);
+    FileError error = resolve_directory(directory, &host);
     if (error != kDosOk) return error;
   }
   if (!files_.has_room()) return kDosTooManyOpenFiles;
@@ -116,7 +116,7 @@ DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle*
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return dos_error_from_errno(errno);
   struct stat info {};
-  DosError error = calls_.fstat(fd, &info) == 0 ? kDosOk : dos_error_from_errno(errno);
+  FileError error = calls_.fstat(fd, &info) == 0 ? kDosOk : dos_error_from_errno(errno);
   // The lock is the descriptor's, so the kernel drops it with the process.
   if (error == kDosOk) error = take_exclusive_lock(calls_, fd, wait_seconds_);
   if (error != kDosOk) {
@@ -126,51 +126,51 @@ DosError PosixDosServices::lock_directory(std::string_view directory, DosHandle*
   return add_file(fd, kReadOnly, info, handle);
 }
 
-DosError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
-  DosError error = names_.resolve(directory, host);
+FileError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
+  FileError error = names_.resolve(directory, host);
   if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
   if (!host->exists || !S_ISDIR(host->info.st_mode)) return kDosPathNotFound;
   return kDosOk;
 }
 
-DosError PosixDosServices::close(DosHandle handle) {
+FileError PosixDosServices::close(TextFile handle) {
   PosixFile* file = files_.find(handle);
   if (file == nullptr) return kDosInvalidHandle;
-  DosError error = file->close();
+  FileError error = file->close();
   files_.remove(handle);
   return error;
 }
 
-DosError PosixDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError PosixDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().read(buffer, count, done);
 }
 
-DosError PosixDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
-                                 uint32_t* done) {
+FileError PosixDosServices::write(TextFile handle, const void* buffer, uint32_t count,
+                                  uint32_t* done) {
   *done = 0;
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().write(buffer, count, done);
 }
 
-DosError PosixDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
-                                uint32_t* position) {
+FileError PosixDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
+                                 uint32_t* position) {
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->buffer().seek(origin, offset, position);
 }
 
-DosError PosixDosServices::get_time(DosHandle handle, DosFileTime* time) {
+FileError PosixDosServices::get_time(TextFile handle, DosFileTime* time) {
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->get_time(time);
 }
 
-DosError PosixDosServices::set_time(DosHandle handle, DosFileTime time) {
+FileError PosixDosServices::set_time(TextFile handle, DosFileTime time) {
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->set_time(time);
 }
 
-DosError PosixDosServices::map_view(DosHandle handle, MappedView* view) {
+FileError PosixDosServices::map_view(TextFile handle, MappedView* view) {
   *view = MappedView{};
   PosixFile* file = files_.find(handle);
   return file == nullptr ? kDosInvalidHandle : file->map_view(view);
@@ -237,8 +237,8 @@ int PosixDosServices::open_handle_count() const {
   return files_.open_count();
 }
 
-DosError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
-                                           struct stat* info, bool made) {
+FileError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode,
+                                            int* fd, struct stat* info, bool made) {
   // O_NONBLOCK: should a FIFO or device have taken the name since it was
   // looked at, the open still does not wait for it; on a regular file the
   // flag changes nothing.
@@ -246,7 +246,7 @@ DosError PosixDosServices::open_descriptor(const std::string& path, int flags, m
     *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   } while (*fd < 0 && errno == EINTR);
   if (*fd < 0) return errno == EEXIST ? kDosFileExists : dos_error_from_errno(errno);
-  DosError error = kDosOk;
+  FileError error = kDosOk;
   if (calls_.fstat(*fd, info) != 0) {
     error = dos_error_from_errno(errno);
   } else if (!S_ISREG(info->st_mode)) {
@@ -272,8 +272,8 @@ void PosixDosServices::release_freed(int fd) {
   }
 }
 
-DosError PosixDosServices::add_file(int fd, AccessMode access, const struct stat& info,
-                                    DosHandle* handle) {
+FileError PosixDosServices::add_file(int fd, AccessMode access, const struct stat& info,
+                                     TextFile* handle) {
   *handle = files_.add(std::make_unique<PosixFile>(calls_, fd, access, info));
   return kDosOk;
 }

@@ -42,27 +42,27 @@ class PosixDosServices : public DosServices {
   PosixDosServices(const PosixDosServices&) = delete;
   PosixDosServices& operator=(const PosixDosServices&) = delete;
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  DosError identify(std::string_view name, FileIdentity* identity) override;
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;
@@ -74,17 +74,17 @@ class PosixDosServices : public DosServices {
  private:
   // made: the file did not exist before, so a failure after the open
   // removes it again.
-  DosError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
-                           struct stat* info, bool made = false);
-  DosError add_file(int fd, AccessMode access, const struct stat& info, DosHandle* handle);
+  FileError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
+                            struct stat* info, bool made = false);
+  FileError add_file(int fd, AccessMode access, const struct stat& info, TextFile* handle);
   // The host name of a file or folder that is there: 2 or 3 when none is.
-  DosError resolve_existing(std::string_view name, HostName* host) const;
+  FileError resolve_existing(std::string_view name, HostName* host) const;
   // A DOS directory name as lock_directory takes it; 3 when it is none.
-  DosError resolve_directory(std::string_view directory, HostName* host) const;
+  FileError resolve_directory(std::string_view directory, HostName* host) const;
   // Opens an existing file by name only to hold an exclusive lock while it is
   // changed by name; 32 when another handle has it locked. fd is -1 when it
   // cannot be opened for the test (the change then goes ahead unlocked).
-  DosError lock_for_change(const std::string& path, int* fd);
+  FileError lock_for_change(const std::string& path, int* fd);
   void release_descriptor(int fd);
   // Whether another run holds the directory at path locked.
   bool is_locked(const std::string& path);

@@ -4,7 +4,7 @@
 
 namespace talvorin {
 
-DosError dos_error_from_errno(int error) {
+FileError dos_error_from_errno(int error) {
   switch (error) {
     case 0:
       return kDosOk;

@@ -8,7 +8,7 @@ namespace talvorin {
 // The DOS error number of a failed system call's errno. Where the same errno
 // means different things (ENOENT: the file or a directory of its path), the
 // caller decides; this gives the usual meaning.
-DosError dos_error_from_errno(int error);
+FileError dos_error_from_errno(int error);
 
 }  // namespace talvorin
 

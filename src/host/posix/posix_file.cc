@@ -28,8 +28,8 @@ PosixFile::~PosixFile() {
   if (fd_ >= 0) close();
 }
 
-DosError PosixFile::get_time(DosFileTime* time) {
-  DosError error = buffer_.flush();
+FileError PosixFile::get_time(DosFileTime* time) {
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   struct stat info {};
   if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
@@ -38,8 +38,8 @@ DosError PosixFile::get_time(DosFileTime* time) {
   return kDosOk;
 }
 
-DosError PosixFile::set_time(DosFileTime time) {
-  DosError error = buffer_.flush();
+FileError PosixFile::set_time(DosFileTime time) {
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   // The host's own time, when it is the one the words were made from.
   struct timespec exact = host_time_of_exact(time.host_exact);
@@ -55,16 +55,16 @@ DosError PosixFile::set_time(DosFileTime time) {
   return apply_time();
 }
 
-DosError PosixFile::apply_time() {
+FileError PosixFile::apply_time() {
   struct timespec times[2] = {{0, UTIME_OMIT}, time_};
   if (calls_.futimens(fd_, times) != 0) return dos_error_from_errno(errno);
   return kDosOk;
 }
 
-DosError PosixFile::map_view(MappedView* view) {
+FileError PosixFile::map_view(MappedView* view) {
   *view = MappedView{};
   if (!buffer_.can_read()) return kDosAccessDenied;
-  DosError error = buffer_.flush();
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   release_view();
   struct stat info {};
@@ -91,14 +91,14 @@ DosError PosixFile::map_view(MappedView* view) {
   return kDosOk;
 }
 
-DosError PosixFile::read_copy(size_t length) {
+FileError PosixFile::read_copy(size_t length) {
   try {
     copy_.resize(length);
   } catch (const std::bad_alloc&) {
     return kDosNotEnoughMemory;
   }
   uint32_t done = 0;
-  DosError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
+  FileError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
   copy_.resize(error == kDosOk ? done : 0);
   copy_.shrink_to_fit();
   return error;
@@ -115,12 +115,12 @@ void PosixFile::release_view() {
   copy_.shrink_to_fit();
 }
 
-DosError PosixFile::close() {
-  DosError error = buffer_.flush();
+FileError PosixFile::close() {
+  FileError error = buffer_.flush();
   if (error == kDosOk) error = buffer_.write_error();
   // Writing sets the time of last write; the time the program set wins.
   if (time_set_ && written_since_time_set_) {
-    DosError time_error = apply_time();
+    FileError time_error = apply_time();
     if (error == kDosOk) error = time_error;
   }
   release_view();
@@ -132,7 +132,7 @@ DosError PosixFile::close() {
   return error;
 }
 
-DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
+FileError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   if (count == 0) return kDosOk;
   while (*done < count) {
@@ -153,10 +153,10 @@ DosError PosixFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, ui
   return kDosOk;
 }
 
-DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
-                             uint32_t* done) {
+FileError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
+                              uint32_t* done) {
   *done = 0;
-  DosError error = kDosOk;
+  FileError error = kDosOk;
   while (*done < count) {
     ssize_t n =
         calls_.pwrite(fd_, buffer + *done, count - *done, static_cast<off_t>(offset + *done));
@@ -178,7 +178,7 @@ DosError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t co
   return error;
 }
 
-DosError PosixFile::disk_size(uint64_t* size) {
+FileError PosixFile::disk_size(uint64_t* size) {
   if (!valid_size_) {
     struct stat info {};
     if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);

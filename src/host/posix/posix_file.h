@@ -28,21 +28,21 @@ class PosixFile {
 
   // Reads, writes and seeks go to the buffer.
   HandleBuffer<PosixFile>& buffer() { return buffer_; }
-  DosError get_time(DosFileTime* time);
-  DosError set_time(DosFileTime time);
-  DosError map_view(MappedView* view);
+  FileError get_time(DosFileTime* time);
+  FileError set_time(DosFileTime time);
+  FileError map_view(MappedView* view);
   // Writes out the buffer, keeps a time that set_time gave, releases the
   // descriptor (whatever failed before).
-  DosError close();
+  FileError close();
 
  private:
   friend class HandleBuffer<PosixFile>;
-  DosError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
-  DosError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
-  DosError disk_size(uint64_t* size);
-  DosError apply_time();
+  FileError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
+  FileError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
+  FileError disk_size(uint64_t* size);
+  FileError apply_time();
   // The plain-read stand-in for a mapping that the file system refuses.
-  DosError read_copy(size_t length);
+  FileError read_copy(size_t length);
   void release_view();
 
   const PosixCalls& calls_;

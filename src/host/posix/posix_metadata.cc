@@ -27,7 +27,7 @@ bool removable(const std::string& name) {
 }
 
 // Keeps the DOS number of the first failure.
-void note_failure(DosError* first, int error) {
+void note_failure(FileError* first, int error) {
   if (*first == kDosOk) *first = dos_error_from_errno(error);
 }
 
@@ -74,7 +74,7 @@ bool read_attributes(Attributes* attributes, List list, Get get) {
 // Makes fd's extended attributes those of the old file. Gives whether any
 // changed (an ACL changes the mode bits too); *kept false after a failure.
 bool copy_attributes(const PosixCalls& calls, const std::string& from_path, int fd, bool* kept,
-                     DosError* first) {
+                     FileError* first) {
   Attributes wanted;
   Attributes had;
   const bool read_old = read_attributes(
@@ -124,10 +124,10 @@ bool copy_attributes(const PosixCalls& calls, const std::string& from_path, int 
 
 }  // namespace
 
-DosError copy_metadata(const PosixCalls& calls, const std::string& from_path,
-                       const struct stat& from, int fd, const struct stat& info, uint8_t* lost) {
+FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
+                        const struct stat& from, int fd, const struct stat& info, uint8_t* lost) {
   *lost = 0;
-  DosError first = kDosOk;
+  FileError first = kDosOk;
   bool owner_kept = from.st_uid == info.st_uid;
   bool group_kept = from.st_gid == info.st_gid;
   bool changed = false;

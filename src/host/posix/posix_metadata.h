@@ -20,8 +20,8 @@ namespace talvorin {
 // are the system.posix_acl_access one): the old file's set on fd, others
 // that fd has removed. Gives 0, or the DOS number of the first failure with
 // *lost the parts that were not given; every part is tried.
-DosError copy_metadata(const PosixCalls& calls, const std::string& from_path,
-                       const struct stat& from, int fd, const struct stat& info, uint8_t* lost);
+FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
+                        const struct stat& from, int fd, const struct stat& info, uint8_t* lost);
 
 }  // namespace talvorin
 

@@ -71,7 +71,7 @@ void PosixNames::map_drive(char letter, std::string_view host_directory,
   drives_[upper - 'A'] = std::move(directory);
 }
 
-DosError PosixNames::find_base(std::string_view* rest, std::string* base) const {
+FileError PosixNames::find_base(std::string_view* rest, std::string* base) const {
   std::string_view name = *rest;
   if (name.size() >= 2 && name[1] == ':') {
     char upper = upper_case(name[0]);
@@ -90,7 +90,7 @@ DosError PosixNames::find_base(std::string_view* rest, std::string* base) const 
   return kDosOk;
 }
 
-DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
+FileError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
   // DOS names end at a NUL.
   dos_name = dos_name.substr(0, dos_name.find('\0'));
   *name = HostName{};
@@ -99,7 +99,7 @@ DosError PosixNames::resolve(std::string_view dos_name, HostName* name) const {
     return resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), name);
   }
   std::string_view rest = dos_name;
-  DosError error = find_base(&rest, &name->path);
+  FileError error = find_base(&rest, &name->path);
   if (error != kDosOk) return error;
   bool wants_directory = !rest.empty() && is_dos_separator(dos_name.back());
   if (rest.empty()) {
@@ -125,7 +125,7 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
   if (dos_name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
     // A true name is its host path already.
     HostName found;
-    const DosError error = resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), &found);
+    const FileError error = resolve_true_name(dos_name.substr(kTrueNamePrefix.size()), &found);
     place.path = found.path;
     place.reach = error != kDosOk ? Reach::kNoFolder
                   : found.exists  ? Reach::kFound
@@ -214,7 +214,7 @@ PosixNames::Stop PosixNames::follow(std::string_view rest, bool wants_directory,
 
 // Only a stat, which needs no descriptor: a put-back after a failed move
 // must work when every descriptor is in use.
-DosError PosixNames::resolve_true_name(std::string_view path, HostName* name) const {
+FileError PosixNames::resolve_true_name(std::string_view path, HostName* name) const {
   name->path = path.empty() ? std::string(".") : std::string(path);
   if (calls_.stat(name->path.c_str(), &name->info) == 0) {
     name->exists = true;
@@ -232,10 +232,10 @@ DosError PosixNames::resolve_true_name(std::string_view path, HostName* name) co
   return kDosOk;
 }
 
-DosError PosixNames::true_name(std::string_view dos_name, std::string* name) const {
+FileError PosixNames::true_name(std::string_view dos_name, std::string* name) const {
   name->clear();
   HostName host;
-  DosError error = resolve(dos_name, &host);
+  FileError error = resolve(dos_name, &host);
   if (error != kDosOk) return error;
   std::string path = host.path;
   // The file a link points to is the one to replace, so the link stays.
@@ -256,8 +256,8 @@ DosError PosixNames::true_name(std::string_view dos_name, std::string* name) con
   return kDosOk;
 }
 
-DosError PosixNames::find_component(const std::string& directory, std::string_view component,
-                                    HostName* found) const {
+FileError PosixNames::find_component(const std::string& directory, std::string_view component,
+                                     HostName* found) const {
   std::string exact = join(directory, component);
   found->exists = false;
   if (calls_.stat(exact.c_str(), &found->info) == 0) {
@@ -268,7 +268,7 @@ DosError PosixNames::find_component(const std::string& directory, std::string_vi
   if (errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return kDosPathNotFound;
   if (errno != ENOENT) return dos_error_from_errno(errno);
   std::string match;
-  DosError error = find_case_variant(directory, component, &match);
+  FileError error = find_case_variant(directory, component, &match);
   if (error != kDosOk) return error;
   if (match.empty()) {
     found->path = exact;
@@ -279,8 +279,8 @@ DosError PosixNames::find_component(const std::string& directory, std::string_vi
   return kDosOk;
 }
 
-DosError PosixNames::find_case_variant(const std::string& directory, std::string_view component,
-                                       std::string* match) const {
+FileError PosixNames::find_case_variant(const std::string& directory, std::string_view component,
+                                        std::string* match) const {
   DIR* listing = calls_.opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) {
     // The directory itself is missing (a drive mapped to nowhere).

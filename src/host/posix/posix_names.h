@@ -40,7 +40,7 @@ class PosixNames {
   // name. A missing last component is no error: exists is false and path
   // ends in the component as given, which is where a file of that name is
   // created. A true name is taken as it is, without a search.
-  DosError resolve(std::string_view dos_name, HostName* name) const;
+  FileError resolve(std::string_view dos_name, HostName* name) const;
 
   // Follows the name as far as it leads, for an explanation: the first
   // folder that is missing or is a file, or the missing file. read_only is
@@ -49,27 +49,27 @@ class PosixNames {
 
   // The true name of a DOS name: kTrueNamePrefix and the host path that
   // resolve finds, a symbolic link at its end followed to what it points to.
-  DosError true_name(std::string_view dos_name, std::string* name) const;
+  FileError true_name(std::string_view dos_name, std::string* name) const;
 
  private:
-  DosError resolve_true_name(std::string_view path, HostName* name) const;
-  DosError find_base(std::string_view* rest, std::string* base) const;
+  FileError resolve_true_name(std::string_view path, HostName* name) const;
+  FileError find_base(std::string_view* rest, std::string* base) const;
   // Where a walk through the components of a name stopped: kFound when it
   // reached the end.
   struct Stop {
     HostPlace::Reach reach = HostPlace::Reach::kFound;
-    std::string folder;       // kNoFolder, kNotAFolder: that folder's host path
-    DosError error = kDosOk;  // kUnknown: the lookup's
+    std::string folder;        // kNoFolder, kNotAFolder: that folder's host path
+    FileError error = kDosOk;  // kUnknown: the lookup's
   };
   // From the base in name->path, component by component, as DOS names are
   // looked up. At kFound, name is the last component's (exists false for a
   // missing file); elsewhere name->path is the path so far with the rest of
   // the name as given.
   Stop follow(std::string_view rest, bool wants_directory, HostName* name) const;
-  DosError find_component(const std::string& directory, std::string_view component,
-                          HostName* found) const;
-  DosError find_case_variant(const std::string& directory, std::string_view component,
-                             std::string* match) const;
+  FileError find_component(const std::string& directory, std::string_view component,
+                           HostName* found) const;
+  FileError find_case_variant(const std::string& directory, std::string_view component,
+                              std::string* match) const;
 
   const PosixCalls& calls_;
   std::array<std::string, 26> drives_;

@@ -77,7 +77,7 @@ bool wait_for_lock(const PosixCalls& calls, int fd, int operation, uint32_t seco
 // Gives false and the error of a lock that cannot be had. A file system
 // without flock is treated like DOS without sharing: no lock, no refusal.
 bool try_lock(const PosixCalls& calls, int fd, int operation, uint32_t wait_seconds,
-              DosError* error) {
+              FileError* error) {
   *error = kDosOk;
   int result;
   do {
@@ -114,10 +114,10 @@ int mode_lock(ShareMode share_mode) {
 
 }  // namespace
 
-DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode,
-                         uint32_t wait_seconds) {
+FileError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode,
+                          uint32_t wait_seconds) {
   int probe = write_access ? LOCK_EX : LOCK_SH;
-  DosError error;
+  FileError error;
   if (!try_lock(calls, fd, probe, wait_seconds, &error)) return error;
   int wanted = mode_lock(share_mode);
   if (wanted == probe) return kDosOk;
@@ -129,14 +129,14 @@ DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, Sha
   return error;
 }
 
-DosError take_exclusive_lock(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
-  DosError error;
+FileError take_exclusive_lock(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
+  FileError error;
   try_lock(calls, fd, LOCK_EX, wait_seconds, &error);
   return error;
 }
 
-DosError check_unlocked(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
-  DosError error = take_exclusive_lock(calls, fd, wait_seconds);
+FileError check_unlocked(const PosixCalls& calls, int fd, uint32_t wait_seconds) {
+  FileError error = take_exclusive_lock(calls, fd, wait_seconds);
   if (error == kDosOk) calls.flock(fd, LOCK_UN);
   return error;
 }

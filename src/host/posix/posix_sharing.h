@@ -19,16 +19,16 @@ namespace talvorin {
 
 // Refuses the access that another handle's lock denies (write access: any
 // lock; reading: an exclusive lock), then keeps the lock of the sharing mode.
-DosError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode,
-                         uint32_t wait_seconds);
+FileError take_share_lock(const PosixCalls& calls, int fd, bool write_access, ShareMode share_mode,
+                          uint32_t wait_seconds);
 
 // 32 while another handle holds any lock on the file open as fd; else takes
 // an exclusive lock, held until fd is closed. For changes made by name
 // (remove, replace onto).
-DosError take_exclusive_lock(const PosixCalls& calls, int fd, uint32_t wait_seconds);
+FileError take_exclusive_lock(const PosixCalls& calls, int fd, uint32_t wait_seconds);
 
 // As take_exclusive_lock, but keeps no lock (create over an existing file).
-DosError check_unlocked(const PosixCalls& calls, int fd, uint32_t wait_seconds);
+FileError check_unlocked(const PosixCalls& calls, int fd, uint32_t wait_seconds);
 
 }  // namespace talvorin
 

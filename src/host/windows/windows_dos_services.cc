@@ -89,7 +89,7 @@ bool attributes_match(DWORD found, uint8_t wanted) {
 
 // A device or a pipe opened under a file's name is no file: closed again,
 // and the open refused as DOS refuses it.
-DosError refuse_if_not_disk_file(HANDLE opened) {
+FileError refuse_if_not_disk_file(HANDLE opened) {
   if (GetFileType(opened) == FILE_TYPE_DISK) return kDosOk;
   CloseHandle(opened);
   return kDosAccessDenied;
@@ -169,7 +169,7 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
   return host;
 }
 
-DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle* handle) {
+FileError WindowsDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
   const AccessMode access = access_of(mode);
   const ShareMode share = share_of(mode);
@@ -179,28 +179,28 @@ DosError WindowsDosServices::open(std::string_view name, uint8_t mode, DosHandle
   std::string host = host_name(name);
   if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = INVALID_HANDLE_VALUE;
-  DosError error = retried([&] {
+  FileError error = retried([&] {
     opened = CreateFileA(host.c_str(), access_flags(access), share_flags(share), nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return opened == INVALID_HANDLE_VALUE ? last_dos_error() : kDosOk;
   });
   if (error != kDosOk) return error;
-  if (DosError refused = refuse_if_not_disk_file(opened)) return refused;
+  if (FileError refused = refuse_if_not_disk_file(opened)) return refused;
   bool others_may_write = (share_flags(share) & FILE_SHARE_WRITE) != 0;
   return install(opened, access, others_may_write, handle);
 }
 
-DosError WindowsDosServices::create(std::string_view name, uint8_t attribute, DosHandle* handle) {
+FileError WindowsDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   return create_with(name, attribute, CREATE_ALWAYS, handle);
 }
 
-DosError WindowsDosServices::create_new(std::string_view name, uint8_t attribute,
-                                        DosHandle* handle) {
+FileError WindowsDosServices::create_new(std::string_view name, uint8_t attribute,
+                                         TextFile* handle) {
   return create_with(name, attribute, CREATE_NEW, handle);
 }
 
-DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribute,
-                                         unsigned long disposition, DosHandle* handle) {
+FileError WindowsDosServices::create_with(std::string_view name, uint8_t attribute,
+                                          unsigned long disposition, TextFile* handle) {
   *handle = 0;
   if (name.empty()) return kDosFileNotFound;
   if (!files_.has_room()) return kDosTooManyOpenFiles;
@@ -224,12 +224,12 @@ DosError WindowsDosServices::create_with(std::string_view name, uint8_t attribut
     }
     return dos_error_from_windows(error);
   }
-  if (DosError refused = refuse_if_not_disk_file(created)) return refused;
+  if (FileError refused = refuse_if_not_disk_file(created)) return refused;
   return install(created, kReadWrite, true, handle);
 }
 
-DosError WindowsDosServices::directory_prefix(std::string_view directory,
-                                              std::string* prefix) const {
+FileError WindowsDosServices::directory_prefix(std::string_view directory,
+                                               std::string* prefix) const {
   *prefix = std::string(directory);
   if (prefix->empty()) return kDosOk;
   DWORD found = GetFileAttributesA(host_name(*prefix).c_str());
@@ -241,15 +241,15 @@ DosError WindowsDosServices::directory_prefix(std::string_view directory,
   return kDosOk;
 }
 
-DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandle* handle) {
+FileError WindowsDosServices::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   std::string prefix;
-  if (DosError error = directory_prefix(directory, &prefix)) return error;
+  if (FileError error = directory_prefix(directory, &prefix)) return error;
   if (!files_.has_room()) return kDosTooManyOpenFiles;
   // Share mode 0: a second lock's open is a sharing violation (32).
   std::string lock = host_name(prefix + std::string(kLockFileName));
   HANDLE opened = INVALID_HANDLE_VALUE;
-  DosError error = retried([&] {
+  FileError error = retried([&] {
     opened = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     return opened == INVALID_HANDLE_VALUE ? last_dos_error() : kDosOk;
@@ -258,7 +258,7 @@ DosError WindowsDosServices::lock_directory(std::string_view directory, DosHandl
   return install(opened, kReadOnly, false, handle);
 }
 
-DosError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
+FileError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
   true_name->clear();
   if (name.empty()) return kDosFileNotFound;
   *true_name = std::string(name);
@@ -284,8 +284,8 @@ DosError WindowsDosServices::true_name(std::string_view name, std::string* true_
   return kDosOk;
 }
 
-DosError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
-                                     DosHandle* handle) {
+FileError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
+                                      TextFile* handle) {
   *handle =
       files_.add(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_));
   return kDosOk;
@@ -295,48 +295,48 @@ int WindowsDosServices::open_handle_count() const {
   return files_.open_count();
 }
 
-DosError WindowsDosServices::close(DosHandle handle) {
+FileError WindowsDosServices::close(TextFile handle) {
   WindowsFile* f = files_.find(handle);
   if (f == nullptr) return kDosInvalidHandle;
-  DosError e = f->close();
+  FileError e = f->close();
   files_.remove(handle);
   return e;
 }
 
-DosError WindowsDosServices::read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
+FileError WindowsDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
 }
 
-DosError WindowsDosServices::write(DosHandle handle, const void* buffer, uint32_t count,
-                                   uint32_t* done) {
+FileError WindowsDosServices::write(TextFile handle, const void* buffer, uint32_t count,
+                                    uint32_t* done) {
   *done = 0;
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
 }
 
-DosError WindowsDosServices::seek(DosHandle handle, uint8_t origin, int32_t offset,
-                                  uint32_t* position) {
+FileError WindowsDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
+                                   uint32_t* position) {
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
 }
 
-DosError WindowsDosServices::remove(std::string_view name) {
+FileError WindowsDosServices::remove(std::string_view name) {
   if (name.empty()) return kDosFileNotFound;
   std::string host = host_name(name);
   if (is_read_only_file(host)) return kDosAccessDenied;
   return retried([&] { return DeleteFileA(host.c_str()) ? kDosOk : last_dos_error(); });
 }
 
-DosError WindowsDosServices::replace(std::string_view from, std::string_view to) {
+FileError WindowsDosServices::replace(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return kDosFileNotFound;
   std::string source = host_name(from);
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
   return retried([&] {
     if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
-    DosError error = last_dos_error();
+    FileError error = last_dos_error();
     // Windows refuses to move a file that another handle holds as "access
     // denied"; to a DOS program that is a sharing conflict.
     if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
@@ -346,10 +346,10 @@ DosError WindowsDosServices::replace(std::string_view from, std::string_view to)
   });
 }
 
-DosError WindowsDosServices::retried(const std::function<DosError()>& attempt) const {
+FileError WindowsDosServices::retried(const std::function<FileError()>& attempt) const {
   const ULONGLONG deadline = GetTickCount64() + 1000ull * wait_seconds_;
   for (;;) {
-    DosError error = attempt();
+    FileError error = attempt();
     if (error != kDosSharingViolation || GetTickCount64() >= deadline) return error;
     Sleep(kRetryMilliseconds);
   }
@@ -359,12 +359,12 @@ void WindowsDosServices::set_wait(uint32_t seconds) {
   wait_seconds_ = seconds;
 }
 
-DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
+FileError WindowsDosServices::find_first(std::string_view name, uint8_t attribute) {
   if (name.empty()) return kDosFileNotFound;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(name).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    DosError e = last_dos_error();
+    FileError e = last_dos_error();
     return e == kDosNoMoreFiles ? kDosFileNotFound : e;
   }
   bool match = false;
@@ -375,13 +375,14 @@ DosError WindowsDosServices::find_first(std::string_view name, uint8_t attribute
   return match ? kDosOk : kDosFileNotFound;
 }
 
-DosError WindowsDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
+FileError WindowsDosServices::find_files(std::string_view pattern,
+                                         std::vector<std::string>* names) {
   names->clear();
   if (pattern.empty()) return kDosFileNotFound;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    DosError e = last_dos_error();
+    FileError e = last_dos_error();
     return e == kDosFileNotFound || e == kDosNoMoreFiles ? kDosOk : e;
   }
   do {
@@ -389,12 +390,12 @@ DosError WindowsDosServices::find_files(std::string_view pattern, std::vector<st
       names->emplace_back(found.cFileName);
     }
   } while (FindNextFileA(search, &found));
-  DosError e = last_dos_error();
+  FileError e = last_dos_error();
   FindClose(search);
   return e == kDosNoMoreFiles ? kDosOk : e;
 }
 
-DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
+FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   if (name.empty()) return kDosFileNotFound;
   DWORD found = GetFileAttributesA(host_name(name).c_str());
@@ -403,17 +404,17 @@ DosError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attr
   return kDosOk;
 }
 
-DosError WindowsDosServices::get_time(DosHandle handle, DosFileTime* time) {
+FileError WindowsDosServices::get_time(TextFile handle, DosFileTime* time) {
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->get_time(time);
 }
 
-DosError WindowsDosServices::set_time(DosHandle handle, DosFileTime time) {
+FileError WindowsDosServices::set_time(TextFile handle, DosFileTime time) {
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->set_time(time);
 }
 
-DosError WindowsDosServices::map_view(DosHandle handle, MappedView* view) {
+FileError WindowsDosServices::map_view(TextFile handle, MappedView* view) {
   *view = MappedView{};
   WindowsFile* f = files_.find(handle);
   return f == nullptr ? kDosInvalidHandle : f->map_view(view);

@@ -30,27 +30,27 @@ class WindowsDosServices : public DosServices {
   explicit WindowsDosServices(bool map_files = true) : map_files_(map_files) {}
   ~WindowsDosServices() override;
 
-  DosError open(std::string_view name, uint8_t mode, DosHandle* handle) override;
-  DosError create(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError create_new(std::string_view name, uint8_t attribute, DosHandle* handle) override;
-  DosError close(DosHandle handle) override;
-  DosError read(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) override;
-  DosError write(DosHandle handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  DosError seek(DosHandle handle, uint8_t origin, int32_t offset, uint32_t* position) override;
-  DosError remove(std::string_view name) override;
-  DosError replace(std::string_view from, std::string_view to) override;
-  DosError true_name(std::string_view name, std::string* true_name) override;
-  DosError lock_directory(std::string_view directory, DosHandle* handle) override;
-  DosError find_first(std::string_view name, uint8_t attribute) override;
-  DosError find_files(std::string_view pattern, std::vector<std::string>* names) override;
-  DosError get_attributes(std::string_view name, uint8_t* attributes) override;
-  DosError get_time(DosHandle handle, DosFileTime* time) override;
-  DosError set_time(DosHandle handle, DosFileTime time) override;
-  DosError map_view(DosHandle handle, MappedView* view) override;
+  FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
+  FileError close(TextFile handle) override;
+  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
+  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
+  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
+  FileError remove(std::string_view name) override;
+  FileError replace(std::string_view from, std::string_view to) override;
+  FileError true_name(std::string_view name, std::string* true_name) override;
+  FileError lock_directory(std::string_view directory, TextFile* handle) override;
+  FileError find_first(std::string_view name, uint8_t attribute) override;
+  FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
+  FileError get_attributes(std::string_view name, uint8_t* attributes) override;
+  FileError get_time(TextFile handle, DosFileTime* time) override;
+  FileError set_time(TextFile handle, DosFileTime time) override;
+  FileError map_view(TextFile handle, MappedView* view) override;
   uint16_t version() override;
   DosDate today() override;
-  DosError identify(std::string_view name, FileIdentity* identity) override;
-  DosError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Windows refuses at once what another handle's sharing mode forbids, so a
@@ -67,14 +67,14 @@ class WindowsDosServices : public DosServices {
 
  private:
   // Creates or opens with CreateFile; disposition is a Windows one.
-  DosError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
-                       DosHandle* handle);
-  DosError install(void* host_handle, AccessMode access, bool others_may_write, DosHandle* handle);
+  FileError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
+                        TextFile* handle);
+  FileError install(void* host_handle, AccessMode access, bool others_may_write, TextFile* handle);
   // A DOS directory name as lock_directory takes it, ending in a separator
   // unless empty; 3 when it is none.
-  DosError directory_prefix(std::string_view directory, std::string* prefix) const;
+  FileError directory_prefix(std::string_view directory, std::string* prefix) const;
   // Runs attempt again while it gives 32, until the wait has passed.
-  DosError retried(const std::function<DosError()>& attempt) const;
+  FileError retried(const std::function<FileError()>& attempt) const;
 
   HandleTable<WindowsFile> files_;
   std::array<std::string, 26> drives_;

@@ -12,7 +12,7 @@ constexpr unsigned long kErrorDiskQuotaExceeded = 1295;  // not in every winerro
 
 }  // namespace
 
-DosError dos_error_from_windows(unsigned long error) {
+FileError dos_error_from_windows(unsigned long error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -37,11 +37,11 @@ DosError dos_error_from_windows(unsigned long error) {
     default:
       break;
   }
-  if (error >= 1 && error <= kLastDosError) return static_cast<DosError>(error);
+  if (error >= 1 && error <= kLastDosError) return static_cast<FileError>(error);
   return kDosGeneralFailure;
 }
 
-DosError last_dos_error() {
+FileError last_dos_error() {
   return dos_error_from_windows(GetLastError());
 }
 

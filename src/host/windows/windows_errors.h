@@ -8,9 +8,9 @@ namespace talvorin {
 // The DOS number of a Windows error (GetLastError). Windows kept DOS's
 // numbers; a full disk (112) becomes 39, and the few later numbers with a DOS
 // meaning become that; the rest are 31.
-DosError dos_error_from_windows(unsigned long error);
+FileError dos_error_from_windows(unsigned long error);
 // The DOS number of the calling thread's last Windows error.
-DosError last_dos_error();
+FileError last_dos_error();
 
 }  // namespace talvorin
 

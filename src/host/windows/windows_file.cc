@@ -44,8 +44,8 @@ WindowsFile::~WindowsFile() {
   if (handle_ != nullptr) close();
 }
 
-DosError WindowsFile::get_time(DosFileTime* time) {
-  DosError error = buffer_.flush();
+FileError WindowsFile::get_time(DosFileTime* time) {
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
@@ -56,8 +56,8 @@ DosError WindowsFile::get_time(DosFileTime* time) {
   return kDosOk;
 }
 
-DosError WindowsFile::set_time(DosFileTime time) {
-  DosError error = buffer_.flush();
+FileError WindowsFile::set_time(DosFileTime time) {
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   // The host's own time, when it is the one the words were made from.
   const auto exact = static_cast<uint64_t>(time.host_exact);
@@ -71,20 +71,20 @@ DosError WindowsFile::set_time(DosFileTime time) {
   return apply_time();
 }
 
-DosError WindowsFile::apply_time() {
+FileError WindowsFile::apply_time() {
   FILETIME written = file_time_of(time_);
   if (!SetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
   return kDosOk;
 }
 
-DosError WindowsFile::map_view(MappedView* view) {
+FileError WindowsFile::map_view(MappedView* view) {
   *view = MappedView{};
   if (!buffer_.can_read()) return kDosAccessDenied;
-  DosError error = buffer_.flush();
+  FileError error = buffer_.flush();
   if (error != kDosOk) return error;
   release_view();
   uint64_t length = 0;
-  if (DosError e = host_size(&length)) return e;
+  if (FileError e = host_size(&length)) return e;
   if (length == 0) return kDosOk;  // Windows maps no empty file; there is nothing to show
   if (length > kLargestPosition) return kDosNotEnoughMemory;
   if (!may_map_ || map(length) != kDosOk) {
@@ -100,24 +100,24 @@ DosError WindowsFile::map_view(MappedView* view) {
   return kDosOk;
 }
 
-DosError WindowsFile::map(uint64_t length) {
+FileError WindowsFile::map(uint64_t length) {
   mapping_ = CreateFileMappingA(host(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (mapping_ == nullptr) return last_dos_error();
   view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(length));
   if (view_ != nullptr) return kDosOk;
-  DosError error = last_dos_error();
+  FileError error = last_dos_error();
   release_view();
   return error;
 }
 
-DosError WindowsFile::read_copy(uint64_t length) {
+FileError WindowsFile::read_copy(uint64_t length) {
   try {
     copy_.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
     return kDosNotEnoughMemory;
   }
   uint32_t done = 0;
-  DosError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
+  FileError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
   copy_.resize(error == kDosOk ? done : 0);
   copy_.shrink_to_fit();
   return error;
@@ -132,12 +132,12 @@ void WindowsFile::release_view() {
   copy_.shrink_to_fit();
 }
 
-DosError WindowsFile::close() {
-  DosError error = buffer_.flush();
+FileError WindowsFile::close() {
+  FileError error = buffer_.flush();
   if (error == kDosOk) error = buffer_.write_error();
   // Writing sets the time of last write; the time the program set wins.
   if (time_set_ && written_since_time_set_) {
-    DosError time_error = apply_time();
+    FileError time_error = apply_time();
     if (error == kDosOk) error = time_error;
   }
   release_view();
@@ -146,7 +146,7 @@ DosError WindowsFile::close() {
   return error;
 }
 
-DosError WindowsFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
+FileError WindowsFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done) {
   *done = 0;
   while (*done < count) {
     OVERLAPPED where = at_offset(offset + *done);
@@ -164,10 +164,10 @@ DosError WindowsFile::read_at(uint64_t offset, uint8_t* buffer, uint32_t count, 
   return kDosOk;
 }
 
-DosError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
-                               uint32_t* done) {
+FileError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t count,
+                                uint32_t* done) {
   *done = 0;
-  DosError error = kDosOk;
+  FileError error = kDosOk;
   OVERLAPPED where = at_offset(offset);
   DWORD put = 0;
   if (!WriteFile(host(handle_), buffer, count, &put, &where)) error = last_dos_error();
@@ -179,18 +179,18 @@ DosError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t 
   return error;
 }
 
-DosError WindowsFile::disk_size(uint64_t* size) {
+FileError WindowsFile::disk_size(uint64_t* size) {
   // Another process may have changed the size unless the sharing mode keeps
   // it from writing; only then is the host asked each time.
   if (!valid_size_ || others_may_write_) {
-    if (DosError error = host_size(&disk_size_)) return error;
+    if (FileError error = host_size(&disk_size_)) return error;
     valid_size_ = true;
   }
   *size = disk_size_;
   return kDosOk;
 }
 
-DosError WindowsFile::host_size(uint64_t* size) {
+FileError WindowsFile::host_size(uint64_t* size) {
   LARGE_INTEGER bytes{};
   if (!GetFileSizeEx(host(handle_), &bytes)) return last_dos_error();
   *size = static_cast<uint64_t>(bytes.QuadPart);

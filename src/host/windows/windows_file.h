@@ -27,22 +27,22 @@ class WindowsFile {
 
   // Reads, writes and seeks go to the buffer.
   HandleBuffer<WindowsFile>& buffer() { return buffer_; }
-  DosError get_time(DosFileTime* time);
-  DosError set_time(DosFileTime time);
-  DosError map_view(MappedView* view);
+  FileError get_time(DosFileTime* time);
+  FileError set_time(DosFileTime time);
+  FileError map_view(MappedView* view);
   // Writes out the buffer, keeps a time that set_time gave, closes the host
   // handle (whatever failed before).
-  DosError close();
+  FileError close();
 
  private:
   friend class HandleBuffer<WindowsFile>;
-  DosError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
-  DosError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
-  DosError disk_size(uint64_t* size);
-  DosError host_size(uint64_t* size);
-  DosError apply_time();
-  DosError map(uint64_t length);
-  DosError read_copy(uint64_t length);
+  FileError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
+  FileError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
+  FileError disk_size(uint64_t* size);
+  FileError host_size(uint64_t* size);
+  FileError apply_time();
+  FileError map(uint64_t length);
+  FileError read_copy(uint64_t length);
   void release_view();
 
   void* handle_;

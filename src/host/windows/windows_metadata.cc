@@ -76,7 +76,7 @@ bool same_dacl(PACL a, PACL b) {
 
 // Sets one part of the security descriptor on host; false and the error.
 bool set_part(const std::string& host, SECURITY_INFORMATION part, PSID owner, PSID group, PACL dacl,
-              DosError* first) {
+              FileError* first) {
   DWORD error = SetNamedSecurityInfoA(const_cast<char*>(host.c_str()), SE_FILE_OBJECT, part, owner,
                                       group, dacl, nullptr);
   if (error == ERROR_SUCCESS) return true;
@@ -86,7 +86,7 @@ bool set_part(const std::string& host, SECURITY_INFORMATION part, PSID owner, PS
 
 }  // namespace
 
-DosError WindowsDosServices::identify(std::string_view name, FileIdentity* identity) {
+FileError WindowsDosServices::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   if (name.empty()) return kDosFileNotFound;
   // No access asked for, so no sharing mode of another handle is in the way;
@@ -97,7 +97,7 @@ DosError WindowsDosServices::identify(std::string_view name, FileIdentity* ident
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
   BY_HANDLE_FILE_INFORMATION information{};
   const bool known = GetFileInformationByHandle(opened, &information) != FALSE;
-  const DosError error = known ? kDosOk : last_dos_error();
+  const FileError error = known ? kDosOk : last_dos_error();
   CloseHandle(opened);
   if (!known) return error;
   identity->device = information.dwVolumeSerialNumber;
@@ -107,8 +107,8 @@ DosError WindowsDosServices::identify(std::string_view name, FileIdentity* ident
   return kDosOk;
 }
 
-DosError WindowsDosServices::keep_metadata(std::string_view from, std::string_view to,
-                                           uint8_t* lost) {
+FileError WindowsDosServices::keep_metadata(std::string_view from, std::string_view to,
+                                            uint8_t* lost) {
   *lost = kAllMetadata;
   if (from.empty() || to.empty()) return kDosFileNotFound;
   const std::string source = host_name(from);
@@ -121,7 +121,7 @@ DosError WindowsDosServices::keep_metadata(std::string_view from, std::string_vi
   const FileSecurity old_security(source);
   const FileSecurity new_security(target);
   *lost = 0;
-  DosError first = kDosOk;
+  FileError first = kDosOk;
   if (old_security.error() != ERROR_SUCCESS || new_security.error() != ERROR_SUCCESS) {
     *lost = kMetadataOwner | kMetadataGroup | kMetadataMode;
     first = dos_error_from_windows(old_security.error() != ERROR_SUCCESS ? old_security.error()

@@ -27,9 +27,9 @@ class PosixDirectoryLockTest : public ::testing::Test {
 };
 
 TEST_F(PosixDirectoryLockTest, ASecondLockMeetsASharingConflict) {
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(first_.lock_directory("C:\\DB\\", &held), kDosOk);
-  DosHandle other = 0;
+  TextFile other = 0;
   EXPECT_EQ(second_.lock_directory("c:\\db", &other), kDosSharingViolation);
   EXPECT_EQ(other, 0);
   EXPECT_EQ(first_.lock_directory("C:\\DB", &other), kDosSharingViolation);
@@ -47,12 +47,12 @@ TEST_F(PosixDirectoryLockTest, ASecondLockMeetsASharingConflict) {
 
 TEST_F(PosixDirectoryLockTest, WhatIsNoDirectoryGivesThree) {
   dir_.write_file("FILE", "x");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(first_.lock_directory("C:\\NONE\\", &handle), kDosPathNotFound);
   EXPECT_EQ(first_.lock_directory("C:\\FILE", &handle), kDosPathNotFound);
   ScopedCurrentDirectory here(dir_.path());
   ASSERT_EQ(first_.lock_directory("", &handle), kDosOk);
-  DosHandle other = 0;
+  TextFile other = 0;
   EXPECT_EQ(second_.lock_directory("C:\\", &other), kDosSharingViolation);
   EXPECT_EQ(first_.close(handle), kDosOk);
 }
@@ -67,7 +67,7 @@ TEST_F(PosixDirectoryLockTest, AKilledHolderReleasesIt) {
   if (child == 0) {
     PosixDosServices dos;
     dos.map_drive('C', dir_.path(), "");
-    DosHandle handle = 0;
+    TextFile handle = 0;
     char done = dos.lock_directory("C:\\DB", &handle) == kDosOk ? 'y' : 'n';
     if (::write(ready[1], &done, 1) != 1) _exit(1);
     ::pause();
@@ -78,7 +78,7 @@ TEST_F(PosixDirectoryLockTest, AKilledHolderReleasesIt) {
   ASSERT_EQ(::read(ready[0], &locked, 1), 1);
   ::close(ready[0]);
   EXPECT_EQ(locked, 'y');
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(first_.lock_directory("C:\\DB", &handle), kDosSharingViolation);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);

@@ -32,7 +32,7 @@ class PosixDosServicesTest : public ::testing::Test {
     ASSERT_EQ(::chmod(dir_.file(name).c_str(), 0444), 0);
   }
 
-  std::string read_all(DosHandle handle) {
+  std::string read_all(TextFile handle) {
     std::string bytes;
     char buffer[256];
     uint32_t done = 0;
@@ -50,7 +50,7 @@ class PosixDosServicesTest : public ::testing::Test {
 TEST_F(PosixDosServicesTest, ReadOnlyFileIsRefusedForWritingAndDeletingOnly) {
   dir_.write_file("pcboard.dat", "14.5");
   make_read_only("pcboard.dat");
-  DosHandle handle = 99;
+  TextFile handle = 99;
   EXPECT_EQ(dos_.open("C:\\PCBOARD.DAT", 1, &handle), kDosAccessDenied);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dos_.open("C:\\PCBOARD.DAT", 2, &handle), kDosAccessDenied);
@@ -75,7 +75,7 @@ TEST_F(PosixDosServicesTest, ReadOnlyFileIsRefusedForWritingAndDeletingOnly) {
 }
 
 TEST_F(PosixDosServicesTest, CreateWithReadOnlyAttributeLeavesTheHandleWritable) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create_new("C:\\RO.TXT", kAttributeReadOnly, &handle), kDosOk);
   uint32_t done = 0;
   EXPECT_EQ(dos_.write(handle, "abc", 3, &done), kDosOk);
@@ -86,7 +86,7 @@ TEST_F(PosixDosServicesTest, CreateWithReadOnlyAttributeLeavesTheHandleWritable)
 
 TEST_F(PosixDosServicesTest, CreateNewNeverOverwritesCreateCutsToZero) {
   dir_.write_file("cnfn", "old text");
-  DosHandle handle = 99;
+  TextFile handle = 99;
   EXPECT_EQ(dos_.create_new("C:\\CNFN", 0, &handle), kDosFileExists);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dir_.read_file("cnfn"), "old text");
@@ -151,7 +151,7 @@ TEST_F(PosixDosServicesTest, FindFirstFindsFilesOnlyUnlessDirectoriesAreAsked) {
   struct Case {
     const char* name;
     uint8_t attribute;
-    DosError error;
+    FileError error;
   };
   const Case cases[] = {
       {"C:\\FILE", 0, 0},   {"C:\\RO", 0, 0},      {"C:\\DIR", 0, 2},
@@ -165,7 +165,7 @@ TEST_F(PosixDosServicesTest, FindFirstFindsFilesOnlyUnlessDirectoriesAreAsked) {
 
 TEST_F(PosixDosServicesTest, HandlesStartAtFiveAndTheLowestFreeIsReused) {
   dir_.write_file("f", "x");
-  DosHandle a = 0, b = 0, c = 0;
+  TextFile a = 0, b = 0, c = 0;
   ASSERT_EQ(dos_.open("C:\\F", kReadDenyNone, &a), kDosOk);
   ASSERT_EQ(dos_.open("C:\\F", kReadDenyNone, &b), kDosOk);
   EXPECT_EQ(a, 5);
@@ -179,8 +179,8 @@ TEST_F(PosixDosServicesTest, HandlesStartAtFiveAndTheLowestFreeIsReused) {
 TEST_F(PosixDosServicesTest, OneHandleTooManyGivesFour) {
   dir_.write_file("f", "x");
   int opened = 0;
-  DosHandle handle = 0;
-  DosError error = kDosOk;
+  TextFile handle = 0;
+  FileError error = kDosOk;
   while ((error = dos_.open("C:\\F", kReadDenyNone, &handle)) == kDosOk) ++opened;
   EXPECT_EQ(error, kDosTooManyOpenFiles);
   EXPECT_EQ(opened, HandleTable<PosixFile>::kHandleLimit - HandleTable<PosixFile>::kFirstHandle);
@@ -195,7 +195,7 @@ TEST_F(PosixDosServicesTest, BadHandlesAndModes) {
   uint32_t done = 0;
   DosFileTime time;
   MappedView view;
-  for (DosHandle bad : {0, 4, 5, 200}) {
+  for (TextFile bad : {0, 4, 5, 200}) {
     EXPECT_EQ(dos_.read(bad, &byte, 1, &done), kDosInvalidHandle) << bad;
     EXPECT_EQ(dos_.write(bad, &byte, 1, &done), kDosInvalidHandle) << bad;
     EXPECT_EQ(dos_.seek(bad, kSeekStart, 0, &done), kDosInvalidHandle) << bad;
@@ -203,7 +203,7 @@ TEST_F(PosixDosServicesTest, BadHandlesAndModes) {
     EXPECT_EQ(dos_.map_view(bad, &view), kDosInvalidHandle) << bad;
     EXPECT_EQ(dos_.close(bad), kDosInvalidHandle) << bad;
   }
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos_.open("C:\\F", 3, &handle), 12);
   EXPECT_EQ(dos_.open("C:\\F", 0x50, &handle), 12);
   ASSERT_EQ(dos_.open("C:\\F", 0x40, &handle), kDosOk);
@@ -284,7 +284,7 @@ TEST_F(PosixDosServicesTest, VersionAndToday) {
 }
 
 TEST_F(PosixDosServicesTest, MapViewShowsTheFileWithWhatIsStillBuffered) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create("C:\\DATA", 0, &handle), kDosOk);
   MappedView view;
   ASSERT_EQ(dos_.map_view(handle, &view), kDosOk);
@@ -330,7 +330,7 @@ class PosixMapFallbackTest : public PosixDosServicesTest {
 TEST_F(PosixMapFallbackTest, ReadsACopyWhenTheFileCannotBeMapped) {
   faults_ = {};
   dir_.write_file("data", std::string(100000, 'z'));
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\DATA", 0x10, &handle), kDosOk);
   MappedView view;
   ASSERT_EQ(dos_.map_view(handle, &view), kDosOk);
@@ -353,7 +353,7 @@ TEST_F(PosixDosServicesTest, TooManyOpenFilesOnTheHost) {
   PosixDosServices dos(std::move(calls));
   dos.map_drive('C', dir_.path(), "");
   dir_.write_file("f", "x");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos.open("C:\\F", 0, &handle), kDosTooManyOpenFiles);
   EXPECT_EQ(dos.create("C:\\G", 0, &handle), kDosTooManyOpenFiles);
 }
@@ -372,7 +372,7 @@ TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
   };
   PosixDosServices dos(std::move(calls));
   dos.map_drive('C', dir_.path(), "");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos.create_new("C:\\NEW", 0, &handle), kDosGeneralFailure);
   EXPECT_EQ(dos.create("C:\\MADE", 0, &handle), kDosGeneralFailure);
   EXPECT_EQ(dir_.list(), std::vector<std::string>{});

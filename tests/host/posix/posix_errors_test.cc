@@ -10,7 +10,7 @@ namespace {
 TEST(PosixErrorsTest, HostErrorsBecomeDosNumbers) {
   struct Case {
     int error;
-    DosError dos;
+    FileError dos;
   };
   const Case cases[] = {
       {0, 0},       {ENOENT, 2},       {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},

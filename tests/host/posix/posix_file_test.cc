@@ -51,22 +51,22 @@ class PosixFileTest : public ::testing::Test {
     return calls;
   }
 
-  DosHandle create(std::string_view name) {
-    DosHandle handle = 0;
+  TextFile create(std::string_view name) {
+    TextFile handle = 0;
     EXPECT_EQ(dos_.create(name, 0, &handle), kDosOk);
     return handle;
   }
 
-  DosError write(DosHandle handle, std::string_view bytes) {
+  FileError write(TextFile handle, std::string_view bytes) {
     uint32_t done = 0;
-    DosError error = dos_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+    FileError error = dos_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
     if (error == kDosOk) {
       EXPECT_EQ(done, bytes.size());
     }
     return error;
   }
 
-  std::string read(DosHandle handle, uint32_t count) {
+  std::string read(TextFile handle, uint32_t count) {
     std::string bytes(count, '\0');
     uint32_t done = 0;
     EXPECT_EQ(dos_.read(handle, bytes.data(), count, &done), kDosOk);
@@ -74,7 +74,7 @@ class PosixFileTest : public ::testing::Test {
     return bytes;
   }
 
-  uint32_t seek(DosHandle handle, uint8_t origin, int32_t offset) {
+  uint32_t seek(TextFile handle, uint8_t origin, int32_t offset) {
     uint32_t position = 0;
     EXPECT_EQ(dos_.seek(handle, origin, offset, &position), kDosOk);
     return position;
@@ -92,7 +92,7 @@ std::string pattern(size_t size) {
 }
 
 TEST_F(PosixFileTest, SmallWritesReachTheDiskInWholeBuffers) {
-  DosHandle handle = create("C:\\CNFN");
+  TextFile handle = create("C:\\CNFN");
   const std::string bytes = pattern(100000);
   for (char c : bytes) ASSERT_EQ(write(handle, std::string(1, c)), kDosOk);
   EXPECT_EQ(disk_.writes, 1);
@@ -104,7 +104,7 @@ TEST_F(PosixFileTest, SmallWritesReachTheDiskInWholeBuffers) {
 TEST_F(PosixFileTest, ByteByByteReadsFillWholeBuffers) {
   const std::string bytes = pattern(100000);
   dir_.write_file("cnames.@@@", bytes);
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\CNAMES.@@@", 0x20, &handle), kDosOk);
   std::string got;
   for (;;) {
@@ -120,7 +120,7 @@ TEST_F(PosixFileTest, ByteByByteReadsFillWholeBuffers) {
 }
 
 TEST_F(PosixFileTest, PositionsAndEndOfFileAreThoseOfTheFileAsWritten) {
-  DosHandle handle = create("C:\\F");
+  TextFile handle = create("C:\\F");
   ASSERT_EQ(write(handle, "hello"), kDosOk);
   EXPECT_EQ(seek(handle, kSeekCurrent, 0), 5u);
   EXPECT_EQ(seek(handle, kSeekEnd, 0), 5u);
@@ -140,7 +140,7 @@ TEST_F(PosixFileTest, PositionsAndEndOfFileAreThoseOfTheFileAsWritten) {
 }
 
 TEST_F(PosixFileTest, MixedReadsAndWritesAcrossBufferBoundaries) {
-  DosHandle handle = create("C:\\F");
+  TextFile handle = create("C:\\F");
   std::string bytes = pattern(200000);
   for (size_t at = 0; at < bytes.size(); at += 7) {
     ASSERT_EQ(write(handle, bytes.substr(at, 7)), kDosOk);
@@ -166,7 +166,7 @@ TEST_F(PosixFileTest, MixedReadsAndWritesAcrossBufferBoundaries) {
 
 TEST_F(PosixFileTest, ShortDiskWritesAreRetried) {
   disk_.largest_write = 1000;
-  DosHandle handle = create("C:\\F");
+  TextFile handle = create("C:\\F");
   const std::string bytes = pattern(5000);
   ASSERT_EQ(write(handle, bytes), kDosOk);
   EXPECT_EQ(dos_.close(handle), kDosOk);
@@ -179,11 +179,11 @@ TEST_F(PosixFileTest, ShortDiskWritesAreRetried) {
 TEST_F(PosixFileTest, WriteErrorAtFlushIsTheHandlesWriteError) {
   struct Case {
     int host_error;
-    DosError dos;
+    FileError dos;
   };
   for (const Case c : {Case{ENOSPC, 39}, Case{EDQUOT, 39}, Case{EFBIG, 39}, Case{EIO, 31}}) {
     disk_.write_error = 0;
-    DosHandle handle = create("C:\\SMALL");
+    TextFile handle = create("C:\\SMALL");
     ASSERT_EQ(write(handle, "a short file"), kDosOk);
     disk_.write_error = c.host_error;
     EXPECT_EQ(dos_.close(handle), c.dos);
@@ -195,7 +195,7 @@ TEST_F(PosixFileTest, WriteErrorAtFlushIsTheHandlesWriteError) {
     handle = create("C:\\LARGE");
     disk_.write_error = c.host_error;
     const std::string line(100, 'x');
-    DosError error = kDosOk;
+    FileError error = kDosOk;
     int accepted = 0;
     while ((error = write(handle, line)) == kDosOk) ++accepted;
     EXPECT_EQ(error, c.dos);
@@ -207,7 +207,7 @@ TEST_F(PosixFileTest, WriteErrorAtFlushIsTheHandlesWriteError) {
 
 TEST_F(PosixFileTest, ReadErrorIsGiven) {
   dir_.write_file("f", "data");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\F", 0x20, &handle), kDosOk);
   disk_.read_error = EIO;
   char buffer[4];
@@ -242,7 +242,7 @@ TEST(PosixDosTimeTest, DosTimesSurviveTheHostClock) {
 
 TEST_F(PosixFileTest, TimeSetIsTheOneTheClosedFileKeeps) {
   const DosFileTime stamp{10 << 11 | 20 << 5 | 15, 30 << 9 | 6 << 5 | 15};  // 2010-06-15
-  DosHandle handle = create("C:\\CNFN.BAK");
+  TextFile handle = create("C:\\CNFN.BAK");
   ASSERT_EQ(write(handle, "copy"), kDosOk);
   ASSERT_EQ(dos_.set_time(handle, stamp), kDosOk);
   // Written after the time was set, and flushed only by the close.
@@ -290,7 +290,7 @@ TEST_F(PosixFileTest, CopyKeepsTheSourceTimeToTheNanosecond) {
 // exact time it came with.
 TEST_F(PosixFileTest, ChangedWordsWinOverTheExactTime) {
   dir_.write_file("A", "a");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\A", 0x22, &handle), kDosOk);
   DosFileTime time;
   ASSERT_EQ(dos_.get_time(handle, &time), kDosOk);

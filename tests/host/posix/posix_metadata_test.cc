@@ -82,7 +82,7 @@ class PosixMetadataTest : public testing::Test {
     dir_.write_file("NEW", "new");
     dos_.map_drive('C', dir_.path(), "");
   }
-  uint8_t keep(DosError expected) {
+  uint8_t keep(FileError expected) {
     uint8_t lost = 0xFF;
     EXPECT_EQ(dos_.keep_metadata("C:\\OLD", "C:\\NEW", &lost), expected);
     return lost;
@@ -153,7 +153,7 @@ TEST_F(PosixMetadataTest, WhatARunnerMayNotSetIsLostAndSaid) {
     int set_attribute_error;
     int chmod_error;
     uint8_t lost;
-    DosError error;
+    FileError error;
     mode_t mode;
   };
   const Case cases[] = {

@@ -15,8 +15,8 @@ class PosixNamesTest : public ::testing::Test {
 
   // The bytes of the file a DOS name opens, or the DOS error as "#n".
   std::string contents(std::string_view name) {
-    DosHandle handle = 0;
-    DosError error = dos_.open(name, 0x20, &handle);
+    TextFile handle = 0;
+    FileError error = dos_.open(name, 0x20, &handle);
     // Not "#" + ...: GCC 12 at -O2 warns falsely (-Wrestrict).
     if (error != kDosOk) return std::string(1, '#').append(std::to_string(error));
     char buffer[64];
@@ -26,13 +26,13 @@ class PosixNamesTest : public ::testing::Test {
     return std::string(buffer, done);
   }
 
-  DosError create_with(std::string_view name, std::string_view bytes) {
-    DosHandle handle = 0;
-    DosError error = dos_.create(name, 0, &handle);
+  FileError create_with(std::string_view name, std::string_view bytes) {
+    TextFile handle = 0;
+    FileError error = dos_.create(name, 0, &handle);
     if (error != kDosOk) return error;
     uint32_t done = 0;
     error = dos_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
-    DosError closed = dos_.close(handle);
+    FileError closed = dos_.close(handle);
     return error != kDosOk ? error : closed;
   }
 
@@ -70,7 +70,7 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
   dir_.make_dir("sub");
   struct Case {
     const char* name;
-    DosError error;
+    FileError error;
   };
   const Case cases[] = {
       {"C:\\SUB\\MISSING.TXT", 2},
@@ -83,11 +83,11 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
       {"C:\\SUB", 5},
   };
   for (const Case& c : cases) {
-    DosHandle handle = 99;
+    TextFile handle = 99;
     EXPECT_EQ(dos_.open(c.name, 0, &handle), c.error) << c.name;
     EXPECT_EQ(handle, 0) << c.name;
   }
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos_.create("C:\\NOSUCH\\NEW.TXT", 0, &handle), 3);
   EXPECT_EQ(dos_.create_new("D:\\NEW.TXT", 0, &handle), 3);
   EXPECT_EQ(dos_.find_first("D:\\FILE", 0), 3);
@@ -121,7 +121,7 @@ TEST_F(PosixNamesTest, CreatedFileTakesTheNameAsGivenUnlessACaseVariantExists) {
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"New.Txt", "cnfn.txt"}));
   EXPECT_EQ(dir_.read_file("cnfn.txt"), "replaced");
 
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos_.create_new("C:\\NEW.TXT", 0, &handle), kDosFileExists);
   EXPECT_EQ(dir_.read_file("New.Txt"), "new");
 }

@@ -65,7 +65,7 @@ class PosixNonRegularFileTest : public ::testing::TestWithParam<Case> {
 
   // Gives what call gives, or fails the test when it waits: a FIFO's open
   // that waits is let go by an open of the other end.
-  DosError without_waiting(const std::function<DosError()>& call) {
+  FileError without_waiting(const std::function<FileError()>& call) {
     auto result = std::async(std::launch::async, call);
     if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return result.get();
     ADD_FAILURE() << "the call waits";
@@ -83,12 +83,12 @@ class PosixNonRegularFileTest : public ::testing::TestWithParam<Case> {
 TEST_P(PosixNonRegularFileTest, EveryServiceRefusesItAtOnce) {
   for (uint8_t mode : {0x00, 0x20, 0x12, 0x01}) {
     SCOPED_TRACE(mode);
-    DosHandle handle = 99;
+    TextFile handle = 99;
     EXPECT_EQ(without_waiting([&] { return dos_.open("C:\\ODD", mode, &handle); }),
               kDosAccessDenied);
     EXPECT_EQ(handle, 0);
   }
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(without_waiting([&] { return dos_.create("C:\\ODD", 0, &handle); }), kDosAccessDenied);
   EXPECT_EQ(dos_.create_new("C:\\ODD", 0, &handle), kDosFileExists);
   EXPECT_EQ(dos_.remove("C:\\ODD"), kDosAccessDenied);

@@ -38,7 +38,7 @@ TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
   struct Case {
     uint8_t first;
     uint8_t second;
-    DosError error;
+    FileError error;
   };
   const Case cases[] = {
       {kReadDenyWrite, kReadDenyWrite, 0},     {kReadDenyWrite, kReadCompat, 0},
@@ -49,7 +49,7 @@ TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
       {kWriteDenyNone, kWriteDenyNone, 0},
   };
   for (const Case& c : cases) {
-    DosHandle first = 0, second = 99;
+    TextFile first = 0, second = 99;
     ASSERT_EQ(dos_.open("C:\\CNAMES.DBF", c.first, &first), kDosOk);
     EXPECT_EQ(dos_.open("C:\\CNAMES.DBF", c.second, &second), c.error)
         << std::hex << int(c.first) << " then " << int(c.second);
@@ -65,9 +65,9 @@ TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
 }
 
 TEST_F(PosixSharingTest, ChangesByNameMeetTheLockOfAnOpenHandle) {
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("C:\\CNAMES.DBF", kReadDenyWrite, &handle), kDosOk);
-  DosHandle other = 0;
+  TextFile other = 0;
   EXPECT_EQ(dos_.create("C:\\CNAMES.DBF", 0, &other), kDosSharingViolation);
   EXPECT_EQ(dos_.remove("C:\\CNAMES.DBF"), kDosSharingViolation);
   dir_.write_file("new.dbf", "new");
@@ -92,7 +92,7 @@ TEST_F(PosixSharingTest, AnotherProcessHoldingTheTableGives32AtOnce) {
   if (child == 0) {
     PosixDosServices other;
     other.map_drive('C', dir_.path(), "");
-    DosHandle handle = 0;
+    TextFile handle = 0;
     char result = other.open("C:\\CNAMES.DBF", kReadWriteDenyAll, &handle) == kDosOk ? 'y' : 'n';
     (void)!::write(to_parent[1], &result, 1);
     char go = 0;
@@ -103,7 +103,7 @@ TEST_F(PosixSharingTest, AnotherProcessHoldingTheTableGives32AtOnce) {
   char result = 0;
   ASSERT_EQ(::read(to_parent[0], &result, 1), 1);
   ASSERT_EQ(result, 'y');
-  DosHandle handle = 0;
+  TextFile handle = 0;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(dos_.open("C:\\CNAMES.DBF", kReadDenyWrite, &handle), kDosSharingViolation);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -123,7 +123,7 @@ TEST(PosixSharingLockFailureTest, UnsupportedLocksAreNoneOtherFailuresRefuse) {
   dir.write_file("cnames.dbf", "table");
   struct Case {
     int lock_error;
-    DosError error;
+    FileError error;
   };
   for (const Case c : {Case{ENOLCK, 0}, Case{EOPNOTSUPP, 0}, Case{EIO, 31}}) {
     int open_descriptors = 0;
@@ -143,7 +143,7 @@ TEST(PosixSharingLockFailureTest, UnsupportedLocksAreNoneOtherFailuresRefuse) {
     };
     PosixDosServices dos(std::move(calls));
     dos.map_drive('C', dir.path(), "");
-    DosHandle handle = 0;
+    TextFile handle = 0;
     EXPECT_EQ(dos.open("C:\\CNAMES.DBF", kReadWriteDenyAll, &handle), c.error) << c.lock_error;
     if (handle != 0) dos.close(handle);
     EXPECT_EQ(open_descriptors, 0) << c.lock_error;
@@ -184,7 +184,7 @@ TEST(PosixBackgroundCloseTest, FreedFilesAreClosedByTheEndAndHoldUpNothing) {
     dir.write_file("cnfn.bak", "older menu");
     EXPECT_EQ(dos.replace("C:\\NEW", "C:\\CNFN"), kDosOk);
     EXPECT_EQ(dos.remove("C:\\CNFN.BAK"), kDosOk);
-    DosHandle handle = 0;
+    TextFile handle = 0;
     ASSERT_EQ(dos.create("C:\\CNFN.BAK", 0, &handle), kDosOk);
     EXPECT_EQ(dos.close(handle), kDosOk);
     ASSERT_EQ(dos.open("C:\\CNFN", 0x12, &handle), kDosOk);

@@ -94,9 +94,9 @@ TEST_F(PosixTrueNamesTest, MovesBetweenTrueNamesNeedNoDescriptor) {
 TEST_F(PosixTrueNamesTest, AFileMadeBesideATrueNameIsMadeThere) {
   dir_.make_dir("db");
   const std::string folder = "\\\\?\\" + dir_.path() + "/db/";
-  DosHandle lock = 0;
+  TextFile lock = 0;
   ASSERT_EQ(dos_.lock_directory(folder, &lock), kDosOk);
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create_new(folder + "~TV00000.NEW", 0, &handle), kDosOk);
   EXPECT_EQ(dos_.close(handle), kDosOk);
   EXPECT_EQ(dir_.list("db"), std::vector<std::string>{"~TV00000.NEW"});

@@ -35,7 +35,7 @@ class PosixViewGuardTest : public ::testing::Test {
   PosixViewGuardTest() { dos_.map_drive('C', dir_.path(), ""); }
 
   // The file, written with bytes, open and mapped.
-  MappedView mapped(const std::string& name, const std::string& bytes, DosHandle* handle) {
+  MappedView mapped(const std::string& name, const std::string& bytes, TextFile* handle) {
     dir_.write_file(name, bytes);
     MappedView view;
     EXPECT_EQ(dos_.open("C:\\" + name, kReadDenyNone, handle), kDosOk);
@@ -54,8 +54,8 @@ class PosixViewGuardTest : public ::testing::Test {
 
 TEST_F(PosixViewGuardTest, ACutViewReadsZerosPastTheCutAndIsMarked) {
   const std::string bytes = pages_of_letters();
-  DosHandle table = 0;
-  DosHandle other = 0;
+  TextFile table = 0;
+  TextFile other = 0;
   const MappedView view = mapped("table", bytes, &table);
   const MappedView other_view = mapped("other", bytes, &other);
   ASSERT_NE(view.cut, nullptr);
@@ -86,7 +86,7 @@ TEST_F(PosixViewGuardTest, ACutViewReadsZerosPastTheCutAndIsMarked) {
 // no cut can reach.
 TEST_F(PosixViewGuardTest, ViewsBeyondWhatTheGuardHoldsAreCopies) {
   const std::string bytes = pages_of_letters();
-  std::vector<DosHandle> handles(12);
+  std::vector<TextFile> handles(12);
   std::vector<MappedView> views;
   for (std::size_t i = 0; i < handles.size(); ++i) {
     views.push_back(mapped("f" + std::to_string(i), bytes, &handles[i]));
@@ -105,13 +105,13 @@ TEST_F(PosixViewGuardTest, ViewsBeyondWhatTheGuardHoldsAreCopies) {
   }
   EXPECT_GT(copies, 0);
   EXPECT_LT(copies, static_cast<int>(views.size()));
-  for (DosHandle handle : handles) EXPECT_EQ(dos_.close(handle), kDosOk);
+  for (TextFile handle : handles) EXPECT_EQ(dos_.close(handle), kDosOk);
 }
 
 using PosixViewGuardDeathTest = PosixViewGuardTest;
 
 TEST_F(PosixViewGuardDeathTest, ASigbusOutsideAGuardedViewStillEndsTheProcess) {
-  DosHandle table = 0;
+  TextFile table = 0;
   mapped("table", pages_of_letters(), &table);  // the guard is in place
   dir_.write_file("unguarded", pages_of_letters());
   const int fd = ::open(dir_.file("unguarded").c_str(), O_RDONLY);

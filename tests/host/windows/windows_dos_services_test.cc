@@ -28,35 +28,35 @@ class WindowsDosServicesTest : public ::testing::Test {
  protected:
   std::string name(std::string_view file) const { return temp_.file(file); }
 
-  DosHandle open(std::string_view file, uint8_t mode) {
-    DosHandle handle = 0;
+  TextFile open(std::string_view file, uint8_t mode) {
+    TextFile handle = 0;
     EXPECT_EQ(dos_.open(name(file), mode, &handle), kDosOk) << file;
     return handle;
   }
-  DosHandle create(std::string_view file) {
-    DosHandle handle = 0;
+  TextFile create(std::string_view file) {
+    TextFile handle = 0;
     EXPECT_EQ(dos_.create(name(file), 0, &handle), kDosOk) << file;
     return handle;
   }
-  DosError open_error(std::string_view file, uint8_t mode) {
-    DosHandle handle = 0;
-    DosError error = dos_.open(name(file), mode, &handle);
+  FileError open_error(std::string_view file, uint8_t mode) {
+    TextFile handle = 0;
+    FileError error = dos_.open(name(file), mode, &handle);
     if (error == kDosOk) dos_.close(handle);
     return error;
   }
-  void write(DosHandle handle, std::string_view bytes) {
+  void write(TextFile handle, std::string_view bytes) {
     uint32_t done = 0;
     ASSERT_EQ(dos_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done), kDosOk);
     ASSERT_EQ(done, bytes.size());
   }
-  std::string read(DosHandle handle, uint32_t count) {
+  std::string read(TextFile handle, uint32_t count) {
     std::string bytes(count, '\0');
     uint32_t done = 0;
     EXPECT_EQ(dos_.read(handle, bytes.data(), count, &done), kDosOk);
     bytes.resize(done);
     return bytes;
   }
-  uint32_t seek(DosHandle handle, uint8_t origin, int32_t offset) {
+  uint32_t seek(TextFile handle, uint8_t origin, int32_t offset) {
     uint32_t position = 0;
     EXPECT_EQ(dos_.seek(handle, origin, offset, &position), kDosOk);
     return position;
@@ -72,7 +72,7 @@ class WindowsDosServicesTest : public ::testing::Test {
 TEST(WindowsErrorsTest, GetLastErrorNumbersAreDosNumbers) {
   struct Case {
     unsigned long windows;
-    DosError dos;
+    FileError dos;
   };
   const Case cases[] = {
       {ERROR_FILE_NOT_FOUND, 2},
@@ -162,7 +162,7 @@ TEST_F(WindowsDosServicesTest, MappedDriveReachesTheFolder) {
   temp_.make_dir("c/PCB");
   temp_.write_file("c/PCB/PCBOARD.DAT", "14.5");
   dos_.map_drive('Q', temp_.file("c"), "");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.open("Q:\\PCB\\PCBOARD.DAT", kRead | kDenyWrite, &handle), kDosOk);
   EXPECT_EQ(read(handle, 10), "14.5");
   dos_.close(handle);
@@ -179,7 +179,7 @@ TEST_F(WindowsDosServicesTest, OpenFailuresGiveDosNumbers) {
   EXPECT_EQ(open_error("DIR", kRead), kDosAccessDenied);
   EXPECT_EQ(open_error("FILE", 3), 12);
   EXPECT_EQ(open_error("FILE", 5 << 4), 12);
-  DosHandle handle = 7;
+  TextFile handle = 7;
   EXPECT_EQ(dos_.open("", kRead, &handle), kDosFileNotFound);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dos_.close(99), kDosInvalidHandle);
@@ -190,7 +190,7 @@ TEST_F(WindowsDosServicesTest, OpenFailuresGiveDosNumbers) {
 TEST_F(WindowsDosServicesTest, WaitTriesAgainUntilTheOtherLetsGo) {
   temp_.write_file("F", "x");
   WindowsDosServices other;
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(other.open(name("F"), kReadWrite | kDenyAll, &held), kDosOk);
   dos_.set_wait(1);
   const auto start = std::chrono::steady_clock::now();
@@ -199,7 +199,7 @@ TEST_F(WindowsDosServicesTest, WaitTriesAgainUntilTheOtherLetsGo) {
   dos_.set_wait(60);
   struct Holder {
     WindowsDosServices* dos;
-    DosHandle handle;
+    TextFile handle;
   } holder{&other, held};
   HANDLE let_go = CreateThread(
       nullptr, 0,
@@ -211,7 +211,7 @@ TEST_F(WindowsDosServicesTest, WaitTriesAgainUntilTheOtherLetsGo) {
       },
       &holder, 0, nullptr);
   ASSERT_NE(let_go, nullptr);
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(dos_.open(name("F"), kRead | kDenyWrite, &handle), kDosOk);
   WaitForSingleObject(let_go, INFINITE);
   CloseHandle(let_go);
@@ -224,7 +224,7 @@ TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
   struct Case {
     uint8_t first;
     uint8_t second;
-    DosError expected;
+    FileError expected;
   };
   const Case cases[] = {
       {kRead | kDenyWrite, kRead | kDenyWrite, kDosOk},
@@ -237,13 +237,13 @@ TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
       {kRead, kReadWrite, kDosOk},  // compatibility mode takes no lock
   };
   for (const Case& c : cases) {
-    DosHandle first = open("F", c.first);
+    TextFile first = open("F", c.first);
     EXPECT_EQ(open_error("F", c.second), c.expected) << int{c.first} << " then " << int{c.second};
     dos_.close(first);
   }
   // A file open deny-all can be neither replaced nor deleted.
-  DosHandle held = open("F", kReadWrite | kDenyAll);
-  DosHandle handle = 0;
+  TextFile held = open("F", kReadWrite | kDenyAll);
+  TextFile handle = 0;
   EXPECT_EQ(dos_.create(name("F"), 0, &handle), kDosSharingViolation);
   EXPECT_EQ(dos_.remove(name("F")), kDosSharingViolation);
   temp_.write_file("NEW", "y");
@@ -255,7 +255,7 @@ TEST_F(WindowsDosServicesTest, SharingModesAreWindowsOwn) {
 TEST_F(WindowsDosServicesTest, CreateNewKeepsAnExistingFile) {
   temp_.write_file("OLD", "keep");
   temp_.make_dir("DIR");
-  DosHandle handle = 7;
+  TextFile handle = 7;
   EXPECT_EQ(dos_.create_new(name("OLD"), 0, &handle), kDosFileExists);
   EXPECT_EQ(handle, 0);
   EXPECT_EQ(dos_.create_new(name("old"), 0, &handle), kDosFileExists);
@@ -269,7 +269,7 @@ TEST_F(WindowsDosServicesTest, CreateNewKeepsAnExistingFile) {
 
 TEST_F(WindowsDosServicesTest, CreateCutsAndReplacesInTheCaseFound) {
   temp_.write_file("cnfn.bak", "old contents");
-  DosHandle handle = create("CNFN.BAK");
+  TextFile handle = create("CNFN.BAK");
   write(handle, "new");
   dos_.close(handle);
   EXPECT_EQ(temp_.list(), std::vector<std::string>{"cnfn.bak"});
@@ -279,7 +279,7 @@ TEST_F(WindowsDosServicesTest, CreateCutsAndReplacesInTheCaseFound) {
 TEST_F(WindowsDosServicesTest, ReadOnlyFilesRefuseChangeAndAllowReading) {
   temp_.write_file("RO", "data");
   set_attributes("RO", FILE_ATTRIBUTE_READONLY);
-  DosHandle handle = 0;
+  TextFile handle = 0;
   EXPECT_EQ(open_error("RO", kWrite), kDosAccessDenied);
   EXPECT_EQ(open_error("RO", kReadWrite | kDenyAll), kDosAccessDenied);
   EXPECT_EQ(dos_.create(name("RO"), 0, &handle), kDosAccessDenied);
@@ -315,7 +315,7 @@ TEST_F(WindowsDosServicesTest, FindFirstFollowsTheDosAttributeRule) {
   struct Case {
     const char* file;
     uint8_t attribute;
-    DosError expected;
+    FileError expected;
   };
   const Case cases[] = {
       {"PLAIN", 0, kDosOk},
@@ -340,7 +340,7 @@ TEST_F(WindowsDosServicesTest, FindFirstFollowsTheDosAttributeRule) {
 }
 
 TEST_F(WindowsDosServicesTest, BufferedHandleSeesItsOwnWrites) {
-  DosHandle handle = create("F");
+  TextFile handle = create("F");
   write(handle, "hello world");
   EXPECT_EQ(seek(handle, kSeekEnd, 0), 11u);
   EXPECT_EQ(seek(handle, kSeekStart, 6), 6u);
@@ -365,7 +365,7 @@ TEST_F(WindowsDosServicesTest, LargeFilesCrossTheBufferInPieces) {
   for (uint32_t i = 0; i < 3 * WindowsFile::kBufferSize + 77; ++i) {
     bytes += static_cast<char>(i * 7 % 251);
   }
-  DosHandle handle = create("BIG");
+  TextFile handle = create("BIG");
   // Small pieces, one larger than the buffer, then small ones again.
   uint32_t at = 0;
   for (uint32_t piece : {1000u, 70000u, 3u}) {
@@ -394,11 +394,11 @@ TEST_F(WindowsDosServicesTest, LargeFilesCrossTheBufferInPieces) {
 
 TEST_F(WindowsDosServicesTest, AccessModeLimitsTheHandle) {
   temp_.write_file("F", "abc");
-  DosHandle reader = open("F", kRead | kDenyNone);
+  TextFile reader = open("F", kRead | kDenyNone);
   uint32_t done = 0;
   EXPECT_EQ(dos_.write(reader, "x", 1, &done), kDosAccessDenied);
   MappedView view;
-  DosHandle writer = open("F", kWrite | kDenyNone);
+  TextFile writer = open("F", kWrite | kDenyNone);
   char byte = 0;
   EXPECT_EQ(dos_.read(writer, &byte, 1, &done), kDosAccessDenied);
   EXPECT_EQ(dos_.map_view(writer, &view), kDosAccessDenied);
@@ -407,7 +407,7 @@ TEST_F(WindowsDosServicesTest, AccessModeLimitsTheHandle) {
 }
 
 TEST_F(WindowsDosServicesTest, MapViewShowsTheBytesWrittenSoFar) {
-  DosHandle handle = create("T");
+  TextFile handle = create("T");
   MappedView view;
   EXPECT_EQ(dos_.map_view(handle, &view), kDosOk);
   EXPECT_EQ(view.size, 0u);  // an empty file: nothing to show
@@ -425,7 +425,7 @@ TEST_F(WindowsDosServicesTest, MapViewShowsTheBytesWrittenSoFar) {
 TEST_F(WindowsDosServicesTest, MapViewReadsACopyWhereTheFileCannotBeMapped) {
   WindowsDosServices copying(false);
   temp_.write_file("T", std::string(100000, 'z'));
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(copying.open(name("T"), kRead | kDenyWrite, &handle), kDosOk);
   MappedView view;
   ASSERT_EQ(copying.map_view(handle, &view), kDosOk);
@@ -437,7 +437,7 @@ TEST_F(WindowsDosServicesTest, MapViewReadsACopyWhereTheFileCannotBeMapped) {
 
 TEST_F(WindowsDosServicesTest, TimeSetIsTheTimeTheClosedFileKeeps) {
   const DosFileTime stamp{13 << 11 | 45 << 5 | 30 / 2, (1996 - 1980) << 9 | 7 << 5 | 4};
-  DosHandle handle = create("F");
+  TextFile handle = create("F");
   write(handle, "before");
   ASSERT_EQ(dos_.set_time(handle, stamp), kDosOk);
   write(handle, " and after");
@@ -456,8 +456,8 @@ TEST_F(WindowsDosServicesTest, TimeSetIsTheTimeTheClosedFileKeeps) {
 
 TEST_F(WindowsDosServicesTest, HandlesRunOutAfter250) {
   temp_.write_file("F", "");
-  std::vector<DosHandle> handles;
-  DosHandle handle = 0;
+  std::vector<TextFile> handles;
+  TextFile handle = 0;
   while (dos_.open(name("F"), kRead | kDenyNone, &handle) == kDosOk) handles.push_back(handle);
   EXPECT_EQ(handles.size(), 250u);
   EXPECT_EQ(handles.front(), 5);
@@ -465,7 +465,7 @@ TEST_F(WindowsDosServicesTest, HandlesRunOutAfter250) {
   dos_.close(handles[3]);
   ASSERT_EQ(dos_.open(name("F"), kRead | kDenyNone, &handle), kDosOk);
   EXPECT_EQ(handle, handles[3]);  // the lowest free one
-  for (DosHandle h : handles) dos_.close(h);
+  for (TextFile h : handles) dos_.close(h);
 }
 
 // The Windows name of a file of the temporary folder.
@@ -482,7 +482,7 @@ TEST_F(WindowsDosServicesTest, ReplaceAndTheFilesOfAFolder) {
   temp_.write_file("DB/CNAMES.DBF", "old");
   temp_.make_dir("DB/~TV00009.NEW");
   const std::string made = name("DB/~TV00000.NEW");
-  DosHandle handle = 0;
+  TextFile handle = 0;
   ASSERT_EQ(dos_.create_new(made, 0, &handle), kDosOk);
   write(handle, "new");
   dos_.close(handle);
@@ -613,10 +613,10 @@ TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
 // lock meets a sharing conflict at once, and the file goes with the lock.
 TEST_F(WindowsDosServicesTest, ASecondDirectoryLockMeetsASharingConflict) {
   temp_.make_dir("DB");
-  DosHandle held = 0;
+  TextFile held = 0;
   ASSERT_EQ(dos_.lock_directory(name("DB"), &held), kDosOk);
   WindowsDosServices other;
-  DosHandle second = 0;
+  TextFile second = 0;
   EXPECT_EQ(other.lock_directory(name("DB") + "\\", &second), kDosSharingViolation);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(dos_.close(held), kDosOk);
@@ -639,7 +639,7 @@ TEST_F(WindowsDosServicesTest, DevicesAndPipesAreNoFiles) {
   }
   for (const std::string& device : {std::string("NUL"), pipe}) {
     SCOPED_TRACE(device);
-    DosHandle handle = 99;
+    TextFile handle = 99;
     EXPECT_EQ(dos_.open(device, kRead | kDenyWrite, &handle), kDosAccessDenied);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(dos_.open(device, kReadWrite | kDenyNone, &handle), kDosAccessDenied);
