@@ -102,8 +102,9 @@ class DisplayFileTest : public ::testing::Test {
   std::vector<std::string> names() { return file_names(dos_); }
 
   MemoryDos dos_;
+  FaultyDosServices faulty_{dos_};
   CapturedConsole console_;
-  Host host_{dos_, console_};
+  Host host_{faulty_, console_};
 
  private:
   Settings saved_;
@@ -215,7 +216,7 @@ TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
   // The backup is copied into the first temporary file.
-  dos_.fail(MemoryDos::Service::create_new, 1, kDosAccessDenied, "~TV");
+  faulty_.fail_once_on("~TV", DosService::kCreateNew, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error backing up " + kPath + ", #5."}));
@@ -243,7 +244,7 @@ TEST_F(DisplayFileTest, ReadOnlyOldFileIsNeitherCopiedNorReplaced) {
 
 TEST_F(DisplayFileTest, CreationFailureWithoutAnOldFile) {
   harbour_light();
-  dos_.fail(MemoryDos::Service::create_new, 1, kDosAccessDenied);
+  faulty_.fail_once(DosService::kCreateNew, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error creating " + kPath + ", #5."}));
@@ -265,13 +266,14 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
   // The first line, one in the header, the entries, the footer, the last.
   for (int failing_write : {1, 2, 8, 13, 14}) {
     MemoryDos dos;
+    FaultyDosServices faulty(dos);
     CapturedConsole console;
-    Host host{dos, console};
+    Host host{faulty, console};
     make_table(dos, "C:\\PCB\\",
                {make_conference(0, "Main Board", false, true, kMainList),
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
-    dos.fail(MemoryDos::Service::write, failing_write, kDosDiskFull, kNewFileTemporary);
+    faulty.fail_once_on(kNewFileTemporary, DosService::kWrite, failing_write, kDosDiskFull);
     EXPECT_FALSE(write_display_file(host, settings.cnfn_file)) << failing_write;
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
@@ -294,7 +296,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
   // only there.
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::close, 1, kDosDiskFull, kNewFileTemporary);
+  faulty_.fail_once_on(kNewFileTemporary, DosService::kClose, 1, kDosDiskFull);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError writing to " + kPath + ", #39."), std::string::npos);
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
@@ -304,7 +306,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
 TEST_F(DisplayFileTest, FailedReplacementKeepsTheOldFile) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::replace, 1, kDosAccessDenied, kNewFileTemporary);
+  faulty_.fail_once_on(kNewFileTemporary, DosService::kReplace, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError creating " + kPath + ", #5."), std::string::npos);
   EXPECT_EQ(console_.out.find("Done!"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/dos_services_wrapper.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
 
@@ -32,10 +33,10 @@ using CallTrace = std::vector<TracedCall>;
 
 // Forwards every call to a target and records it, with the console position,
 // so that a test can tell which file and which stage a call number belongs to.
-class TracingDos : public DosServices {
+class TracingDos : public DosServicesWrapper {
  public:
   TracingDos(DosServices& target, const StringConsole& console)
-      : target_(target), console_(console) {}
+      : DosServicesWrapper(target), console_(console) {}
 
   const CallTrace& trace() const { return trace_; }
 
@@ -62,17 +63,21 @@ class TracingDos : public DosServices {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
-  // Forwarded without a record: no DOS services, only for explanations,
-  // warnings and the check.
-  HostPlace locate(std::string_view name) override { return target_.locate(name); }
-  void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  // locate and set_wait are passed on without a record: no DOS services, only
+  // for explanations, warnings and the check.
 
  private:
-  TracedCall& begin(DosService service, std::string_view name);
-  TracedCall& begin(DosService service, TextFile handle);
-  FileError opened(TracedCall& call, FileError result, TextFile* handle);
+  // Records a call before it is made; its place in the trace.
+  std::size_t begin(DosService service, std::string_view name);
+  std::size_t begin(DosService service, TextFile handle);
+  // Records the result of the call at index, made by call.
+  template <typename Call>
+  FileError record(std::size_t index, Call call) {
+    const FileError result = call();
+    return trace_[index].result = result;
+  }
+  FileError opened(std::size_t index, FileError result, TextFile* handle);
 
-  DosServices& target_;
   const StringConsole& console_;
   CallTrace trace_;
   std::map<TextFile, std::string> names_;

@@ -4,12 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/dos_services_wrapper.h"
 
 namespace talvorin {
 
@@ -50,9 +51,9 @@ const char* dos_service_name(DosService service);
 // closed all the same, so a test of the failure path leaks nothing.
 // version() fails by giving 0; today() and map_drive() cannot fail, and a
 // fault whose call number falls on them has no effect there.
-class FaultyDosServices : public DosServices {
+class FaultyDosServices : public DosServicesWrapper {
  public:
-  explicit FaultyDosServices(DosServices& target);
+  explicit FaultyDosServices(DosServices& target) : DosServicesWrapper(target) {}
 
   // The nth call of service fails with error; once, or from the nth on.
   void fail_once(DosService service, int nth, FileError error);
@@ -60,6 +61,10 @@ class FaultyDosServices : public DosServices {
   // The same, counting the calls of every service together.
   void fail_any_once(int nth, FileError error);
   void fail_any_from(int nth, FileError error);
+  // The nth call of service from now on whose name holds name_part (letters
+  // in any case) fails with error, once: a call on a handle goes by the name
+  // the handle was opened by, a move or keep_metadata by either of its names.
+  void fail_once_on(std::string_view name_part, DosService service, int nth, FileError error);
   // The nth write stores only the first `stored` bytes (fewer than asked, at
   // most count - 1) and reports 39 with that many done.
   void short_write(int nth, uint32_t stored = 0);
@@ -77,7 +82,7 @@ class FaultyDosServices : public DosServices {
 
   // Handles opened or created through this wrapper and not yet closed.
   int open_handles() const { return static_cast<int>(open_.size()); }
-  const std::set<TextFile>& open_handle_set() const { return open_; }
+  bool is_open(TextFile handle) const { return open_.count(handle) != 0; }
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
@@ -102,10 +107,9 @@ class FaultyDosServices : public DosServices {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
-  // Forwarded, neither counted nor made to fail: no DOS services, only for
-  // the explanations of a failure, the warnings and the check.
-  HostPlace locate(std::string_view name) override { return target_.locate(name); }
-  void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  // locate and set_wait are passed on, neither counted nor made to fail: no
+  // DOS services, only for the explanations of a failure, the warnings and
+  // the check.
 
  private:
   struct Fault {
@@ -114,21 +118,34 @@ class FaultyDosServices : public DosServices {
     int nth;
     bool persistent;
     FileError error;
-    bool short_write;
-    uint32_t stored;
+    bool short_write = false;
+    uint32_t stored = 0;
+    // Only calls on a name holding name_part (upper case) count, from when
+    // the fault was set; else every call of the service, from the first.
+    bool by_name = false;
+    std::string name_part = "";
+    int matched = 0;  // the calls on such names so far
   };
 
   // Counts the call, runs the callback and gives the fault that applies.
-  const Fault* enter(DosService service);
-  FileError track_open(FileError error, TextFile* handle);
+  const Fault* enter(DosService service, std::string_view name, std::string_view other = "");
+  const Fault* enter(DosService service, TextFile handle);
+  // What call gives, or where a fault applies its error, *out cleared.
+  template <typename Out, typename Call>
+  static FileError unless(const Fault* fault, Out* out, Call call) {
+    if (fault == nullptr) return call();
+    *out = Out{};
+    return fault->error;
+  }
+  FileError track_open(FileError error, TextFile* handle, std::string_view name);
 
-  DosServices& target_;
   std::vector<Fault> faults_;
   std::function<void(DosService, int)> before_call_;
   int total_calls_ = 0;
   std::array<int, kDosServiceCount> service_calls_ = {};
   int faults_fired_ = 0;
-  std::set<TextFile> open_;
+  // The open handles, with the names they were opened by.
+  std::map<TextFile, std::string> open_;
 };
 
 }  // namespace talvorin

@@ -49,27 +49,12 @@ MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFil
   return file;
 }
 
-void MemoryDos::fail(Service service, int nth, FileError error, std::string name_part) {
-  countdown_[service] = nth;
-  errors_[service] = error;
-  name_parts_[service] = key_of(name_part);
-}
-
-FileError MemoryDos::injected(Service service, std::string_view name) {
-  auto it = countdown_.find(service);
-  if (it == countdown_.end() || it->second == 0) return kDosOk;
-  if (key_of(name).find(name_parts_[service]) == std::string::npos) return kDosOk;
-  if (--it->second != 0) return kDosOk;
-  return errors_[service];
-}
-
 MemoryDos::Open* MemoryDos::find(TextFile handle) {
   auto it = handles_.find(handle);
   return it == handles_.end() ? nullptr : &it->second;
 }
 
 FileError MemoryDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
-  if (FileError e = injected(Service::open, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   const bool writable = (mode & 3) != 0;
@@ -97,14 +82,12 @@ FileError MemoryDos::make(std::string_view name, uint8_t attribute, TextFile* ha
 }
 
 FileError MemoryDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
-  if (FileError e = injected(Service::create, name)) return e;
   auto it = files_.find(key_of(name));
   if (it != files_.end() && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
   return make(name, attribute, handle);
 }
 
 FileError MemoryDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
-  if (FileError e = injected(Service::create_new, name)) return e;
   if (has(name)) return kDosFileExists;
   return make(name, attribute, handle);
 }
@@ -112,7 +95,6 @@ FileError MemoryDos::create_new(std::string_view name, uint8_t attribute, TextFi
 FileError MemoryDos::close(TextFile handle) {
   Open* open = find(handle);
   if (open == nullptr) return kDosInvalidHandle;
-  FileError e = injected(Service::close, open->key);
   auto it = files_.find(open->key);
   if (it != files_.end()) {
     if (open->time_set) {
@@ -122,7 +104,7 @@ FileError MemoryDos::close(TextFile handle) {
     }
   }
   handles_.erase(handle);
-  return e;
+  return kDosOk;
 }
 
 FileError MemoryDos::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
@@ -142,7 +124,6 @@ FileError MemoryDos::write(TextFile handle, const void* buffer, uint32_t count, 
   if (open == nullptr) return kDosInvalidHandle;
   if (!open->writable) return kDosAccessDenied;
   *done = 0;
-  if (FileError e = injected(Service::write, open->key)) return e;
   std::string& bytes = files_[open->key].bytes;
   if (bytes.size() < open->position) bytes.resize(open->position);
   bytes.replace(open->position, std::min<std::size_t>(count, bytes.size() - open->position),
@@ -167,7 +148,6 @@ FileError MemoryDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint3
 }
 
 FileError MemoryDos::remove(std::string_view name) {
-  if (FileError e = injected(Service::remove, name)) return e;
   auto it = files_.find(key_of(name));
   if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
   if (it->second.attributes & kAttributeReadOnly) return kDosAccessDenied;
@@ -176,7 +156,6 @@ FileError MemoryDos::remove(std::string_view name) {
 }
 
 FileError MemoryDos::replace(std::string_view from, std::string_view to) {
-  if (FileError e = injected(Service::replace, from)) return e;
   auto source = files_.find(key_of(from));
   if (source == files_.end()) return kDosFileNotFound;
   auto target = files_.find(key_of(to));
@@ -196,7 +175,6 @@ FileError MemoryDos::true_name(std::string_view name, std::string* true_name) {
 
 FileError MemoryDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
-  if (FileError e = injected(Service::lock_directory, directory)) return e;
   const std::string key = key_of(directory) + "<lock>";
   for (const auto& [number, open] : handles_) {
     if (open.key == key) return kDosSharingViolation;
@@ -249,10 +227,6 @@ FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, u
   if (!has(from) || !has(to)) {
     *lost = kAllMetadata;
     return kDosFileNotFound;
-  }
-  if (FileError e = injected(Service::keep_metadata, to)) {
-    *lost = kAllMetadata;
-    return e;
   }
   return kDosOk;
 }

@@ -12,21 +12,9 @@ namespace talvorin {
 // DOS services over files held in memory, for tests of the stages: names are
 // matched without regard to case, every directory exists, sharing modes are
 // not enforced. A read-only file refuses writing and deletion as DOS does.
-// One call of a chosen service can be made to fail.
+// A FaultyDosServices in front of it makes chosen calls fail.
 class MemoryDos : public DosServices {
  public:
-  enum class Service {
-    open,
-    create,
-    create_new,
-    write,
-    close,
-    remove,
-    replace,
-    lock_directory,
-    keep_metadata,
-  };
-
   struct File {
     std::string bytes;
     DosFileTime time;
@@ -42,9 +30,6 @@ class MemoryDos : public DosServices {
   File& put(std::string_view name, std::string bytes, DosFileTime time = {});
   // The time a file written from now on is given.
   void set_clock(DosFileTime now) { now_ = now; }
-  // Makes the nth call (from 1) of service from now on fail with error;
-  // with a name part, only calls on files whose name holds it count.
-  void fail(Service service, int nth, FileError error, std::string name_part = "");
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
@@ -72,7 +57,7 @@ class MemoryDos : public DosServices {
   // A file's id, one name each; a directory is there for any name.
   FileError identify(std::string_view name, FileIdentity* identity) override;
   // Files hold no metadata beyond bytes, time and attributes: nothing to
-  // give, but the failure set up with fail().
+  // give.
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
   void set_wait(uint32_t) override {}
@@ -90,16 +75,11 @@ class MemoryDos : public DosServices {
     std::string view;  // what map_view showed last
   };
 
-  // The error the service's call is to fail with, 0 for none.
-  FileError injected(Service service, std::string_view name);
   FileError make(std::string_view name, uint8_t attribute, TextFile* handle);
   Open* find(TextFile handle);
 
   std::map<std::string, File> files_;
   std::map<TextFile, Open> handles_;
-  std::map<Service, int> countdown_;
-  std::map<Service, FileError> errors_;
-  std::map<Service, std::string> name_parts_;
   TextFile next_handle_ = 5;
   uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
