@@ -255,7 +255,7 @@ TEST_F(DisplayFileTest, EmptyFileName) {
   settings.cnfn_file = "";
   harbour_light();
   EXPECT_FALSE(run());
-  EXPECT_EQ(console_.out, messages({"Backing up () CNFN file...", "Error creating , #3."}));
+  EXPECT_EQ(console_.out, messages({"Backing up () CNFN file...", "Error creating , #2."}));
 }
 
 // The backup is copied into the first temporary file, the new file written

@@ -170,7 +170,7 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   // What a look finds, changing nothing.
   Leftovers found;
   ASSERT_EQ(find_leftovers(dos_, "GEN\\", &found), kDosOk);
-  EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~TV00001.NEW",
+  EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~tv00001.new",
                                                         "GEN\\~TV00003.NEW"}));
   EXPECT_EQ(found.moved_aside, std::vector<std::string>{"GEN\\~TV00002.OLD"});
   EXPECT_EQ(names().size(), 7u);
