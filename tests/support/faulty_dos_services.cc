@@ -59,21 +59,34 @@ void FaultyDosServices::set_before_call(std::function<void(DosService, int)> cal
   before_call_ = std::move(callback);
 }
 
-const FaultyDosServices::Fault* FaultyDosServices::enter(DosService service, std::string_view name,
-                                                         std::string_view other) {
+void FaultyDosServices::set_after_call(std::function<void(const DosCall&)> callback) {
+  after_call_ = std::move(callback);
+}
+
+DosCall FaultyDosServices::on(DosService service, std::string_view name,
+                              std::string_view source) const {
+  return DosCall{service, name, source};
+}
+
+DosCall FaultyDosServices::on(DosService service, TextFile handle) const {
+  auto found = open_.find(handle);
+  return DosCall{service, found == open_.end() ? std::string_view() : found->second, "", handle};
+}
+
+const FaultyDosServices::Fault* FaultyDosServices::enter(const DosCall& call) {
   ++total_calls_;
-  int service_call = ++service_calls_[static_cast<int>(service)];
-  if (before_call_) before_call_(service, total_calls_);
-  if (service == DosService::kToday || service == DosService::kMapDrive) return nullptr;
+  int service_call = ++service_calls_[static_cast<int>(call.service)];
+  if (before_call_) before_call_(call.service, total_calls_);
+  if (call.service == DosService::kToday || call.service == DosService::kMapDrive) return nullptr;
   const Fault* applies = nullptr;
   for (Fault& fault : faults_) {
-    if (!fault.any_service && fault.service != service) continue;
+    if (!fault.any_service && fault.service != call.service) continue;
     int number = fault.any_service ? total_calls_ : service_call;
     if (fault.by_name) {
-      const auto holds = [&](std::string_view n) {
-        return upper_cased(n).find(fault.name_part) != std::string::npos;
+      const auto holds = [&](std::string_view name) {
+        return upper_cased(name).find(fault.name_part) != std::string::npos;
       };
-      if (!holds(name) && !holds(other)) continue;
+      if (!holds(call.name) && !holds(call.source)) continue;
       number = ++fault.matched;
     }
     if (applies == nullptr && (number == fault.nth || (fault.persistent && number > fault.nth))) {
@@ -84,144 +97,148 @@ const FaultyDosServices::Fault* FaultyDosServices::enter(DosService service, std
   return applies;
 }
 
-const FaultyDosServices::Fault* FaultyDosServices::enter(DosService service, TextFile handle) {
-  auto found = open_.find(handle);
-  return enter(service, found == open_.end() ? std::string_view() : found->second);
-}
-
-FileError FaultyDosServices::track_open(FileError error, TextFile* handle, std::string_view name) {
-  if (error == kDosOk) open_[*handle] = std::string(name);
-  return error;
+FileError FaultyDosServices::leave(DosCall& call, FileError result) {
+  call.result = result;
+  if (after_call_) after_call_(call);
+  return result;
 }
 
 FileError FaultyDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
-  return unless(enter(DosService::kOpen, name), handle,
-                [&] { return track_open(target().open(name, mode, handle), handle, name); });
+  return pass_open(on(DosService::kOpen, name), handle,
+                   [&] { return target().open(name, mode, handle); });
 }
 
 FileError FaultyDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {
-  return unless(enter(DosService::kCreate, name), handle,
-                [&] { return track_open(target().create(name, attribute, handle), handle, name); });
+  return pass_open(on(DosService::kCreate, name), handle,
+                   [&] { return target().create(name, attribute, handle); });
 }
 
 FileError FaultyDosServices::create_new(std::string_view name, uint8_t attribute,
                                         TextFile* handle) {
-  return unless(enter(DosService::kCreateNew, name), handle, [&] {
-    return track_open(target().create_new(name, attribute, handle), handle, name);
-  });
+  return pass_open(on(DosService::kCreateNew, name), handle,
+                   [&] { return target().create_new(name, attribute, handle); });
 }
 
+FileError FaultyDosServices::lock_directory(std::string_view directory, TextFile* handle) {
+  return pass_open(on(DosService::kLockDirectory, directory), handle,
+                   [&] { return target().lock_directory(directory, handle); });
+}
+
+// The target's handle is closed whatever the fault, and its name kept until
+// the call is told of.
 FileError FaultyDosServices::close(TextFile handle) {
-  const Fault* fault = enter(DosService::kClose, handle);
-  FileError error = target().close(handle);
+  DosCall call = on(DosService::kClose, handle);
+  const Fault* fault = enter(call);
+  const FileError error = target().close(handle);
+  const FileError result = leave(call, fault != nullptr ? fault->error : error);
   open_.erase(handle);
-  return fault != nullptr ? fault->error : error;
+  return result;
 }
 
 FileError FaultyDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  return unless(enter(DosService::kRead, handle), done,
-                [&] { return target().read(handle, buffer, count, done); });
+  return pass(on(DosService::kRead, handle), done,
+              [&] { return target().read(handle, buffer, count, done); });
 }
 
 FileError FaultyDosServices::write(TextFile handle, const void* buffer, uint32_t count,
                                    uint32_t* done) {
-  const Fault* fault = enter(DosService::kWrite, handle);
-  if (fault == nullptr) return target().write(handle, buffer, count, done);
+  DosCall call = on(DosService::kWrite, handle);
+  const Fault* fault = enter(call);
+  if (fault == nullptr) return leave(call, target().write(handle, buffer, count, done));
   *done = 0;
-  if (!fault->short_write) return fault->error;
+  if (!fault->short_write) return leave(call, fault->error);
   uint32_t stored = count == 0 ? 0 : std::min(fault->stored, count - 1);
   if (stored > 0) {
     FileError error = target().write(handle, buffer, stored, done);
-    if (error != kDosOk) return error;
+    if (error != kDosOk) return leave(call, error);
   }
-  return kDosDiskFull;
+  return leave(call, kDosDiskFull);
 }
 
 FileError FaultyDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
                                   uint32_t* position) {
-  return unless(enter(DosService::kSeek, handle), position,
-                [&] { return target().seek(handle, origin, offset, position); });
+  return pass(on(DosService::kSeek, handle), position,
+              [&] { return target().seek(handle, origin, offset, position); });
 }
 
 FileError FaultyDosServices::remove(std::string_view name) {
-  if (const Fault* fault = enter(DosService::kRemove, name)) return fault->error;
-  return target().remove(name);
+  return pass(on(DosService::kRemove, name), [&] { return target().remove(name); });
 }
 
 FileError FaultyDosServices::replace(std::string_view from, std::string_view to) {
-  if (const Fault* fault = enter(DosService::kReplace, from, to)) return fault->error;
-  return target().replace(from, to);
+  return pass(on(DosService::kReplace, to, from), [&] { return target().replace(from, to); });
 }
 
 FileError FaultyDosServices::true_name(std::string_view name, std::string* true_name) {
-  return unless(enter(DosService::kTrueName, name), true_name,
-                [&] { return target().true_name(name, true_name); });
-}
-
-FileError FaultyDosServices::lock_directory(std::string_view directory, TextFile* handle) {
-  return unless(enter(DosService::kLockDirectory, directory), handle, [&] {
-    return track_open(target().lock_directory(directory, handle), handle, directory);
-  });
+  return pass(on(DosService::kTrueName, name), true_name,
+              [&] { return target().true_name(name, true_name); });
 }
 
 FileError FaultyDosServices::find_first(std::string_view name, uint8_t attribute) {
-  if (const Fault* fault = enter(DosService::kFindFirst, name)) return fault->error;
-  return target().find_first(name, attribute);
+  return pass(on(DosService::kFindFirst, name),
+              [&] { return target().find_first(name, attribute); });
 }
 
 FileError FaultyDosServices::find_files(std::string_view pattern, std::vector<std::string>* names) {
-  return unless(enter(DosService::kFindFiles, pattern), names,
-                [&] { return target().find_files(pattern, names); });
+  return pass(on(DosService::kFindFiles, pattern), names,
+              [&] { return target().find_files(pattern, names); });
 }
 
 FileError FaultyDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
-  return unless(enter(DosService::kGetAttributes, name), attributes,
-                [&] { return target().get_attributes(name, attributes); });
+  return pass(on(DosService::kGetAttributes, name), attributes,
+              [&] { return target().get_attributes(name, attributes); });
 }
 
 FileError FaultyDosServices::get_time(TextFile handle, DosFileTime* time) {
-  return unless(enter(DosService::kGetTime, handle), time,
-                [&] { return target().get_time(handle, time); });
+  return pass(on(DosService::kGetTime, handle), time,
+              [&] { return target().get_time(handle, time); });
 }
 
 FileError FaultyDosServices::set_time(TextFile handle, DosFileTime time) {
-  if (const Fault* fault = enter(DosService::kSetTime, handle)) return fault->error;
-  return target().set_time(handle, time);
+  return pass(on(DosService::kSetTime, handle), [&] { return target().set_time(handle, time); });
 }
 
 FileError FaultyDosServices::map_view(TextFile handle, MappedView* view) {
-  return unless(enter(DosService::kMapView, handle), view,
-                [&] { return target().map_view(handle, view); });
+  return pass(on(DosService::kMapView, handle), view,
+              [&] { return target().map_view(handle, view); });
 }
 
 uint16_t FaultyDosServices::version() {
-  if (enter(DosService::kVersion, "") != nullptr) return 0;
-  return target().version();
+  DosCall call = on(DosService::kVersion, "");
+  const uint16_t version = enter(call) != nullptr ? 0 : target().version();
+  leave(call, version == 0 ? kDosGeneralFailure : kDosOk);
+  return version;
 }
 
 DosDate FaultyDosServices::today() {
-  enter(DosService::kToday, "");
-  return target().today();
+  DosCall call = on(DosService::kToday, "");
+  enter(call);
+  const DosDate today = target().today();
+  leave(call, kDosOk);
+  return today;
 }
 
 FileError FaultyDosServices::identify(std::string_view name, FileIdentity* identity) {
-  return unless(enter(DosService::kIdentify, name), identity,
-                [&] { return target().identify(name, identity); });
+  return pass(on(DosService::kIdentify, name), identity,
+              [&] { return target().identify(name, identity); });
 }
 
 FileError FaultyDosServices::keep_metadata(std::string_view from, std::string_view to,
                                            uint8_t* lost) {
-  if (const Fault* fault = enter(DosService::kKeepMetadata, from, to)) {
+  DosCall call = on(DosService::kKeepMetadata, to, from);
+  if (const Fault* fault = enter(call)) {
     *lost = kAllMetadata;
-    return fault->error;
+    return leave(call, fault->error);
   }
-  return target().keep_metadata(from, to, lost);
+  return leave(call, target().keep_metadata(from, to, lost));
 }
 
 void FaultyDosServices::map_drive(char letter, std::string_view host_directory,
                                   std::string_view relative_to) {
-  enter(DosService::kMapDrive, "");
+  DosCall call = on(DosService::kMapDrive, "");
+  enter(call);
   target().map_drive(letter, host_directory, relative_to);
+  leave(call, kDosOk);
 }
 
 }  // namespace talvorin

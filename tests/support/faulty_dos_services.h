@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,22 @@ inline constexpr int kDosServiceCount = 22;
 // "open", "create", ... for test messages.
 const char* dos_service_name(DosService service);
 
-// Forwards every call to a target and counts them, in total and per service
-// (call numbers count from 1). Faults make chosen calls fail without reaching
+// A call as it crossed the services, with the answer it got.
+struct DosCall {
+  DosService service;
+  // The DOS name the call concerns: the name passed, or for a handle the
+  // name it was opened by; for replace and keep_metadata the target; for
+  // find_files the pattern.
+  std::string_view name;
+  // replace: the file moved; keep_metadata: the file whose metadata is
+  // taken.
+  std::string_view source;
+  TextFile handle = 0;        // the handle the call is on, or the one it opened
+  FileError result = kDosOk;  // version: 31 for a failure
+};
+
+// Forwards every call to a target, counts them, in total and per service
+// (call numbers count from 1), and tells of them. Faults make chosen calls fail without reaching
 // the target: a failed write writes nothing, a failed open opens nothing,
 // out-values are 0. A failed close is the one exception: the target handle is
 // closed all the same, so a test of the failure path leaks nothing.
@@ -54,6 +69,9 @@ const char* dos_service_name(DosService service);
 class FaultyDosServices : public DosServicesWrapper {
  public:
   explicit FaultyDosServices(DosServices& target) : DosServicesWrapper(target) {}
+  // The same in front of a target of its own (make_native_dos_services()).
+  explicit FaultyDosServices(std::unique_ptr<DosServices> target)
+      : DosServicesWrapper(*target), owned_(std::move(target)) {}
 
   // The nth call of service fails with error; once, or from the nth on.
   void fail_once(DosService service, int nth, FileError error);
@@ -74,6 +92,9 @@ class FaultyDosServices : public DosServicesWrapper {
   // Called before each call is counted as done or failed, with the service
   // and the call's number among all calls (the counts already include it).
   void set_before_call(std::function<void(DosService service, int call)> callback);
+  // Called after each call, with what it was and the answer it got (a fault
+  // included); an empty callback stops it.
+  void set_after_call(std::function<void(const DosCall& call)> callback);
 
   int calls() const { return total_calls_; }
   int calls(DosService service) const { return service_calls_[static_cast<int>(service)]; }
@@ -127,20 +148,46 @@ class FaultyDosServices : public DosServicesWrapper {
     int matched = 0;  // the calls on such names so far
   };
 
-  // Counts the call, runs the callback and gives the fault that applies.
-  const Fault* enter(DosService service, std::string_view name, std::string_view other = "");
-  const Fault* enter(DosService service, TextFile handle);
-  // What call gives, or where a fault applies its error, *out cleared.
+  DosCall on(DosService service, std::string_view name, std::string_view source = "") const;
+  DosCall on(DosService service, TextFile handle) const;
+  // Counts the call, runs the before-call callback and gives the fault that
+  // applies.
+  const Fault* enter(const DosCall& call);
+  // Tells the after-call callback of the call and its result; gives it.
+  FileError leave(DosCall& call, FileError result);
+  // Makes the call, or where a fault applies gives its error, *out cleared.
   template <typename Out, typename Call>
-  static FileError unless(const Fault* fault, Out* out, Call call) {
-    if (fault == nullptr) return call();
+  FileError pass(DosCall call, Out* out, Call make) {
+    const Fault* fault = enter(call);
+    if (fault == nullptr) return leave(call, make());
     *out = Out{};
-    return fault->error;
+    return leave(call, fault->error);
   }
-  FileError track_open(FileError error, TextFile* handle, std::string_view name);
+  template <typename Call>
+  FileError pass(DosCall call, Call make) {
+    const Fault* fault = enter(call);
+    return leave(call, fault == nullptr ? make() : fault->error);
+  }
+  // The same for a call that opens a handle, kept with the name.
+  template <typename Call>
+  FileError pass_open(DosCall call, TextFile* handle, Call make) {
+    const Fault* fault = enter(call);
+    if (fault != nullptr) {
+      *handle = 0;
+      return leave(call, fault->error);
+    }
+    const FileError result = make();
+    if (result == kDosOk) {
+      open_[*handle] = std::string(call.name);
+      call.handle = *handle;
+    }
+    return leave(call, result);
+  }
 
+  std::unique_ptr<DosServices> owned_;
   std::vector<Fault> faults_;
   std::function<void(DosService, int)> before_call_;
+  std::function<void(const DosCall&)> after_call_;
   int total_calls_ = 0;
   std::array<int, kDosServiceCount> service_calls_ = {};
   int faults_fired_ = 0;
