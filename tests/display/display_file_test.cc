@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "display/display_test_util.h"
+#include "support/fresh_settings.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -77,18 +78,13 @@ using Names = std::vector<std::string>;
 class DisplayFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = settings;
-    settings = Settings{};
     settings.conf_dbf_dir = "C:\\PCB\\";
     settings.cnfn_file = Text(kPath);
     settings.bbs_name = "Harbour Light BBS";
     settings.sort_mode = "1";
     settings.max_sec = 999;
   }
-  void TearDown() override {
-    close_table_on_exit();
-    settings = saved_;
-  }
+  void TearDown() override { close_table_on_exit(); }
 
   void harbour_light() {
     make_table(dos_, "C:\\PCB\\",
@@ -101,13 +97,11 @@ class DisplayFileTest : public ::testing::Test {
 
   std::vector<std::string> names() { return file_names(dos_); }
 
+  FreshSettings fresh_settings_;
   MemoryDos dos_;
   FaultyDosServices faulty_{dos_};
   CapturedConsole console_;
   Host host_{faulty_, console_};
-
- private:
-  Settings saved_;
 };
 
 TEST_F(DisplayFileTest, WorkedExampleByteForByte) {
