@@ -105,15 +105,8 @@ class DosServicesContract : public ::testing::Test {
   Host host_;
 };
 
-struct HostNames {
-  template <typename Host>
-  static std::string GetName(int) {
-    return Host::kName;
-  }
-};
-
 using Hosts = ::testing::Types<NativeHost, MemoryHost>;
-TYPED_TEST_SUITE(DosServicesContract, Hosts, HostNames);
+TYPED_TEST_SUITE(DosServicesContract, Hosts);
 
 TYPED_TEST(DosServicesContract, CreateNewKeepsAnExistingFileCreateCutsItToNothing) {
   this->host_.put("cnfn", "old text");

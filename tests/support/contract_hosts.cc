@@ -15,12 +15,6 @@ std::string dos_name(std::string_view file) {
   return name;
 }
 
-#ifdef _WIN32
-const char* const NativeHost::kName = "Windows";
-#else
-const char* const NativeHost::kName = "Posix";
-#endif
-
 NativeHost::NativeHost() : dos_(make_native_dos_services()) {
   dos_->map_drive('C', dir_.path(), "");
 }

@@ -27,10 +27,10 @@ struct LackedPromises {
 // the services. Files are named with "/" between folders, and lie on drive
 // C:.
 
-// The host the tests are built for, its drive C: a temporary folder.
+// The host the tests are built for (POSIX or Windows), its drive C: a
+// temporary folder.
 class NativeHost {
  public:
-  static const char* const kName;
   static constexpr LackedPromises kLacks{};
 
   NativeHost();
@@ -56,7 +56,6 @@ class NativeHost {
 // The files in memory of the stages' tests.
 class MemoryHost {
  public:
-  static constexpr const char* kName = "Memory";
   static constexpr LackedPromises kLacks{
       "MemoryDos has no folders: every folder is there, so that a test of a stage need not "
       "make them",
