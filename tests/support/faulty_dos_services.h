@@ -60,10 +60,11 @@ struct DosCall {
 };
 
 // Forwards every call to a target, counts them, in total and per service
-// (call numbers count from 1), and tells of them. Faults make chosen calls fail without reaching
-// the target: a failed write writes nothing, a failed open opens nothing,
-// out-values are 0. A failed close is the one exception: the target handle is
-// closed all the same, so a test of the failure path leaks nothing.
+// (call numbers count from 1), and tells a callback of each (CallTracer).
+// Faults make chosen calls fail without reaching the target: a failed write
+// writes nothing, a failed open opens nothing, out-values are 0. A failed
+// close is the one exception: the target handle is closed all the same, so a
+// test of the failure path leaks nothing.
 // version() fails by giving 0; today() and map_drive() cannot fail, and a
 // fault whose call number falls on them has no effect there.
 class FaultyDosServices : public DosServicesWrapper {

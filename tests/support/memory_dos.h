@@ -11,11 +11,11 @@
 namespace talvorin {
 
 // DOS services over files held in memory, for tests of the stages: names are
-// matched without regard to case (a file keeps the name it was made by),
-// every directory exists, sharing modes are not enforced. A read-only file
-// refuses writing and deletion as DOS does; handles are numbered as a host
-// numbers them (host/handle_table.h). A FaultyDosServices in front of it
-// makes chosen calls fail.
+// matched without regard to case (a file keeps the name it was made by), an
+// empty name is no file (2), every directory exists, sharing modes are not
+// enforced. A read-only file refuses writing and deletion as DOS does;
+// handles are numbered as a host numbers them (host/handle_table.h). A
+// FaultyDosServices in front of it makes chosen calls fail.
 class MemoryDos : public DosServices {
  public:
   struct File {
