@@ -49,13 +49,14 @@ bool inside_scratch_drive(std::string_view name) {
   return name.find("..") == std::string_view::npos;
 }
 
-ScratchDrive::ScratchDrive() : host_(make_native_dos_services()) {
+ScratchDrive::ScratchDrive()
+    : NativeServices{make_native_dos_services()}, DosServicesWrapper(*host) {
   const std::string& path = directory();
   std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(path, ignored)) {
     fs::remove_all(entry.path(), ignored);
   }
-  host_->map_drive('C', path, "");
+  host->map_drive('C', path, "");
 }
 
 void ScratchDrive::put(std::string_view name, std::string_view bytes) const {
@@ -70,43 +71,27 @@ std::string ScratchDrive::get(std::string_view name) const {
 
 FileError ScratchDrive::open(std::string_view name, uint8_t mode, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->open(name, mode, handle);
+  return target().open(name, mode, handle);
 }
 
 FileError ScratchDrive::create(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->create(name, attribute, handle);
+  return target().create(name, attribute, handle);
 }
 
 FileError ScratchDrive::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->create_new(name, attribute, handle);
-}
-
-FileError ScratchDrive::close(TextFile handle) {
-  return host_->close(handle);
-}
-
-FileError ScratchDrive::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  return host_->read(handle, buffer, count, done);
-}
-
-FileError ScratchDrive::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
-  return host_->write(handle, buffer, count, done);
-}
-
-FileError ScratchDrive::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
-  return host_->seek(handle, origin, offset, position);
+  return target().create_new(name, attribute, handle);
 }
 
 FileError ScratchDrive::remove(std::string_view name) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->remove(name);
+  return target().remove(name);
 }
 
 FileError ScratchDrive::replace(std::string_view from, std::string_view to) {
   if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
-  return host_->replace(from, to);
+  return target().replace(from, to);
 }
 
 FileError ScratchDrive::true_name(std::string_view name, std::string* true_name) {
@@ -119,69 +104,40 @@ FileError ScratchDrive::true_name(std::string_view name, std::string* true_name)
 FileError ScratchDrive::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   if (!inside_scratch_drive(directory)) return kDosPathNotFound;
-  return host_->lock_directory(directory, handle);
+  return target().lock_directory(directory, handle);
 }
 
 FileError ScratchDrive::find_files(std::string_view pattern, std::vector<std::string>* names) {
   names->clear();
   if (!inside_scratch_drive(pattern)) return kDosPathNotFound;
-  return host_->find_files(pattern, names);
+  return target().find_files(pattern, names);
 }
 
 FileError ScratchDrive::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->identify(name, identity);
+  return target().identify(name, identity);
 }
 
 FileError ScratchDrive::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = kAllMetadata;
   if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;
-  return host_->keep_metadata(from, to, lost);
+  return target().keep_metadata(from, to, lost);
 }
 
 FileError ScratchDrive::find_first(std::string_view name, uint8_t attribute) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->find_first(name, attribute);
+  return target().find_first(name, attribute);
 }
 
 FileError ScratchDrive::get_attributes(std::string_view name, uint8_t* attributes) {
   if (!inside_scratch_drive(name)) return kDosPathNotFound;
-  return host_->get_attributes(name, attributes);
-}
-
-FileError ScratchDrive::get_time(TextFile handle, DosFileTime* time) {
-  return host_->get_time(handle, time);
-}
-
-FileError ScratchDrive::set_time(TextFile handle, DosFileTime time) {
-  return host_->set_time(handle, time);
-}
-
-FileError ScratchDrive::map_view(TextFile handle, MappedView* view) {
-  return host_->map_view(handle, view);
-}
-
-uint16_t ScratchDrive::version() {
-  return host_->version();
-}
-
-DosDate ScratchDrive::today() {
-  return host_->today();
+  return target().get_attributes(name, attributes);
 }
 
 HostPlace ScratchDrive::locate(std::string_view name) {
-  // Outside drive C: the host is not asked, as for every other call.
   if (!inside_scratch_drive(name)) return HostPlace{};
-  return host_->locate(name);
-}
-
-void ScratchDrive::map_drive(char, std::string_view, std::string_view) {
-  // Drive C: stays the scratch directory whatever the input asks.
-}
-
-void ScratchDrive::set_wait(uint32_t) {
-  // Nothing else runs on the scratch drive, so nothing is waited for.
+  return target().locate(name);
 }
 
 }  // namespace talvorin::fuzz

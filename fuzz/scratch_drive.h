@@ -7,15 +7,21 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/dos_services_wrapper.h"
 
 namespace talvorin::fuzz {
+
+// Holds the host's own DOS services for ScratchDrive, made before it.
+struct NativeServices {
+  std::unique_ptr<DosServices> host;
+};
 
 // The host's own DOS services confined to drive C:, which is a scratch
 // directory of this process (made on first use, removed at exit). A name
 // outside C:, or one that climbs out with "..", is refused with 3, so no
 // input can make a target read or write other files. Drive mappings asked
 // for by a configuration file are ignored.
-class ScratchDrive : public DosServices {
+class ScratchDrive : private NativeServices, public DosServicesWrapper {
  public:
   // Empties the scratch directory: every input starts on a bare drive.
   ScratchDrive();
@@ -27,13 +33,11 @@ class ScratchDrive : public DosServices {
   // The host path of the scratch directory.
   static const std::string& directory();
 
+  // Every call that takes a name: refused outside the drive. Calls on a
+  // handle go to the host.
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
-  FileError close(TextFile handle) override;
-  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
-  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   // A name on the drive is its own true name: no input makes a link.
@@ -42,20 +46,14 @@ class ScratchDrive : public DosServices {
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
-  FileError get_time(TextFile handle, DosFileTime* time) override;
-  FileError set_time(TextFile handle, DosFileTime time) override;
-  FileError map_view(TextFile handle, MappedView* view) override;
-  uint16_t version() override;
-  DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
-  void map_drive(char letter, std::string_view host_directory,
-                 std::string_view relative_to) override;
-  void set_wait(uint32_t seconds) override;
+  // Outside drive C: the host is not asked, as for every other call.
   HostPlace locate(std::string_view name) override;
-
- private:
-  std::unique_ptr<DosServices> host_;
+  // Drive C: stays the scratch directory whatever the input asks.
+  void map_drive(char, std::string_view, std::string_view) override {}
+  // Nothing else runs on the scratch drive, so nothing is waited for.
+  void set_wait(uint32_t) override {}
 };
 
 // True for a name on drive C: that does not climb out of it.

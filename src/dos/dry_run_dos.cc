@@ -45,12 +45,12 @@ FileError reach_error(Reach reach) {
 
 DryRunDos::~DryRunDos() {
   for (auto& [handle, open] : handles_) {
-    if (open.target != 0) target_.close(open.target);
+    if (open.target != 0) target().close(open.target);
   }
 }
 
 FileError DryRunDos::key_of(std::string_view name, std::string* key) {
-  FileError error = target_.true_name(name, key);
+  FileError error = target().true_name(name, key);
   if (error != kDosOk) key->clear();
   return error;
 }
@@ -69,13 +69,13 @@ bool DryRunDos::exists(const std::string& key, std::string_view name) {
 // takes for wildcards.
 FileError DryRunDos::target_file(std::string_view name) {
   uint8_t attributes = 0;
-  FileError error = target_.get_attributes(name, &attributes);
+  FileError error = target().get_attributes(name, &attributes);
   if (error == kDosOk && (attributes & kAttributeDirectory) != 0) error = kDosFileNotFound;
   return error;
 }
 
 FileError DryRunDos::may_make(std::string_view name) {
-  const HostPlace place = target_.locate(name);
+  const HostPlace place = target().locate(name);
   if (FileError error = reach_error(place.reach)) return error;
   if (place.reach == Reach::kFound && (place.is_folder || place.is_special))
     return kDosAccessDenied;
@@ -84,7 +84,7 @@ FileError DryRunDos::may_make(std::string_view name) {
 }
 
 FileError DryRunDos::may_write(std::string_view name) {
-  const HostPlace place = target_.locate(name);
+  const HostPlace place = target().locate(name);
   if (place.reach != Reach::kFound) return kDosOk;
   if (place.is_folder || place.is_special || place.read_only || !place.writable) {
     return kDosAccessDenied;
@@ -94,12 +94,12 @@ FileError DryRunDos::may_write(std::string_view name) {
 
 FileError DryRunDos::may_change(std::string_view name) {
   if (FileError error = may_write(name)) return error;
-  const HostPlace folder = target_.locate(folder_of(name));
+  const HostPlace folder = target().locate(folder_of(name));
   if (folder.reach == Reach::kFound && !folder.writable) return kDosAccessDenied;
   // The run changes a file by name only when no other program holds it.
   TextFile probe = 0;
-  FileError error = target_.open(name, open_mode(kReadOnly, kDenyAll), &probe);
-  if (error == kDosOk) target_.close(probe);
+  FileError error = target().open(name, open_mode(kReadOnly, kDenyAll), &probe);
+  if (error == kDosOk) target().close(probe);
   return error == kDosSharingViolation ? error : kDosOk;
 }
 
@@ -135,9 +135,9 @@ FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle)
     target_name = e->target_name;
   }
   TextFile opened = 0;
-  if (FileError error = target_.open(target_name, reading, &opened)) return error;
+  if (FileError error = target().open(target_name, reading, &opened)) return error;
   if (FileError refused = writing ? may_write(target_name) : kDosOk) {
-    target_.close(opened);
+    target().close(opened);
     return refused;
   }
   *handle = add(Open{key, nullptr, opened, 0, writing, ""});
@@ -170,7 +170,7 @@ FileError DryRunDos::create_new(std::string_view name, uint8_t attribute, TextFi
 FileError DryRunDos::close(TextFile handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
-  FileError error = it->second.target != 0 ? target_.close(it->second.target) : kDosOk;
+  FileError error = it->second.target != 0 ? target().close(it->second.target) : kDosOk;
   handles_.erase(it);
   return error;
 }
@@ -180,7 +180,7 @@ FileError DryRunDos::read(TextFile handle, void* buffer, uint32_t count, uint32_
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   Open& open = it->second;
-  if (open.file == nullptr) return target_.read(open.target, buffer, count, done);
+  if (open.file == nullptr) return target().read(open.target, buffer, count, done);
   const std::string& bytes = open.file->bytes;
   if (open.position < bytes.size()) {
     *done = std::min<uint32_t>(count, static_cast<uint32_t>(bytes.size() - open.position));
@@ -209,7 +209,7 @@ FileError DryRunDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint3
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   Open& open = it->second;
-  if (open.file == nullptr) return target_.seek(open.target, origin, offset, position);
+  if (open.file == nullptr) return target().seek(open.target, origin, offset, position);
   int64_t base = 0;
   if (origin == kSeekCurrent) base = open.position;
   if (origin == kSeekEnd) base = static_cast<int64_t>(open.file->bytes.size());
@@ -265,13 +265,9 @@ FileError DryRunDos::replace(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
-FileError DryRunDos::true_name(std::string_view name, std::string* true_name) {
-  return target_.true_name(name, true_name);
-}
-
 FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
-  const HostPlace folder = target_.locate(directory.empty() ? "." : directory);
+  const HostPlace folder = target().locate(directory.empty() ? "." : directory);
   if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
   if (folder.locked) return kDosSharingViolation;
   *handle = add(Open{"", std::make_shared<MemoryFile>(), 0, 0, false, ""});
@@ -281,33 +277,33 @@ FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle
 FileError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
   std::string key;
   if (has_wildcard(name) || key_of(name, &key) != kDosOk) {
-    return target_.find_first(name, attribute);
+    return target().find_first(name, attribute);
   }
   if (const Entry* e = entry(key)) {
     return e->file != nullptr || !e->target_name.empty() ? kDosOk : kDosFileNotFound;
   }
-  return target_.find_first(name, attribute);
+  return target().find_first(name, attribute);
 }
 
 FileError DryRunDos::get_attributes(std::string_view name, uint8_t* attributes) {
   *attributes = 0;
   std::string key;
-  if (key_of(name, &key) != kDosOk) return target_.get_attributes(name, attributes);
+  if (key_of(name, &key) != kDosOk) return target().get_attributes(name, attributes);
   if (const Entry* e = entry(key)) {
     if (e->file != nullptr) {
       *attributes = e->file->attributes | kAttributeArchive;
       return kDosOk;
     }
     if (e->target_name.empty()) return kDosFileNotFound;
-    return target_.get_attributes(e->target_name, attributes);
+    return target().get_attributes(e->target_name, attributes);
   }
-  return target_.get_attributes(name, attributes);
+  return target().get_attributes(name, attributes);
 }
 
 FileError DryRunDos::get_time(TextFile handle, DosFileTime* time) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
-  if (it->second.file == nullptr) return target_.get_time(it->second.target, time);
+  if (it->second.file == nullptr) return target().get_time(it->second.target, time);
   *time = it->second.file->time;
   return kDosOk;
 }
@@ -325,7 +321,7 @@ FileError DryRunDos::map_view(TextFile handle, MappedView* view) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return kDosInvalidHandle;
   Open& open = it->second;
-  if (open.file == nullptr) return target_.map_view(open.target, view);
+  if (open.file == nullptr) return target().map_view(open.target, view);
   open.view = open.file->bytes;  // the file as it is now
   *view = {reinterpret_cast<const uint8_t*>(open.view.data()), open.view.size()};
   return kDosOk;
@@ -336,16 +332,16 @@ FileError DryRunDos::copy_into_memory(Open& open) {
   auto file = std::make_shared<MemoryFile>();
   uint32_t position = 0;
   uint32_t start = 0;
-  FileError error = target_.seek(open.target, kSeekCurrent, 0, &position);
-  if (error == kDosOk) error = target_.seek(open.target, kSeekStart, 0, &start);
+  FileError error = target().seek(open.target, kSeekCurrent, 0, &position);
+  if (error == kDosOk) error = target().seek(open.target, kSeekStart, 0, &start);
   std::string block(kCopyBlock, '\0');
   for (uint32_t done = kCopyBlock; error == kDosOk && done == kCopyBlock;) {
-    error = target_.read(open.target, block.data(), kCopyBlock, &done);
+    error = target().read(open.target, block.data(), kCopyBlock, &done);
     file->bytes.append(block.data(), done);
   }
-  if (error == kDosOk) error = target_.get_time(open.target, &file->time);
+  if (error == kDosOk) error = target().get_time(open.target, &file->time);
   if (error != kDosOk) return error;
-  target_.close(open.target);
+  target().close(open.target);
   open.target = 0;
   open.file = file;
   open.position = position;
@@ -356,7 +352,7 @@ FileError DryRunDos::copy_into_memory(Open& open) {
 // The target's names with the run's own changes in that folder: a name it
 // removed or moved away is gone, one it made or moved there is found.
 FileError DryRunDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
-  if (FileError error = target_.find_files(pattern, names)) return error;
+  if (FileError error = target().find_files(pattern, names)) return error;
   const std::string directory(directory_of(pattern));
   const std::string_view last = pattern.substr(directory.size());
   std::string folder_key;
@@ -393,13 +389,13 @@ FileError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
   *identity = FileIdentity{};
   std::string key;
   const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
-  if (e == nullptr) return target_.identify(name, identity);
+  if (e == nullptr) return target().identify(name, identity);
   if (e->file != nullptr) {
     *identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(e->file.get()), 1};
     return kDosOk;
   }
   if (e->target_name.empty()) return kDosFileNotFound;
-  return target_.identify(e->target_name, identity);
+  return target().identify(e->target_name, identity);
 }
 
 // Nothing of the target changes, so nothing is lost.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/dos_services_wrapper.h"
 
 namespace talvorin {
 
@@ -23,9 +24,9 @@ namespace talvorin {
 // lock meets 32 where another run holds the folder now (locate), and
 // otherwise keeps nothing out and leaves nothing behind. What cannot be
 // foretold (a full disk) is not.
-class DryRunDos : public DosServices {
+class DryRunDos : public DosServicesWrapper {
  public:
-  explicit DryRunDos(DosServices& target) : target_(target) {}
+  explicit DryRunDos(DosServices& target) : DosServicesWrapper(target) {}
   ~DryRunDos() override;
   DryRunDos(const DryRunDos&) = delete;
   DryRunDos& operator=(const DryRunDos&) = delete;
@@ -39,7 +40,6 @@ class DryRunDos : public DosServices {
   FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
-  FileError true_name(std::string_view name, std::string* true_name) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
@@ -47,17 +47,11 @@ class DryRunDos : public DosServices {
   FileError get_time(TextFile handle, DosFileTime* time) override;
   FileError set_time(TextFile handle, DosFileTime time) override;
   FileError map_view(TextFile handle, MappedView* view) override;
-  uint16_t version() override { return target_.version(); }
-  DosDate today() override { return target_.today(); }
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
-  void map_drive(char letter, std::string_view host_directory,
-                 std::string_view relative_to) override {
-    target_.map_drive(letter, host_directory, relative_to);
-  }
   // Nothing is waited for: the check says what holds a file instead.
   void set_wait(uint32_t) override {}
-  HostPlace locate(std::string_view name) override { return target_.locate(name); }
+  // True names, the version, the date, drives and locate are the target's.
 
  private:
   struct MemoryFile {
@@ -101,7 +95,6 @@ class DryRunDos : public DosServices {
   // Turns a handle on a target file into one on its copy in memory.
   FileError copy_into_memory(Open& open);
 
-  DosServices& target_;
   std::map<std::string, Entry> entries_;
   std::map<TextFile, Open> handles_;
   TextFile next_handle_ = 5;

@@ -19,7 +19,7 @@ const std::string kName = "C:\\TALVORIN.CFG";
 // A configuration file in a fresh directory reached as drive C.
 class SettingsReaderTest : public ::testing::Test {
  protected:
-  SettingsReaderTest() : native_(make_native_dos_services()), faulty_(*native_) {
+  SettingsReaderTest() : faulty_(make_native_dos_services()) {
     faulty_.map_drive('C', dir_.path(), "");
     settings = Settings();
   }
@@ -31,7 +31,6 @@ class SettingsReaderTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  std::unique_ptr<DosServices> native_;
   FaultyDosServices faulty_;
   StringConsole console_;
 };

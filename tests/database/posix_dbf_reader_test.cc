@@ -12,6 +12,7 @@
 #include "database/table_fixture.h"
 #include "dos/host.h"
 #include "pcboard/pcb_options.h"
+#include "support/posix_child_process.h"
 #include "support/string_console.h"
 
 namespace talvorin {
@@ -50,16 +51,6 @@ for r in table:
                       r['ECHO_MAIL'], r['REQ_SEC'], r['DIR_LST'], r['DIR_PATH']]))
 )";
 
-std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 class DbfReaderTest : public TableTest {
  protected:
   ~DbfReaderTest() override {
@@ -83,8 +74,8 @@ TEST_F(DbfReaderTest, DbfreadReadsTheBuiltTable) {
   ASSERT_TRUE(build_conference_database(host, Text(dir_.file("CNAMES.@@@"))));
 
   dir_.write_file("read.py", kScript);
-  std::string output = run(std::string(kPython) + " '" + dir_.file("read.py") + "' '" +
-                           dir_.file("CNAMES.DBF") + "' 2>&1");
+  std::string output = output_of(std::string(kPython) + " '" + dir_.file("read.py") + "' '" +
+                                 dir_.file("CNAMES.DBF") + "' 2>&1");
   std::string expected =
       "4\n"
       "CONF_NUM N 5 0\nCONF_NAME C 14 0\nPUB_CONF C 1 0\nPRIV_UPLD C 1 0\n"

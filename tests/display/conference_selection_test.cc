@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "display/display_test_util.h"
+#include "support/fresh_settings.h"
 
 namespace talvorin {
 namespace {
@@ -25,15 +26,10 @@ std::vector<ConferenceRecord> board(int count, int16_t (*level_of)(int) = nullpt
 class ConferenceSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = settings;
-    settings = Settings{};
     settings.sort_mode = "1";
     settings.max_sec = 999;
   }
-  void TearDown() override {
-    close_table_on_exit();
-    settings = saved_;
-  }
+  void TearDown() override { close_table_on_exit(); }
 
   // Opens a table of records in number order, as the display run does.
   void open(const std::vector<ConferenceRecord>& records) {
@@ -66,10 +62,8 @@ class ConferenceSelectionTest : public ::testing::Test {
     return result;
   }
 
+  FreshSettings fresh_settings_;
   MemoryDos dos_;
-
- private:
-  Settings saved_;
 };
 
 TEST_F(ConferenceSelectionTest, ListedUpToTheLimitAsSignedNumbers) {

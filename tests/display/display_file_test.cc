@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "display/display_test_util.h"
+#include "support/fresh_settings.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -77,18 +78,13 @@ using Names = std::vector<std::string>;
 class DisplayFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = settings;
-    settings = Settings{};
     settings.conf_dbf_dir = "C:\\PCB\\";
     settings.cnfn_file = Text(kPath);
     settings.bbs_name = "Harbour Light BBS";
     settings.sort_mode = "1";
     settings.max_sec = 999;
   }
-  void TearDown() override {
-    close_table_on_exit();
-    settings = saved_;
-  }
+  void TearDown() override { close_table_on_exit(); }
 
   void harbour_light() {
     make_table(dos_, "C:\\PCB\\",
@@ -101,12 +97,11 @@ class DisplayFileTest : public ::testing::Test {
 
   std::vector<std::string> names() { return file_names(dos_); }
 
+  FreshSettings fresh_settings_;
   MemoryDos dos_;
+  FaultyDosServices faulty_{dos_};
   CapturedConsole console_;
-  Host host_{dos_, console_};
-
- private:
-  Settings saved_;
+  Host host_{faulty_, console_};
 };
 
 TEST_F(DisplayFileTest, WorkedExampleByteForByte) {
@@ -215,7 +210,7 @@ TEST_F(DisplayFileTest, FailedBackupIsReportedAndTheOldFileStays) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
   // The backup is copied into the first temporary file.
-  dos_.fail(MemoryDos::Service::create_new, 1, kDosAccessDenied, "~TV");
+  faulty_.fail_once_on("~TV", DosService::kCreateNew, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error backing up " + kPath + ", #5."}));
@@ -243,7 +238,7 @@ TEST_F(DisplayFileTest, ReadOnlyOldFileIsNeitherCopiedNorReplaced) {
 
 TEST_F(DisplayFileTest, CreationFailureWithoutAnOldFile) {
   harbour_light();
-  dos_.fail(MemoryDos::Service::create_new, 1, kDosAccessDenied);
+  faulty_.fail_once(DosService::kCreateNew, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_EQ(console_.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                     "Error creating " + kPath + ", #5."}));
@@ -254,7 +249,7 @@ TEST_F(DisplayFileTest, EmptyFileName) {
   settings.cnfn_file = "";
   harbour_light();
   EXPECT_FALSE(run());
-  EXPECT_EQ(console_.out, messages({"Backing up () CNFN file...", "Error creating , #3."}));
+  EXPECT_EQ(console_.out, messages({"Backing up () CNFN file...", "Error creating , #2."}));
 }
 
 // The backup is copied into the first temporary file, the new file written
@@ -265,13 +260,14 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
   // The first line, one in the header, the entries, the footer, the last.
   for (int failing_write : {1, 2, 8, 13, 14}) {
     MemoryDos dos;
+    FaultyDosServices faulty(dos);
     CapturedConsole console;
-    Host host{dos, console};
+    Host host{faulty, console};
     make_table(dos, "C:\\PCB\\",
                {make_conference(0, "Main Board", false, true, kMainList),
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
-    dos.fail(MemoryDos::Service::write, failing_write, kDosDiskFull, kNewFileTemporary);
+    faulty.fail_once_on(kNewFileTemporary, DosService::kWrite, failing_write, kDosDiskFull);
     EXPECT_FALSE(write_display_file(host, settings.cnfn_file)) << failing_write;
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
@@ -294,7 +290,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
   // only there.
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::close, 1, kDosDiskFull, kNewFileTemporary);
+  faulty_.fail_once_on(kNewFileTemporary, DosService::kClose, 1, kDosDiskFull);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError writing to " + kPath + ", #39."), std::string::npos);
   EXPECT_EQ(dos_.bytes(kPath), "old menu\r\n");
@@ -304,7 +300,7 @@ TEST_F(DisplayFileTest, FailedCloseIsAWriteFailure) {
 TEST_F(DisplayFileTest, FailedReplacementKeepsTheOldFile) {
   harbour_light();
   dos_.put(kPath, "old menu\r\n", kOldTime);
-  dos_.fail(MemoryDos::Service::replace, 1, kDosAccessDenied, kNewFileTemporary);
+  faulty_.fail_once_on(kNewFileTemporary, DosService::kReplace, 1, kDosAccessDenied);
   EXPECT_FALSE(run());
   EXPECT_NE(console_.out.find("\r\nError creating " + kPath + ", #5."), std::string::npos);
   EXPECT_EQ(console_.out.find("Done!"), std::string::npos);

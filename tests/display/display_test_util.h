@@ -7,6 +7,7 @@
 
 #include "database/conference_table.h"
 #include "dos/text_file.h"
+#include "support/faulty_dos_services.h"
 #include "support/memory_dos.h"
 
 namespace talvorin {
@@ -77,18 +78,21 @@ class ScratchFile {
   std::string write(const Writer& writer) {
     TextFile file = 0;
     FileError error = 0;
-    if (!create_file(dos_, "SCRATCH.TXT", 0, &file, &error)) return "create failed";
-    writer(dos_, file, &error);
-    close_file(dos_, file);
+    if (!create_file(faulty_, "SCRATCH.TXT", 0, &file, &error)) return "create failed";
+    writer(faulty_, file, &error);
+    close_file(faulty_, file);
     return dos_.bytes("SCRATCH.TXT");
   }
   // The bytes in the file so far, also after a writer that raised.
   std::string bytes() { return dos_.bytes("SCRATCH.TXT"); }
   // The nth write from now on fails with error.
-  void fail_write(int nth, FileError error) { dos_.fail(MemoryDos::Service::write, nth, error); }
+  void fail_write(int nth, FileError error) {
+    faulty_.fail_once(DosService::kWrite, faulty_.calls(DosService::kWrite) + nth, error);
+  }
 
  private:
   MemoryDos dos_;
+  FaultyDosServices faulty_{dos_};
 };
 
 }  // namespace talvorin

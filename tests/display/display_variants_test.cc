@@ -32,7 +32,7 @@ TEST(DisplayVariantsTest, FindsTheFilesThatReachSomeCallers) {
             "language has the extension .FRE\n"
             "C:\\PCB\\GEN\\CNFN20: callers of security level 20\n"
             "C:\\PCB\\GEN\\CNFNG: callers in graphics mode\n"
-            "C:\\PCB\\GEN\\CNFNR: callers with RIPscrip\n");
+            "C:\\PCB\\GEN\\cnfnr: callers with RIPscrip\n");
   // A name with an extension keeps it; a language has none of its own then.
   dos.put("C:\\PCB\\GEN\\MENU.TXT", "x");
   dos.put("C:\\PCB\\GEN\\MENUG.TXT", "x");

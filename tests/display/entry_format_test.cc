@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "database/field_codec.h"
+#include "support/fresh_settings.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -30,12 +31,6 @@ ConferenceRecord conference(uint16_t number, const std::string& name, bool echoe
 
 class EntryFormatTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = settings;
-    settings = Settings{};
-  }
-  void TearDown() override { settings = saved_; }
-
   static void colours_on() {
     settings.colors_on = true;
     settings.frame_color = "@X07";
@@ -47,8 +42,7 @@ class EntryFormatTest : public ::testing::Test {
     settings.reset_color = "@X07";
   }
 
- private:
-  Settings saved_;
+  FreshSettings fresh_settings_;
 };
 
 TEST_F(EntryFormatTest, Flags) {

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "display/display_test_util.h"
 #include "display/entry_format.h"
+#include "support/fresh_settings.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -55,13 +56,10 @@ ScreenEntries entries_of(const std::vector<ConferenceRecord>& records) {
 class ScreenLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = settings;
-    settings = Settings{};
     settings.bbs_name = "Harbour Light BBS";
     settings.sort_mode = "1";
     settings.max_sec = 999;
   }
-  void TearDown() override { settings = saved_; }
 
   // The bytes write_screen writes, between the "@POFF@" lines of a file.
   std::string written(const ScreenEntries& entries, uint16_t screen_number = 1,
@@ -71,10 +69,8 @@ class ScreenLayoutTest : public ::testing::Test {
     });
   }
 
+  FreshSettings fresh_settings_;
   ScratchFile file_;
-
- private:
-  Settings saved_;
 };
 
 TEST_F(ScreenLayoutTest, WorkedExampleByteForByte) {

@@ -64,6 +64,29 @@ TEST_F(FaultyDosServicesTest, NthCallOfAnyServiceFails) {
   EXPECT_EQ(dos_.close(second), kDosOk);
 }
 
+// Only the calls on a name that holds the part count, from when the fault is
+// set: a handle's by the name it was opened by, a move's by either name.
+TEST_F(FaultyDosServicesTest, AFaultOnANamePartCountsOnlyTheCallsOnSuchNames) {
+  TextFile data = 0, other = 0;
+  ASSERT_EQ(dos_.create("C:\\DATA.NEW", 0, &data), kDosOk);
+  ASSERT_EQ(dos_.create("C:\\OTHER", 0, &other), kDosOk);
+  uint32_t done = 0;
+  ASSERT_EQ(dos_.write(data, "x", 1, &done), kDosOk);
+  dos_.fail_once_on(".new", DosService::kWrite, 2, kDosDiskFull);
+  dos_.fail_once_on("DATA", DosService::kReplace, 1, kDosAccessDenied);
+  EXPECT_EQ(dos_.write(other, "x", 1, &done), kDosOk);
+  EXPECT_EQ(dos_.write(data, "y", 1, &done), kDosOk);
+  EXPECT_EQ(dos_.write(other, "x", 1, &done), kDosOk);
+  EXPECT_EQ(dos_.write(data, "z", 1, &done), kDosDiskFull);
+  EXPECT_EQ(dos_.write(data, "z", 1, &done), kDosOk);
+  EXPECT_EQ(dos_.close(data), kDosOk);
+  EXPECT_EQ(dos_.close(other), kDosOk);
+  EXPECT_EQ(dos_.replace("C:\\OTHER", "C:\\DATA"), kDosAccessDenied);
+  EXPECT_EQ(dos_.replace("C:\\DATA.NEW", "C:\\DATA"), kDosOk);
+  EXPECT_EQ(dir_.read_file("DATA"), "xyz");
+  EXPECT_EQ(dos_.faults_fired(), 2);
+}
+
 TEST_F(FaultyDosServicesTest, FailedCloseStillClosesSoNoHandleIsLeft) {
   TextFile handle = 0;
   ASSERT_EQ(dos_.create("C:\\OUT", 0, &handle), kDosOk);
@@ -72,7 +95,8 @@ TEST_F(FaultyDosServicesTest, FailedCloseStillClosesSoNoHandleIsLeft) {
   EXPECT_EQ(dos_.open_handles(), 2);
   dos_.fail_once(DosService::kClose, 1, kDosDiskFull);
   EXPECT_EQ(dos_.close(handle), kDosDiskFull);
-  EXPECT_EQ(dos_.open_handle_set(), std::set<TextFile>{other});
+  EXPECT_FALSE(dos_.is_open(handle));
+  EXPECT_TRUE(dos_.is_open(other));
   EXPECT_EQ(dos_.close(other), kDosOk);
   EXPECT_EQ(dos_.open_handles(), 0);
   // The target agrees: the handle is gone.

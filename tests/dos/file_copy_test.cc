@@ -7,6 +7,7 @@
 
 #include "dos/dos_name.h"
 #include "dos/replace_folders.h"
+#include "support/faulty_dos_services.h"
 #include "support/memory_dos.h"
 
 namespace talvorin {
@@ -20,7 +21,6 @@ class RecordingDos : public MemoryDos {
     return MemoryDos::open(name, mode, handle);
   }
   FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override {
-    if (++reads == failing_read) return kDosGeneralFailure;
     FileError e = MemoryDos::read(handle, buffer, count, done);
     read_counts.push_back(count);
     return e;
@@ -43,15 +43,13 @@ class RecordingDos : public MemoryDos {
   std::vector<uint32_t> write_counts;
   std::vector<std::string> temporary_directories;
   std::vector<std::string> metadata_sources;
-  int reads = 0;
-  int failing_read = 0;
 };
 
 const DosFileTime kSourceTime{0x5A21, 0x1C4F};
 
 // The copy of the display run: its folders held for this copy alone, its
 // notes dropped.
-bool copy(MemoryDos& dos, const Text& source, const Text& destination, ShareMode share,
+bool copy(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
           FileError* error) {
   ReplaceFolders folders(dos, [](std::string_view) {});
   return copy_file(folders, source, destination, share, error);
@@ -131,28 +129,31 @@ TEST(FileCopyTest, FailureLeavesTheOlderDestinationAndNoHalfCopy) {
   // The second block's read, the second block's write, the close that writes
   // out what the host buffers (the copy is made under a temporary name), the
   // move over the destination.
-  RecordingDos reading;
-  reading.failing_read = 2;
-  MemoryDos writing;
-  writing.fail(MemoryDos::Service::write, 2, kDosDiskFull);
-  MemoryDos closing;
-  closing.fail(MemoryDos::Service::close, 1, kDosDiskFull, ".NEW");
-  MemoryDos moving;
-  moving.fail(MemoryDos::Service::replace, 1, kDosSharingViolation);
   struct Case {
-    MemoryDos& dos;
+    DosService service;
+    int nth;
+    const char* name_part;
     FileError error;
   };
-  for (const Case& c : {Case{reading, kDosGeneralFailure}, Case{writing, kDosDiskFull},
-                        Case{closing, kDosDiskFull}, Case{moving, kDosSharingViolation}}) {
-    c.dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
-    c.dos.put("OLD.BAK", "an older backup");
+  const Case cases[] = {
+      {DosService::kRead, 2, "", kDosGeneralFailure},
+      {DosService::kWrite, 2, "", kDosDiskFull},
+      {DosService::kClose, 1, ".NEW", kDosDiskFull},
+      {DosService::kReplace, 1, "", kDosSharingViolation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(dos_service_name(c.service));
+    MemoryDos dos;
+    FaultyDosServices faulty(dos);
+    faulty.fail_once_on(c.name_part, c.service, c.nth, c.error);
+    dos.put("OLD.TXT", bytes_of(20000), kSourceTime);
+    dos.put("OLD.BAK", "an older backup");
     FileError error = 0;
-    EXPECT_FALSE(copy(c.dos, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
+    EXPECT_FALSE(copy(faulty, "OLD.TXT", "OLD.BAK", kDenyWrite, &error));
     EXPECT_EQ(error, c.error);
-    EXPECT_EQ(c.dos.bytes("OLD.BAK"), "an older backup");
-    EXPECT_EQ(c.dos.files().size(), 2u) << "the temporary copy is removed";
-    EXPECT_EQ(c.dos.open_handles(), 0);
+    EXPECT_EQ(dos.bytes("OLD.BAK"), "an older backup");
+    EXPECT_EQ(dos.files().size(), 2u) << "the temporary copy is removed";
+    EXPECT_EQ(dos.open_handles(), 0);
   }
 }
 

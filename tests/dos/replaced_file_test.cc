@@ -54,7 +54,8 @@ TEST(ReplacedFileTest, ATrueNameLongerThanATextGivesThree) {
   dos.target = "/" + std::string(300, 'x') + "/CNFN";
   ReplacedFile file;
   EXPECT_EQ(find_replaced_file(dos, "CNFN", &file), kDosPathNotFound);
-  EXPECT_EQ(find_replaced_file(dos, "", &file), kDosPathNotFound);
+  // The host's own refusal passes through: an empty name is no file.
+  EXPECT_EQ(find_replaced_file(dos, "", &file), kDosFileNotFound);
 }
 
 }  // namespace

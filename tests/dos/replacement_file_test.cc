@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/temporary_name.h"
+#include "support/faulty_dos_services.h"
 #include "support/memory_dos.h"
 
 namespace talvorin {
@@ -60,9 +61,15 @@ class ReplacementFileTest : public testing::Test {
     return all;
   }
 
+  // The nth move from now on fails with error.
+  void fail_move(int nth, FileError error) {
+    faulty_.fail_once(DosService::kReplace, faulty_.calls(DosService::kReplace) + nth, error);
+  }
+
   RecordingDos dos_;
+  FaultyDosServices faulty_{dos_};
   std::vector<std::string> notes_;
-  ReplaceFolders folders_{dos_, [this](std::string_view line) { notes_.emplace_back(line); }};
+  ReplaceFolders folders_{faulty_, [this](std::string_view line) { notes_.emplace_back(line); }};
 };
 
 TEST(TemporaryNameTest, NamesSayWhatTheyHold) {
@@ -123,7 +130,7 @@ TEST_F(ReplacementFileTest, AnUnfinishedFileLeavesTheTargetAsItWas) {
     ASSERT_TRUE(file.create("GEN\\CNFN", &error));
   }
   EXPECT_EQ(names(), std::vector<std::string>{"GEN\\CNFN"});
-  dos_.fail(MemoryDos::Service::replace, 1, kDosSharingViolation);
+  fail_move(1, kDosSharingViolation);
   EXPECT_FALSE(replace("GEN\\CNFN", "new", &error));
   EXPECT_EQ(error, kDosSharingViolation);
   EXPECT_EQ(dos_.bytes("GEN\\CNFN"), "old");
@@ -163,7 +170,7 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   // What a look finds, changing nothing.
   Leftovers found;
   ASSERT_EQ(find_leftovers(dos_, "GEN\\", &found), kDosOk);
-  EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~TV00001.NEW",
+  EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~tv00001.new",
                                                         "GEN\\~TV00003.NEW"}));
   EXPECT_EQ(found.moved_aside, std::vector<std::string>{"GEN\\~TV00002.OLD"});
   EXPECT_EQ(names().size(), 7u);
@@ -246,13 +253,13 @@ TEST_F(ReplaceTogetherTest, AFailedMoveLeavesTheFilesAsTheyWere) {
   // table in.
   for (int failing : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(failing);
-    RecordingDos& dos = dos_;
-    dos.fail(MemoryDos::Service::replace, failing, kDosAccessDenied);
+    fail_move(failing, kDosAccessDenied);
     EXPECT_EQ(replace_all(), kDosAccessDenied);
     drop_files();
-    EXPECT_EQ(dos.bytes("DB\\CNAMES.DBF"), "old table");
-    EXPECT_EQ(dos.bytes("DB\\CN_NUMB.FDX"), "old index");
+    EXPECT_EQ(dos_.bytes("DB\\CNAMES.DBF"), "old table");
+    EXPECT_EQ(dos_.bytes("DB\\CN_NUMB.FDX"), "old index");
     EXPECT_EQ(names(), (std::vector<std::string>{"DB\\CNAMES.DBF", "DB\\CN_NUMB.FDX"}));
+    faulty_.clear_faults();
     SetUp();
   }
 }

@@ -572,7 +572,7 @@ TEST_F(TextFileTest, EachFailingServiceGivesFalseOrNothingAndItsNumber) {
     EXPECT_EQ(c.call(dos_, file), c.outcome);
     EXPECT_EQ(dos_.faults_fired(), fired + 1) << "the call the case is about was made";
     dos_.clear_faults();
-    if (dos_.open_handle_set().count(file) != 0) close_file(dos_, file);
+    if (dos_.is_open(file)) close_file(dos_, file);
     EXPECT_EQ(dir_.read_file("F"), c.short_write ? "xbc\r\ndef" : "abc\r\ndef");
     EXPECT_FALSE(dir_.exists("NEW"));
   }

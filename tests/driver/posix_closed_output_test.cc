@@ -16,7 +16,7 @@ namespace {
 
 const std::string kOldDisplayFile = "an older menu\r\n";
 
-class ClosedOutputTest : public testing::TestWithParam<bool> {
+class ClosedOutputTest : public ReliabilityBoardTest<testing::TestWithParam<bool>> {
  protected:
   void SetUp() override {
     board_.write();
@@ -37,9 +37,6 @@ class ClosedOutputTest : public testing::TestWithParam<bool> {
                                                            "PCBOARD.DAT", "TALVORIN.CFG"}));
   }
 
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
   std::string reference_;
 };
 

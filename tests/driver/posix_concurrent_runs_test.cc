@@ -35,12 +35,7 @@ bool is_sharing_ending(const std::string& message) {
   return endings.count(message) > 0;
 }
 
-class ConcurrentRunsTest : public testing::Test {
- protected:
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
-};
+using ConcurrentRunsTest = ReliabilityBoardTest<>;
 
 TEST_F(ConcurrentRunsTest, SixteenRunsAtOnceLeaveOneCorrectDatabaseAndDisplayFile) {
   board_.write();

@@ -27,12 +27,7 @@ namespace {
 constexpr int kPauseBeforeMove = 3;
 constexpr int kKillBeforeMove = 4;
 
-class InterleavedRebuildsTest : public testing::Test {
- protected:
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
-};
+using InterleavedRebuildsTest = ReliabilityBoardTest<>;
 
 TEST_F(InterleavedRebuildsTest, ARebuildKilledBetweenItsMovesLosesNoIndex) {
   board_.write();

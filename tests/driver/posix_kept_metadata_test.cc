@@ -38,7 +38,7 @@ std::string attribute(const std::string& path, const char* name) {
   return size < 0 ? "<none>" : std::string(value, static_cast<std::size_t>(size));
 }
 
-class KeptMetadataTest : public testing::Test {
+class KeptMetadataTest : public ReliabilityBoardTest<> {
  protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as other users";
@@ -94,9 +94,6 @@ class KeptMetadataTest : public testing::Test {
     return wrong;
   }
 
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
   bool attributes_ = false;
   bool acl_ = false;
   std::string menu_acl_;

@@ -16,6 +16,7 @@
 #include "dos/temporary_name.h"
 #include "driver/program.h"
 #include "support/board_snapshot.h"
+#include "support/posix_child_process.h"
 #include "support/posix_sweep_run.h"
 #include "support/program_run.h"
 #include "support/string_console.h"
@@ -51,12 +52,9 @@ std::string read_with_dbfread(const std::string& path) {
                         " -c 'import sys, dbfread; t = dbfread.DBF(sys.argv[1], raw=True); "
                         "print(\",\".join(t.field_names), len(list(t)))' " +
                         path + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  char line[512] = {};
-  std::string out = std::fgets(line, sizeof line, pipe) != nullptr ? line : "";
-  pclose(pipe);
-  return out;
+  const std::string output = output_of(command);
+  const std::size_t end = output.find('\n');
+  return end == std::string::npos ? output : output.substr(0, end + 1);
 }
 
 bool dbfread_installed() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/board_fixture.h"
+#include "support/posix_child_process.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -40,16 +41,6 @@ std::vector<std::size_t> positions_of(const std::string& text, const std::string
   return found;
 }
 
-std::string run_command(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 std::string dbfread_output(const ScopedTempDir& dir) {
   const std::string script =
       "import sys, dbfread\n"
@@ -59,8 +50,8 @@ std::string dbfread_output(const ScopedTempDir& dir) {
       "for r in (rows[0], rows[-1]):\n"
       "    print(r['CONF_NUM'], r['CONF_NAME'], r['REQ_SEC'], r['DIR_LST'])\n";
   dir.write_file("read.py", script);
-  return run_command(std::string(kPython) + " '" + dir.file("read.py") + "' '" +
-                     dir.file("CNAMES.DBF") + "' 2>&1");
+  return output_of(std::string(kPython) + " '" + dir.file("read.py") + "' '" +
+                   dir.file("CNAMES.DBF") + "' 2>&1");
 }
 
 // One test, so that CI builds and runs the board once.

@@ -22,7 +22,7 @@ const std::string kOldDisplayFile = "an older menu\r\n";
 const std::string kOlderBackup = "the menu before that\r\n";
 const char* const kDatabaseNames[] = {"CNAMES.DBF", "CN_NUMB.FDX", "CN_NAME.FDX"};
 
-class LinkedFilesTest : public testing::Test {
+class LinkedFilesTest : public ReliabilityBoardTest<> {
  protected:
   void SetUp() override {
     board_.write();
@@ -58,9 +58,6 @@ class LinkedFilesTest : public testing::Test {
     return length < 0 ? "<no link>" : std::string(target, static_cast<std::size_t>(length));
   }
 
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
   std::string reference_;
   std::string first_errors_;  // a good run's: the board's configuration warnings
 };

@@ -50,12 +50,7 @@ const FifoCase kCases[] = {
 };
 // clang-format on
 
-class NonRegularInputTest : public testing::TestWithParam<FifoCase> {
- protected:
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
-};
+using NonRegularInputTest = ReliabilityBoardTest<testing::TestWithParam<FifoCase>>;
 
 TEST_P(NonRegularInputTest, AFifoEndsTheRunAtOnce) {
   const FifoCase& c = GetParam();

@@ -40,12 +40,7 @@ const ObstacleCase kCases[] = {
     {"CNAMES.DBF", Obstacle::kDirectory, false},
 };
 
-class UnreplaceableDatabaseTest : public testing::TestWithParam<ObstacleCase> {
- protected:
-  ScopedTempDir board_dir_;
-  ScopedTempDir output_dir_;
-  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
-};
+using UnreplaceableDatabaseTest = ReliabilityBoardTest<testing::TestWithParam<ObstacleCase>>;
 
 TEST_P(UnreplaceableDatabaseTest, EndsWithFiveAndKeepsEveryFile) {
   const ObstacleCase& c = GetParam();

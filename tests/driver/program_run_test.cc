@@ -31,6 +31,16 @@ class ProgramRunTest : public ::testing::Test {
   ProgramRun run(const std::vector<std::string>& arguments) {
     return run_talvorin(dir_.path(), arguments);
   }
+  // A run while this process holds a file of the folder with a deny-all
+  // lock.
+  ProgramRun run_holding(const std::string& file, const std::vector<std::string>& arguments) {
+    std::unique_ptr<DosServices> dos = make_native_dos_services();
+    TextFile handle = 0;
+    EXPECT_EQ(dos->open(dir_.file(file), open_mode(kReadWrite, kDenyAll), &handle), kDosOk);
+    ProgramRun result = run(arguments);
+    dos->close(handle);
+    return result;
+  }
 
   ScopedTempDir dir_;
 };
@@ -99,15 +109,11 @@ TEST_F(ProgramRunTest, NameAndSwitchReachTheConfiguration) {
   EXPECT_EQ(result.status, 1);
 }
 
-// The configuration file open with a deny-all lock in this process: the
+// The configuration file held with a deny-all lock in this process: the
 // program's open is refused with a sharing violation.
 TEST_F(ProgramRunTest, ConfigurationLockedGivesErrorOpening) {
   dir_.write_file("CONF.CFG", "PCBOARD=PCBOARD.DAT\r\n");
-  std::unique_ptr<DosServices> dos = make_native_dos_services();
-  TextFile handle = 0;
-  ASSERT_EQ(dos->open(dir_.file("CONF.CFG"), 0x12, &handle), kDosOk);
-  ProgramRun result = run({"conf.cfg"});
-  dos->close(handle);
+  ProgramRun result = run_holding("CONF.CFG", {"conf.cfg"});
   EXPECT_EQ(result.output, kBanner + "\r\nError opening CONF.CFG, #32.");
   EXPECT_EQ(result.status, 1);
 }
@@ -115,11 +121,7 @@ TEST_F(ProgramRunTest, ConfigurationLockedGivesErrorOpening) {
 TEST_F(ProgramRunTest, PcboardDatLockedGivesErrorOpening) {
   dir_.write_file("CONF.CFG", "PCBOARD=pcboard.dat\r\n");
   dir_.write_file("PCBOARD.DAT", "14.5\r\n");
-  std::unique_ptr<DosServices> dos = make_native_dos_services();
-  TextFile handle = 0;
-  ASSERT_EQ(dos->open(dir_.file("PCBOARD.DAT"), 0x12, &handle), kDosOk);
-  ProgramRun result = run({"CONF.CFG"});
-  dos->close(handle);
+  ProgramRun result = run_holding("PCBOARD.DAT", {"CONF.CFG"});
   EXPECT_EQ(result.output, kBanner + kLoadingConfig + "\r\nError opening pcboard.dat, #32.");
   EXPECT_EQ(result.status, 1);
 }

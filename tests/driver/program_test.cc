@@ -20,7 +20,7 @@ namespace {
 // and returns, run after run.
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() : native_(make_native_dos_services()), faulty_(*native_), here_(dir_.path()) {}
+  ProgramTest() : faulty_(make_native_dos_services()), here_(dir_.path()) {}
 
   int run(const std::string& tail) {
     console_.clear();
@@ -28,7 +28,6 @@ class ProgramTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  std::unique_ptr<DosServices> native_;
   FaultyDosServices faulty_;
   ScopedCurrentDirectory here_;
   StringConsole console_;

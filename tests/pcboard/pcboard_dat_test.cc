@@ -43,7 +43,7 @@ std::string fixture(const std::string& name) {
 // PCBOARD.DAT in a fresh directory reached as C:\PCB.
 class PcboardDatTest : public ::testing::Test {
  protected:
-  PcboardDatTest() : native_(make_native_dos_services()), faulty_(*native_) {
+  PcboardDatTest() : faulty_(make_native_dos_services()) {
     dir_.make_dir("pcb");
     faulty_.map_drive('C', dir_.path(), "");
     pcb_options = PcbOptions();
@@ -63,7 +63,6 @@ class PcboardDatTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  std::unique_ptr<DosServices> native_;
   FaultyDosServices faulty_;
   StringConsole console_;
 };
@@ -184,7 +183,7 @@ TEST_F(PcboardDatTest, FileEndingBeforeLine108IsWarnedOf) {
       {dat_file({}, 107) + "15", 0},  // line 108 without its line end
       {dat_file({}, 179), 0},
   };
-  const std::string shown = kName + " (" + native_->locate(kName).path + ")";
+  const std::string shown = kName + " (" + faulty_.locate(kName).path + ")";
   for (const auto& [bytes, lines] : cases) {
     console_.clear();
     ASSERT_TRUE(read(bytes)) << lines;
@@ -216,7 +215,7 @@ TEST_F(PcboardDatTest, WrongVersionQuotesLine1) {
     console_.clear();
     EXPECT_FALSE(read(dat_file({{1, line}})));
     EXPECT_EQ(console_.notes(),
-              "talvorin: line 1 of " + kName + " (" + native_->locate(kName).path + ") " + said +
+              "talvorin: line 1 of " + kName + " (" + faulty_.locate(kName).path + ") " + said +
                   ", without \"14.5\".\n"
                   "talvorin: the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
                   "PCBOARD= in BOARD.CFG names it.\n");

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/dos_services_wrapper.h"
 
 namespace talvorin {
 
@@ -43,16 +45,34 @@ inline constexpr int kDosServiceCount = 22;
 // "open", "create", ... for test messages.
 const char* dos_service_name(DosService service);
 
-// Forwards every call to a target and counts them, in total and per service
-// (call numbers count from 1). Faults make chosen calls fail without reaching
-// the target: a failed write writes nothing, a failed open opens nothing,
-// out-values are 0. A failed close is the one exception: the target handle is
-// closed all the same, so a test of the failure path leaks nothing.
+// A call as it crossed the services, with the answer it got.
+struct DosCall {
+  DosService service;
+  // The DOS name the call concerns: the name passed, or for a handle the
+  // name it was opened by; for replace and keep_metadata the target; for
+  // find_files the pattern.
+  std::string_view name;
+  // replace: the file moved; keep_metadata: the file whose metadata is
+  // taken.
+  std::string_view source;
+  TextFile handle = 0;        // the handle the call is on, or the one it opened
+  FileError result = kDosOk;  // version: 31 for a failure
+};
+
+// Forwards every call to a target, counts them, in total and per service
+// (call numbers count from 1), and tells a callback of each (CallTracer).
+// Faults make chosen calls fail without reaching the target: a failed write
+// writes nothing, a failed open opens nothing, out-values are 0. A failed
+// close is the one exception: the target handle is closed all the same, so a
+// test of the failure path leaks nothing.
 // version() fails by giving 0; today() and map_drive() cannot fail, and a
 // fault whose call number falls on them has no effect there.
-class FaultyDosServices : public DosServices {
+class FaultyDosServices : public DosServicesWrapper {
  public:
-  explicit FaultyDosServices(DosServices& target);
+  explicit FaultyDosServices(DosServices& target) : DosServicesWrapper(target) {}
+  // The same in front of a target of its own (make_native_dos_services()).
+  explicit FaultyDosServices(std::unique_ptr<DosServices> target)
+      : DosServicesWrapper(*target), owned_(std::move(target)) {}
 
   // The nth call of service fails with error; once, or from the nth on.
   void fail_once(DosService service, int nth, FileError error);
@@ -60,6 +80,10 @@ class FaultyDosServices : public DosServices {
   // The same, counting the calls of every service together.
   void fail_any_once(int nth, FileError error);
   void fail_any_from(int nth, FileError error);
+  // The nth call of service from now on whose name holds name_part (letters
+  // in any case) fails with error, once: a call on a handle goes by the name
+  // the handle was opened by, a move or keep_metadata by either of its names.
+  void fail_once_on(std::string_view name_part, DosService service, int nth, FileError error);
   // The nth write stores only the first `stored` bytes (fewer than asked, at
   // most count - 1) and reports 39 with that many done.
   void short_write(int nth, uint32_t stored = 0);
@@ -69,6 +93,9 @@ class FaultyDosServices : public DosServices {
   // Called before each call is counted as done or failed, with the service
   // and the call's number among all calls (the counts already include it).
   void set_before_call(std::function<void(DosService service, int call)> callback);
+  // Called after each call, with what it was and the answer it got (a fault
+  // included); an empty callback stops it.
+  void set_after_call(std::function<void(const DosCall& call)> callback);
 
   int calls() const { return total_calls_; }
   int calls(DosService service) const { return service_calls_[static_cast<int>(service)]; }
@@ -77,7 +104,7 @@ class FaultyDosServices : public DosServices {
 
   // Handles opened or created through this wrapper and not yet closed.
   int open_handles() const { return static_cast<int>(open_.size()); }
-  const std::set<TextFile>& open_handle_set() const { return open_; }
+  bool is_open(TextFile handle) const { return open_.count(handle) != 0; }
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
@@ -102,10 +129,9 @@ class FaultyDosServices : public DosServices {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
-  // Forwarded, neither counted nor made to fail: no DOS services, only for
-  // the explanations of a failure, the warnings and the check.
-  HostPlace locate(std::string_view name) override { return target_.locate(name); }
-  void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  // locate and set_wait are passed on, neither counted nor made to fail: no
+  // DOS services, only for the explanations of a failure, the warnings and
+  // the check.
 
  private:
   struct Fault {
@@ -114,21 +140,60 @@ class FaultyDosServices : public DosServices {
     int nth;
     bool persistent;
     FileError error;
-    bool short_write;
-    uint32_t stored;
+    bool short_write = false;
+    uint32_t stored = 0;
+    // Only calls on a name holding name_part (upper case) count, from when
+    // the fault was set; else every call of the service, from the first.
+    bool by_name = false;
+    std::string name_part = "";
+    int matched = 0;  // the calls on such names so far
   };
 
-  // Counts the call, runs the callback and gives the fault that applies.
-  const Fault* enter(DosService service);
-  FileError track_open(FileError error, TextFile* handle);
+  DosCall on(DosService service, std::string_view name, std::string_view source = "") const;
+  DosCall on(DosService service, TextFile handle) const;
+  // Counts the call, runs the before-call callback and gives the fault that
+  // applies.
+  const Fault* enter(const DosCall& call);
+  // Tells the after-call callback of the call and its result; gives it.
+  FileError leave(DosCall& call, FileError result);
+  // Makes the call, or where a fault applies gives its error, *out cleared.
+  template <typename Out, typename Call>
+  FileError pass(DosCall call, Out* out, Call make) {
+    const Fault* fault = enter(call);
+    if (fault == nullptr) return leave(call, make());
+    *out = Out{};
+    return leave(call, fault->error);
+  }
+  template <typename Call>
+  FileError pass(DosCall call, Call make) {
+    const Fault* fault = enter(call);
+    return leave(call, fault == nullptr ? make() : fault->error);
+  }
+  // The same for a call that opens a handle, kept with the name.
+  template <typename Call>
+  FileError pass_open(DosCall call, TextFile* handle, Call make) {
+    const Fault* fault = enter(call);
+    if (fault != nullptr) {
+      *handle = 0;
+      return leave(call, fault->error);
+    }
+    const FileError result = make();
+    if (result == kDosOk) {
+      open_[*handle] = std::string(call.name);
+      call.handle = *handle;
+    }
+    return leave(call, result);
+  }
 
-  DosServices& target_;
+  std::unique_ptr<DosServices> owned_;
   std::vector<Fault> faults_;
   std::function<void(DosService, int)> before_call_;
+  std::function<void(const DosCall&)> after_call_;
   int total_calls_ = 0;
   std::array<int, kDosServiceCount> service_calls_ = {};
   int faults_fired_ = 0;
-  std::set<TextFile> open_;
+  // The open handles, with the names they were opened by.
+  std::map<TextFile, std::string> open_;
 };
 
 }  // namespace talvorin

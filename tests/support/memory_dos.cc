@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "dos/dos_name.h"
+
 namespace talvorin {
 
 namespace {
@@ -17,17 +19,11 @@ std::string key_of(std::string_view name) {
   return key;
 }
 
-// "*" any run, "?" any one character.
-bool glob_matches(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (glob_matches(name.substr(skip), pattern.substr(1))) return true;
-    }
-    return false;
-  }
-  if (name.empty() || (pattern.front() != '?' && pattern.front() != name.front())) return false;
-  return glob_matches(name.substr(1), pattern.substr(1));
+// A folder's key, whether its name ends in a separator or not.
+std::string folder_key(std::string_view directory) {
+  std::string key = key_of(directory);
+  if (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
 }
 
 }  // namespace
@@ -46,88 +42,80 @@ MemoryDos::File& MemoryDos::put(std::string_view name, std::string bytes, DosFil
   file.bytes = std::move(bytes);
   file.time = time;
   if (file.id == 0) file.id = next_id_++;
+  if (file.name.empty()) file.name = std::string(name);
   return file;
 }
 
-void MemoryDos::fail(Service service, int nth, FileError error, std::string name_part) {
-  countdown_[service] = nth;
-  errors_[service] = error;
-  name_parts_[service] = key_of(name_part);
-}
-
-FileError MemoryDos::injected(Service service, std::string_view name) {
-  auto it = countdown_.find(service);
-  if (it == countdown_.end() || it->second == 0) return kDosOk;
-  if (key_of(name).find(name_parts_[service]) == std::string::npos) return kDosOk;
-  if (--it->second != 0) return kDosOk;
-  return errors_[service];
-}
-
-MemoryDos::Open* MemoryDos::find(TextFile handle) {
-  auto it = handles_.find(handle);
-  return it == handles_.end() ? nullptr : &it->second;
-}
-
-FileError MemoryDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
-  if (FileError e = injected(Service::open, name)) return e;
-  auto it = files_.find(key_of(name));
-  if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
-  const bool writable = (mode & 3) != 0;
-  if (writable && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
-  *handle = next_handle_++;
-  Open open;
-  open.key = it->first;
-  open.writable = writable;
-  handles_[*handle] = open;
+FileError MemoryDos::add(Open open, TextFile* handle) {
+  if (!handles_.has_room()) return kDosTooManyOpenFiles;
+  *handle = handles_.add(std::make_unique<Open>(std::move(open)));
   return kDosOk;
 }
 
+FileError MemoryDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
+  *handle = 0;
+  const AccessMode access = access_of(mode);
+  if (access > kReadWrite || share_of(mode) > kDenyNone) return kDosInvalidAccess;
+  auto it = files_.find(key_of(name));
+  if (it == files_.end()) return kDosFileNotFound;
+  const bool writable = access != kReadOnly;
+  if (writable && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
+  Open open;
+  open.key = it->first;
+  open.readable = access != kWriteOnly;
+  open.writable = writable;
+  return add(std::move(open), handle);
+}
+
 FileError MemoryDos::make(std::string_view name, uint8_t attribute, TextFile* handle) {
-  if (name.empty()) return kDosPathNotFound;
+  *handle = 0;
+  if (name.empty()) return kDosFileNotFound;
+  if (!handles_.has_room()) return kDosTooManyOpenFiles;
   const std::string key = key_of(name);
   File& file = files_[key];
-  file = File{std::string(), now_, attribute, next_id_++};
-  *handle = next_handle_++;
+  // A file there already keeps its name, in whatever case it has it.
+  file = File{std::string(), now_, attribute, next_id_++,
+              file.name.empty() ? std::string(name) : file.name};
   Open open;
   open.key = key;
   open.writable = true;
   open.written = true;
-  handles_[*handle] = open;
-  return kDosOk;
+  return add(std::move(open), handle);
 }
 
 FileError MemoryDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
-  if (FileError e = injected(Service::create, name)) return e;
+  *handle = 0;
   auto it = files_.find(key_of(name));
   if (it != files_.end() && (it->second.attributes & kAttributeReadOnly)) return kDosAccessDenied;
   return make(name, attribute, handle);
 }
 
 FileError MemoryDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
-  if (FileError e = injected(Service::create_new, name)) return e;
+  *handle = 0;
   if (has(name)) return kDosFileExists;
   return make(name, attribute, handle);
 }
 
 FileError MemoryDos::close(TextFile handle) {
-  Open* open = find(handle);
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
-  FileError e = injected(Service::close, open->key);
   auto it = files_.find(open->key);
-  if (it != files_.end()) {
+  if (it != files_.end() && !open->lock) {
     if (open->time_set) {
       it->second.time = open->time;
     } else if (open->written) {
       it->second.time = now_;
     }
   }
-  handles_.erase(handle);
-  return e;
+  handles_.remove(handle);
+  return kDosOk;
 }
 
 FileError MemoryDos::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  Open* open = find(handle);
+  *done = 0;
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
+  if (!open->readable) return kDosAccessDenied;
   const std::string& bytes = files_[open->key].bytes;
   const uint32_t size = static_cast<uint32_t>(bytes.size());
   const uint32_t n = open->position >= size ? 0 : std::min(count, size - open->position);
@@ -138,11 +126,10 @@ FileError MemoryDos::read(TextFile handle, void* buffer, uint32_t count, uint32_
 }
 
 FileError MemoryDos::write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) {
-  Open* open = find(handle);
+  *done = 0;
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   if (!open->writable) return kDosAccessDenied;
-  *done = 0;
-  if (FileError e = injected(Service::write, open->key)) return e;
   std::string& bytes = files_[open->key].bytes;
   if (bytes.size() < open->position) bytes.resize(open->position);
   bytes.replace(open->position, std::min<std::size_t>(count, bytes.size() - open->position),
@@ -154,29 +141,28 @@ FileError MemoryDos::write(TextFile handle, const void* buffer, uint32_t count, 
 }
 
 FileError MemoryDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) {
-  Open* open = find(handle);
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
+  if (origin > kSeekEnd) return kDosInvalidFunction;
   int64_t base = 0;
   if (origin == kSeekCurrent) base = open->position;
   if (origin == kSeekEnd) base = static_cast<int64_t>(files_[open->key].bytes.size());
   const int64_t target = base + offset;
-  if (target < 0) return 131;  // DOS: seek before the start
+  if (target < 0) return kDosNegativeSeek;
   open->position = static_cast<uint32_t>(target);
   *position = open->position;
   return kDosOk;
 }
 
 FileError MemoryDos::remove(std::string_view name) {
-  if (FileError e = injected(Service::remove, name)) return e;
   auto it = files_.find(key_of(name));
-  if (it == files_.end()) return name.empty() ? kDosPathNotFound : kDosFileNotFound;
+  if (it == files_.end()) return kDosFileNotFound;
   if (it->second.attributes & kAttributeReadOnly) return kDosAccessDenied;
   files_.erase(it);
   return kDosOk;
 }
 
 FileError MemoryDos::replace(std::string_view from, std::string_view to) {
-  if (FileError e = injected(Service::replace, from)) return e;
   auto source = files_.find(key_of(from));
   if (source == files_.end()) return kDosFileNotFound;
   auto target = files_.find(key_of(to));
@@ -184,6 +170,8 @@ FileError MemoryDos::replace(std::string_view from, std::string_view to) {
     return kDosAccessDenied;
   }
   File moved = std::move(source->second);
+  // Onto a file there, in whatever case: its name stays.
+  moved.name = target != files_.end() ? target->second.name : std::string(to);
   files_.erase(source);
   files_[key_of(to)] = std::move(moved);
   return kDosOk;
@@ -191,21 +179,20 @@ FileError MemoryDos::replace(std::string_view from, std::string_view to) {
 
 FileError MemoryDos::true_name(std::string_view name, std::string* true_name) {
   *true_name = std::string(name);
-  return name.empty() ? kDosPathNotFound : kDosOk;
+  return name.empty() ? kDosFileNotFound : kDosOk;
 }
 
 FileError MemoryDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
-  if (FileError e = injected(Service::lock_directory, directory)) return e;
-  const std::string key = key_of(directory) + "<lock>";
-  for (const auto& [number, open] : handles_) {
-    if (open.key == key) return kDosSharingViolation;
+  const std::string key = folder_key(directory);
+  for (TextFile h = HandleTable<Open>::kFirstHandle; h < HandleTable<Open>::kHandleLimit; ++h) {
+    const Open* open = handles_.find(h);
+    if (open != nullptr && open->lock && open->key == key) return kDosSharingViolation;
   }
-  *handle = next_handle_++;
   Open lock;
   lock.key = key;
-  handles_[*handle] = lock;
-  return kDosOk;
+  lock.lock = true;
+  return add(std::move(lock), handle);
 }
 
 FileError MemoryDos::find_first(std::string_view name, uint8_t) {
@@ -215,15 +202,16 @@ FileError MemoryDos::find_first(std::string_view name, uint8_t) {
 FileError MemoryDos::find_files(std::string_view pattern, std::vector<std::string>* names) {
   names->clear();
   const std::string key = key_of(pattern);
-  const std::size_t end = key.find_last_of("\\:");
-  const std::string directory = end == std::string::npos ? "" : key.substr(0, end + 1);
-  const std::string last = key.substr(directory.size());
+  const std::string directory(directory_of(key));
+  const std::string_view last = std::string_view(key).substr(directory.size());
   for (const auto& [name, file] : files_) {
     if (name.compare(0, directory.size(), directory) != 0) continue;
-    const std::string rest = name.substr(directory.size());
-    if (rest.find_first_of("\\:") == std::string::npos && glob_matches(rest, last)) {
-      names->push_back(rest);
-    }
+    const std::string_view rest = std::string_view(name).substr(directory.size());
+    if (rest.find_first_of("\\:") != std::string_view::npos) continue;
+    if (!matches_dos_pattern(rest, last)) continue;
+    // The name as the file was made, its last part.
+    const std::string& made = file.name.empty() ? name : file.name;
+    names->push_back(made.substr(directory_of(made).size()));
   }
   return kDosOk;
 }
@@ -250,10 +238,6 @@ FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, u
     *lost = kAllMetadata;
     return kDosFileNotFound;
   }
-  if (FileError e = injected(Service::keep_metadata, to)) {
-    *lost = kAllMetadata;
-    return e;
-  }
   return kDosOk;
 }
 
@@ -265,14 +249,14 @@ FileError MemoryDos::get_attributes(std::string_view name, uint8_t* attributes) 
 }
 
 FileError MemoryDos::get_time(TextFile handle, DosFileTime* time) {
-  Open* open = find(handle);
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   *time = open->time_set ? open->time : files_[open->key].time;
   return kDosOk;
 }
 
 FileError MemoryDos::set_time(TextFile handle, DosFileTime time) {
-  Open* open = find(handle);
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
   open->time = time;
   open->time_set = true;
@@ -282,6 +266,7 @@ FileError MemoryDos::set_time(TextFile handle, DosFileTime time) {
 HostPlace MemoryDos::locate(std::string_view name) {
   HostPlace place;
   place.path = std::string(name);
+  if (name.size() >= 2 && name[1] == ':') place.drive = upper_case(name[0]);
   auto it = files_.find(key_of(name));
   if (name.empty()) {
     place.reach = HostPlace::Reach::kEmpty;
@@ -296,8 +281,10 @@ HostPlace MemoryDos::locate(std::string_view name) {
 }
 
 FileError MemoryDos::map_view(TextFile handle, MappedView* view) {
-  Open* open = find(handle);
+  *view = MappedView{};
+  Open* open = handles_.find(handle);
   if (open == nullptr) return kDosInvalidHandle;
+  if (!open->readable) return kDosAccessDenied;
   open->view = files_[open->key].bytes;  // the file as it is now
   *view = {reinterpret_cast<const uint8_t*>(open->view.data()), open->view.size()};
   return kDosOk;

@@ -6,32 +6,24 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "host/handle_table.h"
 
 namespace talvorin {
 
 // DOS services over files held in memory, for tests of the stages: names are
-// matched without regard to case, every directory exists, sharing modes are
-// not enforced. A read-only file refuses writing and deletion as DOS does.
-// One call of a chosen service can be made to fail.
+// matched without regard to case (a file keeps the name it was made by), an
+// empty name is no file (2), every directory exists, sharing modes are not
+// enforced. A read-only file refuses writing and deletion as DOS does;
+// handles are numbered as a host numbers them (host/handle_table.h). A
+// FaultyDosServices in front of it makes chosen calls fail.
 class MemoryDos : public DosServices {
  public:
-  enum class Service {
-    open,
-    create,
-    create_new,
-    write,
-    close,
-    remove,
-    replace,
-    lock_directory,
-    keep_metadata,
-  };
-
   struct File {
     std::string bytes;
     DosFileTime time;
     uint8_t attributes = 0;
-    uint64_t id = 0;  // what identify gives; kept by a move
+    uint64_t id = 0;   // what identify gives; kept by a move
+    std::string name;  // the name it was made by; empty: its key
   };
 
   // The files by their upper-cased names.
@@ -42,10 +34,7 @@ class MemoryDos : public DosServices {
   File& put(std::string_view name, std::string bytes, DosFileTime time = {});
   // The time a file written from now on is given.
   void set_clock(DosFileTime now) { now_ = now; }
-  // Makes the nth call (from 1) of service from now on fail with error;
-  // with a name part, only calls on files whose name holds it count.
-  void fail(Service service, int nth, FileError error, std::string name_part = "");
-  int open_handles() const { return static_cast<int>(handles_.size()); }
+  int open_handles() const { return handles_.open_count(); }
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
@@ -57,7 +46,7 @@ class MemoryDos : public DosServices {
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   // Every name is its own true name. A directory lock keeps out a second
-  // lock of the same name, as a host's keeps out another run's.
+  // lock of the same folder, as a host's keeps out another run's.
   FileError true_name(std::string_view name, std::string* true_name) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
@@ -72,7 +61,7 @@ class MemoryDos : public DosServices {
   // A file's id, one name each; a directory is there for any name.
   FileError identify(std::string_view name, FileIdentity* identity) override;
   // Files hold no metadata beyond bytes, time and attributes: nothing to
-  // give, but the failure set up with fail().
+  // give.
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
   void set_wait(uint32_t) override {}
@@ -81,26 +70,22 @@ class MemoryDos : public DosServices {
 
  private:
   struct Open {
-    std::string key;
+    std::string key;  // of the file, or of the folder a lock holds
     uint32_t position = 0;
+    bool readable = true;
     bool writable = false;
+    bool lock = false;
     bool written = false;
     bool time_set = false;
     DosFileTime time;
     std::string view;  // what map_view showed last
   };
 
-  // The error the service's call is to fail with, 0 for none.
-  FileError injected(Service service, std::string_view name);
   FileError make(std::string_view name, uint8_t attribute, TextFile* handle);
-  Open* find(TextFile handle);
+  FileError add(Open open, TextFile* handle);
 
   std::map<std::string, File> files_;
-  std::map<TextFile, Open> handles_;
-  std::map<Service, int> countdown_;
-  std::map<Service, FileError> errors_;
-  std::map<Service, std::string> name_parts_;
-  TextFile next_handle_ = 5;
+  HandleTable<Open> handles_;
   uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
 };

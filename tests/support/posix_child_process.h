@@ -72,6 +72,9 @@ ChildResult run_child(const ChildOptions& options,
 // "exit 1", "signal 9", "timed out": for test messages.
 std::string describe(const ChildResult& result);
 
+// What a shell command writes on standard output; "" when it cannot run.
+std::string output_of(const std::string& command);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_TESTS_SUPPORT_POSIX_CHILD_PROCESS_H_

@@ -1,6 +1,6 @@
 #include "support/posix_database_check.h"
 
-#include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "database/conference_table.h"
 #include "host/native_host.h"
+#include "support/posix_child_process.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -113,13 +114,7 @@ std::string dbfread_mismatch(const std::string& directory, const BoardFixture& b
   const std::string command =
       "/usr/bin/python3 -c \"$TALVORIN_SCRIPT\" '" + directory + "/CNAMES.DBF' 2>&1";
   setenv("TALVORIN_SCRIPT", script.c_str(), 1);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return "cannot run /usr/bin/python3";
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-    output.append(buffer, n);
-  }
+  const std::string output = output_of(command);
   if (output == "no dbfread\n") return "no dbfread";
   std::ostringstream expected;
   for (const Expected& record : expected_records(board)) {

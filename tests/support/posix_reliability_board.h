@@ -1,11 +1,14 @@
 #ifndef TALVORIN_TESTS_SUPPORT_POSIX_RELIABILITY_BOARD_H_
 #define TALVORIN_TESTS_SUPPORT_POSIX_RELIABILITY_BOARD_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "support/board_fixture.h"
 #include "support/posix_child_process.h"
+#include "support/temp_dir.h"
 
 namespace talvorin {
 
@@ -24,6 +27,15 @@ struct ReliabilityBoard {
 };
 
 ReliabilityBoard make_reliability_board(const std::string& directory, uint32_t conferences = 40);
+
+// A board of the test's own and a folder for the outputs of its runs.
+template <typename Base = ::testing::Test>
+class ReliabilityBoardTest : public Base {
+ protected:
+  ScopedTempDir board_dir_;
+  ScopedTempDir output_dir_;
+  ReliabilityBoard board_ = make_reliability_board(board_dir_.path());
+};
 
 // The last message of a run: the text after the last CR LF that is followed
 // by more than an empty message.

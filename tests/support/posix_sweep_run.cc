@@ -10,6 +10,7 @@
 
 #include "driver/program.h"
 #include "host/posix/posix_dos_services.h"
+#include "support/call_trace.h"
 #include "support/failure_model.h"
 #include "support/string_console.h"
 
@@ -23,10 +24,10 @@ SweepRun run_on_board(const std::string& root, const std::string& tail,
     FaultyDosServices faulty(host);
     if (arm) arm(faulty);
     StringConsole console;
-    TracingDos tracing(faulty, console);
-    run.status = run_program(Text(tail), tracing, console);
+    CallTracer tracer(faulty, console);
+    run.status = run_program(Text(tail), faulty, console);
     run.console = console.output();
-    run.trace = tracing.trace();
+    run.trace = tracer.trace();
     run.open_handles = faulty.open_handles() + host.open_handle_count();
     run.faults_fired = faulty.faults_fired();
   }

@@ -1,5 +1,6 @@
-// A directory lock keeps a second lock out at once, from this process or
-// another, until it is closed or its process ends, however it ends.
+// A directory lock of the POSIX host beyond what every host does: the
+// current folder by an empty name, and a lock that ends with its process,
+// however it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,30 +27,9 @@ class PosixDirectoryLockTest : public ::testing::Test {
   PosixDosServices second_;
 };
 
-TEST_F(PosixDirectoryLockTest, ASecondLockMeetsASharingConflict) {
-  TextFile held = 0;
-  ASSERT_EQ(first_.lock_directory("C:\\DB\\", &held), kDosOk);
-  TextFile other = 0;
-  EXPECT_EQ(second_.lock_directory("c:\\db", &other), kDosSharingViolation);
-  EXPECT_EQ(other, 0);
-  EXPECT_EQ(first_.lock_directory("C:\\DB", &other), kDosSharingViolation);
-  // Another directory is another lock; the lock keeps no file out.
-  EXPECT_EQ(second_.lock_directory("C:\\", &other), kDosOk);
-  EXPECT_EQ(second_.close(other), kDosOk);
-  dir_.write_file("DB/NEW", "x");
-  EXPECT_EQ(second_.replace("C:\\DB\\NEW", "C:\\DB\\MOVED"), kDosOk);
-
-  EXPECT_EQ(first_.close(held), kDosOk);
-  ASSERT_EQ(second_.lock_directory("C:\\DB", &other), kDosOk);
-  EXPECT_EQ(second_.close(other), kDosOk);
-  EXPECT_EQ(dir_.list("DB"), std::vector<std::string>{"MOVED"});
-}
-
-TEST_F(PosixDirectoryLockTest, WhatIsNoDirectoryGivesThree) {
-  dir_.write_file("FILE", "x");
+// An empty name locks the current folder, which C:\ names here too.
+TEST_F(PosixDirectoryLockTest, AnEmptyNameLocksTheCurrentFolder) {
   TextFile handle = 0;
-  EXPECT_EQ(first_.lock_directory("C:\\NONE\\", &handle), kDosPathNotFound);
-  EXPECT_EQ(first_.lock_directory("C:\\FILE", &handle), kDosPathNotFound);
   ScopedCurrentDirectory here(dir_.path());
   ASSERT_EQ(first_.lock_directory("", &handle), kDosOk);
   TextFile other = 0;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -26,25 +25,16 @@ class PosixNamesTest : public ::testing::Test {
     return std::string(buffer, done);
   }
 
-  FileError create_with(std::string_view name, std::string_view bytes) {
-    TextFile handle = 0;
-    FileError error = dos_.create(name, 0, &handle);
-    if (error != kDosOk) return error;
-    uint32_t done = 0;
-    error = dos_.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
-    FileError closed = dos_.close(handle);
-    return error != kDosOk ? error : closed;
-  }
-
   ScopedTempDir dir_;
   PosixDosServices dos_;
 };
 
-TEST_F(PosixNamesTest, BothSeparatorsAndAnyCaseFindTheFile) {
+// Separators run together, and a name right after the drive letter starts
+// at the drive's folder.
+TEST_F(PosixNamesTest, DoubledSeparatorsAndADriveWithoutOne) {
   dir_.make_dir("pcb/main");
   dir_.write_file("pcb/main/cnames.@@@", "data");
-  for (const char* name : {"C:\\PCB\\MAIN\\CNAMES.@@@", "C:/pcb/main/cnames.@@@",
-                           "c:\\Pcb/MAIN\\\\CNames.@@@", "C:PCB\\MAIN\\CNAMES.@@@"}) {
+  for (const char* name : {"c:\\Pcb/MAIN\\\\CNames.@@@", "C:PCB\\MAIN\\CNAMES.@@@"}) {
     EXPECT_EQ(contents(name), "data") << name;
   }
 }
@@ -65,7 +55,8 @@ TEST_F(PosixNamesTest, OnlyAsciiLettersIgnoreCase) {
   EXPECT_EQ(contents("C:\\CAF\xe9"), "x");
 }
 
-TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
+// A drive without a DRIVE line leads nowhere on a host without drives.
+TEST_F(PosixNamesTest, UnmappedDrivesAndNamesNoFolderHolds) {
   dir_.write_file("file", "x");
   dir_.make_dir("sub");
   struct Case {
@@ -73,14 +64,9 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
     FileError error;
   };
   const Case cases[] = {
-      {"C:\\SUB\\MISSING.TXT", 2},
-      {"C:\\NOSUCH\\FILE.TXT", 3},
-      {"C:\\FILE\\INSIDE.TXT", 3},
       {"D:\\FILE", 3},
       {"1:\\FILE", 3},
-      {"", 2},
       {"C:\\SUB\\MISSING\\", 3},
-      {"C:\\SUB", 5},
   };
   for (const Case& c : cases) {
     TextFile handle = 99;
@@ -88,10 +74,8 @@ TEST_F(PosixNamesTest, MissingPartsAndUnmappedDrives) {
     EXPECT_EQ(handle, 0) << c.name;
   }
   TextFile handle = 0;
-  EXPECT_EQ(dos_.create("C:\\NOSUCH\\NEW.TXT", 0, &handle), 3);
   EXPECT_EQ(dos_.create_new("D:\\NEW.TXT", 0, &handle), 3);
   EXPECT_EQ(dos_.find_first("D:\\FILE", 0), 3);
-  EXPECT_EQ(dos_.remove("C:\\NOSUCH\\FILE"), 3);
   std::string long_name(300, 'A');
   EXPECT_EQ(dos_.open("C:\\" + long_name, 0, &handle), 3);
 }
@@ -114,67 +98,38 @@ TEST_F(PosixNamesTest, NamesWithoutDriveAreHostPaths) {
   EXPECT_EQ(contents("X.TXT"), "x");
 }
 
-TEST_F(PosixNamesTest, CreatedFileTakesTheNameAsGivenUnlessACaseVariantExists) {
-  ASSERT_EQ(create_with("C:\\New.Txt", "new"), kDosOk);
-  dir_.write_file("cnfn.txt", "old");
-  ASSERT_EQ(create_with("C:\\CNFN.TXT", "replaced"), kDosOk);
-  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"New.Txt", "cnfn.txt"}));
-  EXPECT_EQ(dir_.read_file("cnfn.txt"), "replaced");
-
-  TextFile handle = 0;
-  EXPECT_EQ(dos_.create_new("C:\\NEW.TXT", 0, &handle), kDosFileExists);
-  EXPECT_EQ(dir_.read_file("New.Txt"), "new");
-}
-
-TEST_F(PosixNamesTest, ReplaceOntoACaseVariantLeavesNoTwin) {
-  dir_.write_file("cnfn.tmp", "new");
-  dir_.write_file("cnfn", "old");
-  ASSERT_EQ(dos_.replace("C:\\CNFN.TMP", "C:\\CNFN"), kDosOk);
-  EXPECT_EQ(dir_.list(), std::vector<std::string>{"cnfn"});
-  EXPECT_EQ(dir_.read_file("cnfn"), "new");
-}
-
 struct LocateCase {
   const char* name;
   HostPlace::Reach reach;
   const char* path;    // relative to the drive's folder; "" for none
   const char* folder;  // the same
-  bool read_only = false;
   bool is_folder = false;
 };
 
-// Where a name leads, as far as it does, for the explanations.
-TEST_F(PosixNamesTest, LocateFollowsTheNameAsFarAsItLeads) {
+// The host paths of what a name leads to: the folders and file that are
+// there in the case found, the rest as the name has it.
+TEST_F(PosixNamesTest, LocateGivesTheHostPathsInTheCaseFound) {
   using Reach = HostPlace::Reach;
   dir_.make_dir("pcb/gen");
   dir_.write_file("pcb/cnfn", "menu");
-  dir_.write_file("pcb/pcboard.dat", "14.5");
-  ASSERT_EQ(chmod(dir_.file("pcb/pcboard.dat").c_str(), 0444), 0);
   const LocateCase cases[] = {
       {"C:\\PCB\\CNFN", Reach::kFound, "/pcb/cnfn", ""},
-      {"C:\\PCB\\PCBOARD.DAT", Reach::kFound, "/pcb/pcboard.dat", "", true},
-      {"C:\\PCB\\GEN", Reach::kFound, "/pcb/gen", "", false, true},
-      {"C:\\", Reach::kFound, "", "", false, true},
-      {"C:\\PCB\\GEN\\CNFN", Reach::kNoFile, "/pcb/gen/CNFN", ""},
+      {"C:\\", Reach::kFound, "", "", true},
       {"C:\\PCB\\TALVORIN\\CNAMES.DBF", Reach::kNoFolder, "/pcb/TALVORIN/CNAMES.DBF",
        "/pcb/TALVORIN"},
       {"C:\\PCB\\TALVORIN\\", Reach::kNoFolder, "/pcb/TALVORIN", "/pcb/TALVORIN"},
-      {"C:\\NO\\SUCH\\FILE", Reach::kNoFolder, "/NO/SUCH/FILE", "/NO"},
-      {"C:\\PCB\\CNFN\\X", Reach::kNotAFolder, "/pcb/cnfn/X", "/pcb/cnfn"},
       {"D:\\PCB\\CNFN", Reach::kUnmappedDrive, "", ""},
-      {"", Reach::kEmpty, "", ""},
   };
   for (const LocateCase& c : cases) {
     HostPlace place = dos_.locate(c.name);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(place.reach, c.reach);
-    if (c.reach != Reach::kUnmappedDrive && c.reach != Reach::kEmpty) {
+    if (c.reach != Reach::kUnmappedDrive) {
       EXPECT_EQ(place.path, dir_.path() + c.path);
     }
     if (*c.folder != '\0') {
       EXPECT_EQ(place.folder, dir_.path() + c.folder);
     }
-    EXPECT_EQ(place.read_only, c.read_only);
     EXPECT_EQ(place.is_folder, c.is_folder);
   }
   HostPlace unmapped = dos_.locate("d:\\PCB");

@@ -34,6 +34,9 @@ class PosixSharingTest : public ::testing::Test {
   PosixDosServices dos_;
 };
 
+// The POSIX host's own rule, beyond what every host does: the lock each
+// handle's mode takes (posix_sharing.h), so that a handle in compatibility
+// or deny-none mode, which takes none, is not seen by a later one.
 TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
   struct Case {
     uint8_t first;
@@ -41,12 +44,10 @@ TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
     FileError error;
   };
   const Case cases[] = {
-      {kReadDenyWrite, kReadDenyWrite, 0},     {kReadDenyWrite, kReadCompat, 0},
-      {kReadDenyWrite, kWriteCompat, 32},      {kReadDenyWrite, kWriteDenyNone, 32},
-      {kReadDenyWrite, kReadDenyAll, 32},      {kReadWriteDenyAll, kReadDenyNone, 32},
-      {kReadWriteDenyAll, kReadDenyWrite, 32}, {kReadDenyRead, kReadCompat, 32},
-      {kReadDenyNone, kReadWriteDenyAll, 0},   {kReadCompat, kReadWriteDenyAll, 0},
-      {kWriteDenyNone, kWriteDenyNone, 0},
+      {kReadDenyWrite, kReadCompat, 0},     {kReadDenyWrite, kWriteCompat, 32},
+      {kReadDenyWrite, kWriteDenyNone, 32}, {kReadDenyWrite, kReadDenyAll, 32},
+      {kReadDenyRead, kReadCompat, 32},     {kReadDenyNone, kReadWriteDenyAll, 0},
+      {kReadCompat, kReadWriteDenyAll, 0},  {kWriteDenyNone, kWriteDenyNone, 0},
   };
   for (const Case& c : cases) {
     TextFile first = 0, second = 99;
@@ -62,23 +63,6 @@ TEST_F(PosixSharingTest, SecondOpenMeetsTheFirstHandlesSharingMode) {
     ASSERT_EQ(dos_.open("C:\\CNAMES.DBF", c.second, &second), kDosOk);
     dos_.close(second);
   }
-}
-
-TEST_F(PosixSharingTest, ChangesByNameMeetTheLockOfAnOpenHandle) {
-  TextFile handle = 0;
-  ASSERT_EQ(dos_.open("C:\\CNAMES.DBF", kReadDenyWrite, &handle), kDosOk);
-  TextFile other = 0;
-  EXPECT_EQ(dos_.create("C:\\CNAMES.DBF", 0, &other), kDosSharingViolation);
-  EXPECT_EQ(dos_.remove("C:\\CNAMES.DBF"), kDosSharingViolation);
-  dir_.write_file("new.dbf", "new");
-  EXPECT_EQ(dos_.replace("C:\\NEW.DBF", "C:\\CNAMES.DBF"), kDosSharingViolation);
-  // Nor is an open file moved away under another name.
-  EXPECT_EQ(dos_.replace("C:\\CNAMES.DBF", "C:\\ASIDE.DBF"), kDosSharingViolation);
-  EXPECT_EQ(dos_.replace("C:\\CNAMES.DBF", "C:\\NEW.DBF"), kDosSharingViolation);
-  EXPECT_EQ(dir_.read_file("cnames.dbf"), "table");
-  EXPECT_EQ(dir_.read_file("new.dbf"), "new");
-  EXPECT_EQ(dos_.close(handle), kDosOk);
-  EXPECT_EQ(dos_.remove("C:\\CNAMES.DBF"), kDosOk);
 }
 
 // A second run of the program on the same board: refused at once, not made

@@ -1,16 +1,24 @@
-#include "host/windows/windows_console.h"
-
+// The console of the host the tests are built for, written to a file.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 
+#include "host/native_host.h"
 #include "support/temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cstdio>
+#endif
 
 namespace talvorin {
 namespace {
 
 // Standard output sent to a file for the length of a test.
+#ifdef _WIN32
 class RedirectedStdout {
  public:
   explicit RedirectedStdout(const std::string& path)
@@ -28,15 +36,34 @@ class RedirectedStdout {
   HANDLE saved_;
   HANDLE file_;
 };
+#else
+class RedirectedStdout {
+ public:
+  explicit RedirectedStdout(const std::string& path) {
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ::dup2(::fileno(file), STDOUT_FILENO);
+    std::fclose(file);
+  }
+  ~RedirectedStdout() {
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
 
-TEST(WindowsConsoleTest, AFileGetsEveryByteUnchanged) {
+ private:
+  int saved_;
+};
+#endif
+
+TEST(ConsoleTest, AFileGetsEveryByteUnchanged) {
   ScopedTempDir dir;
   {
     RedirectedStdout redirected(dir.file("out"));
-    WindowsConsole console;
-    EXPECT_FALSE(console.is_terminal());
-    console.write("\x1b[2J\x1b[H\r\nDone!");
-    console.write(std::string("\0\xcd", 2));
+    std::unique_ptr<Console> console = make_native_console();
+    EXPECT_FALSE(console->is_terminal());
+    console->write("\x1b[2J\x1b[H\r\nDone!");
+    console->write(std::string("\0\xcd", 2));
   }
   EXPECT_EQ(dir.read_file("out"), std::string("\x1b[2J\x1b[H\r\nDone!\0\xcd", 16));
 }
