@@ -139,7 +139,8 @@ IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys key
     out += built.entry_size_;
   }
   TextFile handle = 0;
-  if (FileError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  if (FileError error = dos.create(name.str(), kAttributeNormal, &handle))
+    raise_run_time_error(error);
   DatabaseFile file(dos, handle);
   with_file(file, [&] { write_index_entries(file, built); });
   return built;

@@ -20,8 +20,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr uint8_t kNormalFile = 0;
-
 // The database in conference-number order.
 void open_database(DosServices& dos) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
@@ -54,7 +52,7 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
   FileError error = find_replaced_file(dos, cnfn_file.view(), &replaced);
   if (error != kDosOk) return error;
   TextFile trial = 0;
-  if (!create_new_file(dos, replaced.true_name, kNormalFile, &trial, &error)) return error;
+  if (!create_new_file(dos, replaced.true_name, kAttributeNormal, &trial, &error)) return error;
   close_file(dos, trial);
   delete_file(dos, replaced.true_name);
   return kDosOk;

@@ -55,13 +55,18 @@ constexpr AccessMode access_of(uint8_t mode) {
 constexpr ShareMode share_of(uint8_t mode) {
   return static_cast<ShareMode>((mode >> 4) & 0x07);
 }
+// The mode of a file changed in place with no other program beside it: the
+// table and its index files are opened so, and a file about to be replaced
+// is tried so, for what writing over it in place would meet.
+inline constexpr uint8_t kReadWriteDenyAll = open_mode(kReadWrite, kDenyAll);
 
 // Seek origins of DOS 42h.
 inline constexpr uint8_t kSeekStart = 0;
 inline constexpr uint8_t kSeekCurrent = 1;
 inline constexpr uint8_t kSeekEnd = 2;
 
-// File attribute bits.
+// File attribute bits; a normal file has none of them.
+inline constexpr uint8_t kAttributeNormal = 0x00;
 inline constexpr uint8_t kAttributeReadOnly = 0x01;
 inline constexpr uint8_t kAttributeHidden = 0x02;
 inline constexpr uint8_t kAttributeSystem = 0x04;

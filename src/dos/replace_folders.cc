@@ -107,7 +107,7 @@ FileError ReplaceFolders::create(std::string_view directory, TemporaryKind kind,
     const uint32_t number = folder->next++ % kTemporaryNumbers;
     folder->taken.insert(number);
     const std::string candidate = std::string(directory) + temporary_name(kind, number);
-    error = dos_.create_new(candidate, 0, handle);
+    error = dos_.create_new(candidate, kAttributeNormal, handle);
     if (error == kDosFileExists) continue;
     if (error == kDosOk) *name = candidate;
     return error;

@@ -4,14 +4,10 @@
 #include "dos/console.h"
 #include "dos/dos_services.h"
 #include "dos/host.h"
+#include "driver/exit_status.h"
 #include "text/text.h"
 
 namespace talvorin {
-
-inline constexpr int kSuccessStatus = 0;
-inline constexpr int kFailureStatus = 1;
-// A mistake in the host options, as GNU tools end on one.
-inline constexpr int kUsageErrorStatus = 2;
 
 // The whole run for one command line, host options first. Gives the exit
 // status: 0 after success; 1 after the usage text, a stage's failure or a

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/bytes.h"
 #include "viewer/display_screens.h"
 #include "viewer/terminal_text.h"
 
@@ -9,7 +10,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr int kEscape = 0x1B;
 constexpr int kControlC = 0x03;
 
 }  // namespace
