@@ -59,8 +59,8 @@ struct ConferenceTable {
   std::vector<BuiltIndex> built;       // dropped when a record changes
 };
 
-IndexDef number_index_def{IndexKey::conf_num, Text()};
-IndexDef name_index_def{IndexKey::conf_name, Text()};
+IndexDef number_index_def{IndexKey::kConfNum, Text()};
+IndexDef name_index_def{IndexKey::kConfName, Text()};
 // The one conference table, open from open_table to close_table.
 std::optional<ConferenceTable> open_one;
 

@@ -14,8 +14,8 @@
 namespace talvorin {
 
 enum class IndexKey : uint8_t {
-  conf_num,   // unsigned 16 bits, ascending
-  conf_name,  // conf_name as stored, a-z upper-cased, padded to 15; bytes ascending
+  kConfNum,   // conf_num, unsigned 16 bits, ascending
+  kConfName,  // conf_name as stored, a-z upper-cased, padded to 15; bytes ascending
 };
 
 // The definition of one index file: its key rule, fixed, and its file name.

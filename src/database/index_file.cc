@@ -17,7 +17,7 @@ constexpr uint8_t kSignature[8] = {'T', 'A', 'L', 'V', 'F', 'D', 'X', '1'};
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
 uint8_t key_type(IndexKey key) {
-  return key == IndexKey::conf_num ? 'N' : 'C';
+  return key == IndexKey::kConfNum ? 'N' : 'C';
 }
 
 std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
@@ -68,7 +68,7 @@ void with_file(DatabaseFile& file, Work work) {
 }  // namespace
 
 uint8_t key_width(IndexKey key) {
-  return key == IndexKey::conf_num ? 2 : kNameKeyStored + 1;
+  return key == IndexKey::kConfNum ? 2 : kNameKeyStored + 1;
 }
 
 IndexEntries::IndexEntries(IndexKey key)

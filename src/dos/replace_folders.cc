@@ -34,8 +34,8 @@ std::string folder_name(std::string_view directory) {
 ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note)
     : dos_(dos), note_(std::move(note)) {}
 
-ReplaceFolders::ReplaceFolders(Host& host)
-    : ReplaceFolders(host.dos, [&console = host.console](std::string_view line) {
+ReplaceFolders::ReplaceFolders(Machine& machine)
+    : ReplaceFolders(machine.dos, [&console = machine.console](std::string_view line) {
         print_note(console, line);
       }) {}
 

@@ -3,7 +3,7 @@
 
 #include "dos/console.h"
 #include "dos/dos_services.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "driver/exit_status.h"
 #include "text/text.h"
 
@@ -18,7 +18,7 @@ int run_program(const Text& tail, DosServices& dos, Console& console);
 // The DOS program's run for its command tail, from fresh records: the
 // banner, the stages in their order, the end. rebuild asks for the rebuild
 // as /B does. Gives the exit status.
-int run_dos_program(Host& host, const Text& dos_tail, bool rebuild);
+int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild);
 
 // True when the run builds the database: /B asked for it, or the table is
 // missing.

@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
@@ -129,8 +129,8 @@ class DatabaseBuildTest : public TableTest {
   Text cnames_path() const { return Text(dir_.file("CNAMES.@@@")); }
 
   bool build(DosServices& dos) {
-    Host host{dos, console_};
-    return build_conference_database(host, cnames_path());
+    Machine machine{dos, console_};
+    return build_conference_database(machine, cnames_path());
   }
   bool build() { return build(dos_); }
 

@@ -103,7 +103,7 @@ class DisplayFileTest : public ::testing::Test {
 
   MemoryDos dos_;
   CapturedConsole console_;
-  Host host_{dos_, console_};
+  Machine host_{dos_, console_};
 
  private:
   Settings saved_;
@@ -128,9 +128,9 @@ TEST_F(DisplayFileTest, ScreensAndTheLinesBetweenThem) {
   for (const Case c : {Case{0, 1}, Case{35, 1}, Case{36, 2}, Case{37, 2}, Case{72, 3}}) {
     MemoryDos dos;
     CapturedConsole console;
-    Host host{dos, console};
+    Machine machine{dos, console};
     make_table(dos, "C:\\PCB\\", numbered_board(c.conferences));
-    ASSERT_TRUE(write_display_file(host, settings.cnfn_file)) << c.conferences;
+    ASSERT_TRUE(write_display_file(machine, settings.cnfn_file)) << c.conferences;
     std::vector<std::string> lines = split_crlf(dos.bytes(kPath));
     EXPECT_EQ(lines.front(), "@POFF@");
     EXPECT_EQ(lines.back(), "@POFF@");
@@ -266,13 +266,13 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
   for (int failing_write : {1, 2, 8, 13, 14}) {
     MemoryDos dos;
     CapturedConsole console;
-    Host host{dos, console};
+    Machine machine{dos, console};
     make_table(dos, "C:\\PCB\\",
                {make_conference(0, "Main Board", false, true, kMainList),
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
     dos.fail(MemoryDos::Service::write, failing_write, kDosDiskFull, kNewFileTemporary);
-    EXPECT_FALSE(write_display_file(host, settings.cnfn_file)) << failing_write;
+    EXPECT_FALSE(write_display_file(machine, settings.cnfn_file)) << failing_write;
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
                                      "Error writing to " + kPath + ", #39."}))
