@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "dos/console.h"
+#include "dos/dos_name.h"
 #include "dos/error_meanings.h"
 #include "dos/text_file.h"
 #include "text/run_time_error.h"
@@ -194,10 +195,6 @@ std::string missing_file_remedy(const HostPlace& place, const NameOrigin& origin
   return "";
 }
 
-bool has_wildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
 // "access denied (DOS error 5): " and the remedy.
 std::string number_words(FileError error, std::string_view remedy) {
   return joined(
@@ -257,7 +254,7 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
 }
 
 void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin) {
-  if (has_wildcard(name)) {
+  if (has_dos_wildcard(name)) {
     print_note(machine.console,
                Subject{name, origin.source}.head() + ": a name holding * or ? names no one file.");
     return;

@@ -23,16 +23,17 @@ constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
 constexpr DWORD kLongestPath = 32768;
 constexpr DWORD kRetryMilliseconds = 100;
 
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
+// Where the drive a name begins with is kept in drives_; -1 for none.
+int drive_index(std::string_view name) {
+  const char letter = drive_letter_of(name);
+  return letter == 0 ? -1 : letter - 'A';
 }
 
-int drive_index(std::string_view name) {
-  if (name.size() < 2 || name[1] != ':') return -1;
-  char letter = name[0];
-  if (letter >= 'a' && letter <= 'z') return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-  return -1;
+// A name in Windows' own form: "/" turned into "\".
+void use_backslashes(std::string& name) {
+  for (char& c : name) {
+    if (is_dos_separator(c)) c = '\\';
+  }
 }
 
 // DOS's sharing modes as Windows' FILE_SHARE_ bits: what others may do.
@@ -99,16 +100,14 @@ FileError refuse_if_not_disk_file(HANDLE opened) {
 // temporary file made beside it, would pass MAX_PATH.
 bool no_room_beside(const std::string& path) {
   constexpr std::size_t kLongestDosName = 12;
-  const std::size_t folder = path.find_last_of("\\/:");
-  const std::size_t folder_length = folder == std::string::npos ? 0 : folder + 1;
-  return folder_length + kLongestDosName >= MAX_PATH;
+  return directory_of(path).size() + kLongestDosName >= MAX_PATH;
 }
 
 // Whether another run holds the lock file of the folder at path: an open of
 // the file that is there, which makes none, meets its sharing mode.
 bool lock_file_held(const std::string& path) {
   std::string lock = path;
-  if (!lock.empty() && lock.back() != '\\' && lock.back() != '/') lock += '\\';
+  if (!lock.empty() && !is_dos_separator(lock.back())) lock += '\\';
   lock += kLockFileName;
   HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -124,7 +123,7 @@ bool lock_file_held(const std::string& path) {
 void find_missing_folder(const std::string& path, HostPlace* place) {
   using Reach = HostPlace::Reach;
   // A drive's root ("C:\") is a folder of its own; a UNC root is not looked at.
-  std::size_t from = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  std::size_t from = has_drive(path) ? 2 : 0;
   if (path.rfind("\\\\", 0) == 0) from = path.find('\\', path.find('\\', 2) + 1);
   for (std::size_t end = path.find('\\', from); end != std::string::npos;
        end = path.find('\\', end + 1)) {
@@ -155,17 +154,15 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
   if (drive >= 0 && !drives_[drive].empty()) {
     host = drives_[drive];
     dos_name.remove_prefix(2);
-    bool rooted = !dos_name.empty() && is_separator(dos_name.front());
-    if (is_separator(host.back())) {
+    bool rooted = !dos_name.empty() && is_dos_separator(dos_name.front());
+    if (is_dos_separator(host.back())) {
       if (rooted) dos_name.remove_prefix(1);
     } else if (!dos_name.empty() && !rooted) {
       host += '\\';
     }
   }
   host += dos_name;
-  for (char& c : host) {
-    if (c == '/') c = '\\';
-  }
+  use_backslashes(host);
   return host;
 }
 
@@ -236,8 +233,7 @@ FileError WindowsDosServices::directory_prefix(std::string_view directory,
   if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return kDosPathNotFound;
   }
-  char last = prefix->back();
-  if (!is_separator(last) && last != ':') *prefix += '\\';
+  if (!ends_dos_folder(prefix->back())) *prefix += '\\';
   return kDosOk;
 }
 
@@ -442,9 +438,7 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.drive = static_cast<char>('A' + drive);
     // In the form of the paths below, to be compared with them.
     place.drive_folder = drives_[drive];
-    for (char& c : place.drive_folder) {
-      if (c == '/') c = '\\';
-    }
+    use_backslashes(place.drive_folder);
   }
   place.path = host_name(name);
   if (place.path.size() >= MAX_PATH) {
@@ -477,19 +471,19 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
 
 void WindowsDosServices::map_drive(char letter, std::string_view host_directory,
                                    std::string_view relative_to) {
-  int drive = drive_index(std::string(1, letter) + ":");
-  if (drive < 0) return;
+  const char upper = drive_letter(letter);
+  if (upper == 0) return;
   std::string folder(host_directory);
-  const bool relative = !folder.empty() && !is_separator(folder.front()) && drive_index(folder) < 0;
+  const bool relative =
+      !folder.empty() && !is_dos_separator(folder.front()) && drive_letter_of(folder) == 0;
   if (relative && !relative_to.empty()) {
     const std::string file = host_name(relative_to);
-    const std::size_t end = file.find_last_of("\\/:");
-    if (end != std::string::npos) folder = file.substr(0, end + 1) + folder;
+    folder = std::string(directory_of(file)) + folder;
   }
-  while (folder.size() > 1 && is_separator(folder.back())) folder.pop_back();
+  while (folder.size() > 1 && is_dos_separator(folder.back())) folder.pop_back();
   // "D:\" keeps its root: "D:" alone would be D's current folder.
-  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-  drives_[drive] = folder;
+  if (folder.size() == 2 && has_drive(folder)) folder += '\\';
+  drives_[upper - 'A'] = folder;
 }
 
 }  // namespace talvorin
