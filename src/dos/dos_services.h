@@ -35,6 +35,10 @@ inline constexpr FileError kDosDiskFull = 39;
 inline constexpr FileError kDosFileExists = 80;
 inline constexpr FileError kDosNegativeSeek = 131;
 
+// What version() gives on every host: DOS 5.0, whose sharing modes and
+// create-new the program relies on.
+inline constexpr uint16_t kHostDosVersion = 500;
+
 // The access and sharing modes of DOS 3Dh. The sharing mode says what other
 // programs may do while the file is open.
 enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };

@@ -32,8 +32,6 @@ class HandleBuffer {
 
   bool can_read() const { return access_ != kWriteOnly; }
   bool can_write() const { return access_ != kReadOnly; }
-  // The first failure to write buffered bytes, kDosOk while there is none.
-  FileError write_error() const { return write_error_; }
 
   FileError read(void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
@@ -98,6 +96,13 @@ class HandleBuffer {
     position_ = static_cast<uint64_t>(target);
     *position = static_cast<uint32_t>(target);
     return kDosOk;
+  }
+
+  // Writes out what it holds for the close: the first failure to write
+  // buffered bytes, now or before.
+  FileError finish() {
+    const FileError error = flush();
+    return error != kDosOk ? error : write_error_;
   }
 
   // Writes out what the disk does not hold yet.

@@ -11,8 +11,6 @@ namespace talvorin {
 
 namespace {
 
-// DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
-constexpr uint16_t kDosVersion = 500;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -31,8 +29,8 @@ int drive_index(std::string_view name) {
 
 // A name in Windows' own form: "/" turned into "\".
 void use_backslashes(std::string& name) {
-  for (char& c : name) {
-    if (is_dos_separator(c)) c = '\\';
+  for (char& character : name) {
+    if (is_dos_separator(character)) character = '\\';
   }
 }
 
@@ -172,7 +170,7 @@ FileError WindowsDosServices::open(std::string_view name, uint8_t mode, TextFile
   const ShareMode share = share_of(mode);
   if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = INVALID_HANDLE_VALUE;
@@ -200,7 +198,7 @@ FileError WindowsDosServices::create_with(std::string_view name, uint8_t attribu
                                           unsigned long disposition, TextFile* handle) {
   *handle = 0;
   if (name.empty()) return kDosFileNotFound;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
@@ -241,7 +239,7 @@ FileError WindowsDosServices::lock_directory(std::string_view directory, TextFil
   *handle = 0;
   std::string prefix;
   if (FileError error = directory_prefix(directory, &prefix)) return error;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   // Share mode 0: a second lock's open is a sharing violation (32).
   std::string lock = host_name(prefix + std::string(kLockFileName));
   HANDLE opened = INVALID_HANDLE_VALUE;
@@ -282,40 +280,8 @@ FileError WindowsDosServices::true_name(std::string_view name, std::string* true
 
 FileError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                       TextFile* handle) {
-  *handle =
-      files_.add(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_));
-  return kDosOk;
-}
-
-int WindowsDosServices::open_handle_count() const {
-  return files_.open_count();
-}
-
-FileError WindowsDosServices::close(TextFile handle) {
-  WindowsFile* f = files_.find(handle);
-  if (f == nullptr) return kDosInvalidHandle;
-  FileError e = f->close();
-  files_.remove(handle);
-  return e;
-}
-
-FileError WindowsDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
-}
-
-FileError WindowsDosServices::write(TextFile handle, const void* buffer, uint32_t count,
-                                    uint32_t* done) {
-  *done = 0;
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
-}
-
-FileError WindowsDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
-                                   uint32_t* position) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
+  return add_file(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_),
+                  handle);
 }
 
 FileError WindowsDosServices::remove(std::string_view name) {
@@ -360,8 +326,8 @@ FileError WindowsDosServices::find_first(std::string_view name, uint8_t attribut
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(name).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    FileError e = last_dos_error();
-    return e == kDosNoMoreFiles ? kDosFileNotFound : e;
+    const FileError error = last_dos_error();
+    return error == kDosNoMoreFiles ? kDosFileNotFound : error;
   }
   bool match = false;
   do {
@@ -378,17 +344,17 @@ FileError WindowsDosServices::find_files(std::string_view pattern,
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    FileError e = last_dos_error();
-    return e == kDosFileNotFound || e == kDosNoMoreFiles ? kDosOk : e;
+    const FileError error = last_dos_error();
+    return error == kDosFileNotFound || error == kDosNoMoreFiles ? kDosOk : error;
   }
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
       names->emplace_back(found.cFileName);
     }
   } while (FindNextFileA(search, &found));
-  FileError e = last_dos_error();
+  const FileError error = last_dos_error();
   FindClose(search);
-  return e == kDosNoMoreFiles ? kDosOk : e;
+  return error == kDosNoMoreFiles ? kDosOk : error;
 }
 
 FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
@@ -398,26 +364,6 @@ FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* att
   if (found == INVALID_FILE_ATTRIBUTES) return last_dos_error();
   *attributes = static_cast<uint8_t>(found & kDosAttributes);
   return kDosOk;
-}
-
-FileError WindowsDosServices::get_time(TextFile handle, DosFileTime* time) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->get_time(time);
-}
-
-FileError WindowsDosServices::set_time(TextFile handle, DosFileTime time) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->set_time(time);
-}
-
-FileError WindowsDosServices::map_view(TextFile handle, MappedView* view) {
-  *view = MappedView{};
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->map_view(view);
-}
-
-uint16_t WindowsDosServices::version() {
-  return kDosVersion;
 }
 
 DosDate WindowsDosServices::today() {
