@@ -15,6 +15,7 @@
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
 #include "pcboard/pcb_options.h"
+#include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin::fuzz {

@@ -20,6 +20,7 @@
 #include "fuzz/packed_files.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
+#include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin::fuzz {

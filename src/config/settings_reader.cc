@@ -59,8 +59,14 @@ bool starts_with_key(const Text& upper_line, const char* key) {
   return text_equals(substring(upper_line, 1, static_cast<uint16_t>(std::strlen(key))), key);
 }
 
+// Whether a CONFDBF value ends in the backslash that names the folder's
+// files after it.
+bool ends_in_backslash(const Text& directory) {
+  return !directory.empty() && find_last("\\", directory) == text_length(directory);
+}
+
 Text with_trailing_backslash(const Text& directory) {
-  if (directory.empty() || directory.at(directory.length()) == '\\') return directory;
+  if (directory.empty() || ends_in_backslash(directory)) return directory;
   return left_part(directory + "\\", kDirectoryCapacity);
 }
 
@@ -142,7 +148,7 @@ void apply_color_rule() {
 // the database's files are then named beside that folder, not in it.
 void warn_of_full_directory(Console& console) {
   const Text& directory = settings.conf_dbf_dir;
-  if (directory.empty() || directory.at(directory.length()) == '\\') return;
+  if (directory.empty() || ends_in_backslash(directory)) return;
   print_note(console, "warning: CONFDBF=" + directory.str() + " fills all " +
                           std::to_string(kDirectoryCapacity) +
                           " characters, so no \"\\\" is added: the database is " + directory.str() +

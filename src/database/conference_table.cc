@@ -491,10 +491,6 @@ void close_table() {
   if (failure != 0) raise_run_time_error(failure);
 }
 
-bool table_is_open() {
-  return open_one.has_value();
-}
-
 void close_table_on_exit() {
   if (!open_one) return;
   try {

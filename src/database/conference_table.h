@@ -68,8 +68,6 @@ void skip_record(int32_t count);
 bool at_end();
 void close_table();
 
-// True from open_table to close_table.
-bool table_is_open();
 // The program's exit path: closes the table with its index files if it is
 // still open.
 void close_table_on_exit();

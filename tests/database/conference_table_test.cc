@@ -9,6 +9,7 @@
 
 #include "database/table_fixture.h"
 #include "dos/text_file.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {

@@ -14,6 +14,7 @@
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "display/display_test_util.h"
+#include "support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
