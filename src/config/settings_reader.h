@@ -7,7 +7,8 @@
 namespace talvorin {
 
 // Reads the configuration file into settings. Gives false after printing its
-// message.
+// message. Raises no run-time error: every value is cut to its field before
+// a text is joined from it.
 bool read_settings(Machine& machine, const Text& config_file);
 
 }  // namespace talvorin

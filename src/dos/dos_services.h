@@ -175,8 +175,11 @@ struct MappedView {
 
 // The primitive DOS services, one implementation per host, chosen at build
 // time. Names are DOS names ("C:\PCB\CNAMES.@@@"); the host resolves them.
-// Every service gives the DOS error number of a failure and prints nothing.
-// Tests put a wrapper in front of it to make a chosen call fail.
+// Every service gives the DOS error number of a failure (0 for none), its
+// other results through pointers, and prints nothing; so do the helpers
+// in dos/ that are made of services (replace_folders.h, replaced_file.h,
+// replace_together). Tests put a wrapper in front of it to make a chosen
+// call fail.
 class DosServices {
  public:
   virtual ~DosServices() = default;

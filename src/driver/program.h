@@ -17,7 +17,9 @@ int run_program(const Text& tail, DosServices& dos, Console& console);
 
 // The DOS program's run for its command tail, from fresh records: the
 // banner, the stages in their order, the end. rebuild asks for the rebuild
-// as /B does. Gives the exit status.
+// as /B does. Gives the exit status. A RunTimeError of a stage ends here:
+// its report is printed and explained, the table closed (program_end.h),
+// and the status is 1; nothing is raised out of it.
 int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild);
 
 // True when the run builds the database: /B asked for it, or the table is

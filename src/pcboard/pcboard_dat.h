@@ -8,7 +8,8 @@
 namespace talvorin {
 
 // Checks PCBOARD.DAT for version 14.5 and reads lines 31 and 108 into
-// pcb_options. Gives false after printing its message.
+// pcb_options. Gives false after printing its message. Raises no run-time
+// error: line 31 is cut to 45 characters before ".@@@" is added.
 bool read_pcboard_dat(Machine& machine, const Text& name);
 
 // Where the CNAMES file's name comes from, for the notes about it: "named on
