@@ -122,7 +122,7 @@ void mark_reached(ConferenceTable& t) {
 // The stored bytes of the current record, read now anyway, against the key
 // of the entry that reached it: an index file with a key its record lacks
 // raises 282 before the record is used.
-[[gnu::always_inline]] inline void check_reached(ConferenceTable& t, const uint8_t* stored) {
+void check_reached(ConferenceTable& t, const uint8_t* stored) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;

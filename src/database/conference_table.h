@@ -43,9 +43,9 @@ class RecordWriter {
 // Operations on the one conference table. None reports a failure to its
 // caller: every failure raises a RunTimeError with its number
 // (text/run_time_error.h). An operation on the open table raises 261 when
-// none is open; a read, write or create of the table or an index
-// file that DOS refuses raises the DOS number itself (39 for a table that
-// would pass 4 GiB); and once another program has changed the open table
+// none is open; a read, write or create of the table or an index file that
+// DOS refuses raises the DOS number itself (39 for a table that would pass
+// DOS's 2 GiB); and once another program has changed the open table
 // (MappedView::cut, or its time), whatever meets the change raises 30.
 void set_index_file(IndexDef& index, const Text& file_name);
 void create_table(DosServices& dos, const Text& file_name);

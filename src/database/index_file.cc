@@ -35,7 +35,7 @@ using SortEntry = RecordKeys::Entry;
 // a least-significant-digit radix sort, one stable pass per key byte from
 // the last to the first, a pass skipped where every entry has the same
 // byte there. For 65,536 names a stable comparison sort made the full run
-// take 15 percent more instructions.
+// take 16 percent more instructions (3,433 a conference against 2,952).
 void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
   std::vector<SortEntry> other(entries.size());
   for (std::size_t digit = width; digit-- > 0;) {

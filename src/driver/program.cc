@@ -66,7 +66,9 @@ void warn_of_rebuild_by_name(Machine& machine, const Text& tail) {
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each
-// prints its own message, so nothing is added here.
+// prints its own DOS message, and the driver adds no DOS message of its
+// own but the banner and the usage text; what it adds here are the host's
+// notes (why the usage text came, warnings about the command tail).
 int run_stages(Machine& machine, const Text& tail, bool rebuild) {
   show_banner(machine.console);
   if (!parse_command_line(machine.dos, tail)) {
