@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "dos/dos_services.h"
+#include "support/temp_dir.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -53,8 +56,7 @@ const MeaningCase kCases[] = {
     {19, "write-protected", "writable", true},
     {30, "read fault", "another program changed the file during the run", true},
     {31, "general failure", "check the disk", true},
-    {32, "sharing violation", "wait until it is done and run again{wait}",
-     true},
+    {32, "sharing violation", "wait until it is done and run again{wait}", true},
     {39, "disk full", "free space on the disk, or raise the file-size limit", true},
     {80, "file exists", "remove the read-only attribute of the old file", true},
     {256, "shorter than the header", "run with /B to rebuild the database from {cnames}", true},
@@ -81,6 +83,57 @@ TEST(ErrorMeaningsTest, MeaningAndRemedyOfEachNumber) {
     EXPECT_NE(std::string(row.remedy).find(c.remedy), std::string::npos)
         << c.number << ": " << row.remedy;
     EXPECT_EQ(row.about_database, c.about_database) << c.number;
+  }
+}
+
+// The numbers that the lines of a document's section list, each line
+// matching item (its first group: numbers parted by ", ", as "256, 257"
+// or "000256, 000257").
+std::set<int> documented_numbers(const std::string& document, const std::string& section,
+                                 const std::string& next_section, const std::regex& item) {
+  std::istringstream lines(document);
+  std::set<int> numbers;
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(section, 0) == 0) {
+      inside = true;
+    } else if (inside && line.rfind(next_section, 0) == 0) {
+      break;
+    }
+    std::smatch found;
+    if (!inside || !std::regex_search(line, found, item)) continue;
+    std::istringstream listed(found[1].str());
+    for (std::string number; std::getline(listed, number, ',');) numbers.insert(std::stoi(number));
+  }
+  return numbers;
+}
+
+// A sysop looks a number up in README's tables and in talvorin(1): every
+// number the program explains is in both, and neither lists one it does
+// not know.
+TEST(ErrorMeaningsTest, ReadmeAndManPageListEveryNumber) {
+  const std::string source(TALVORIN_SOURCE_DIR);
+  const struct {
+    const char* document;
+    std::set<int> listed;
+  } documents[] = {
+      {"README.md",
+       documented_numbers(read_whole_file(source + "/README.md"), "## Messages and what to do",
+                          "## ", std::regex(R"(^\| ([0-9]+(, [0-9]+)*) \|)"))},
+      {"docs/man/talvorin.1",
+       documented_numbers(read_whole_file(source + "/docs/man/talvorin.1"), ".SH MESSAGES", ".SH ",
+                          std::regex(R"(^\.B ([0-9]+(, [0-9]+)*)$)"))},
+  };
+  std::set<int> known;
+  for (const ErrorMeaning& row : error_meanings()) known.insert(row.number);
+  for (const auto& document : documents) {
+    for (int number : known) {
+      EXPECT_EQ(document.listed.count(number), 1u) << document.document << " lacks " << number;
+    }
+    for (int number : document.listed) {
+      EXPECT_EQ(known.count(number), 1u)
+          << document.document << " lists " << number << ", which the program does not explain";
+    }
   }
 }
 
