@@ -17,6 +17,7 @@ struct DosClock {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  friend bool operator==(const DosClock& a, const DosClock& b) = default;
 };
 
 // The two words of a local date and time. DOS keeps the years 1980 to 2107

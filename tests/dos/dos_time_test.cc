@@ -49,24 +49,14 @@ TEST(DosTimeTest, PackedToTwoSecondsWithinDosYears) {
     EXPECT_EQ(packed.time, c.time)
         << c.local.hour << ":" << c.local.minute << ":" << c.local.second;
     const DosClock back = unpack_dos_time(packed);
-    EXPECT_EQ(back.year, c.back.year);
-    EXPECT_EQ(back.month, c.back.month);
-    EXPECT_EQ(back.day, c.back.day);
-    EXPECT_EQ(back.hour, c.back.hour);
-    EXPECT_EQ(back.minute, c.back.minute);
-    EXPECT_EQ(back.second, c.back.second);
+    EXPECT_TRUE(back == c.back) << back.year << "-" << back.month << "-" << back.day << " "
+                                << back.hour << ":" << back.minute << ":" << back.second;
   }
 }
 
 TEST(DosTimeTest, WordsNoDosWroteAreGivenBackUnchecked) {
   // Month 0, day 0 and hour 31 are left to the host's calendar to refuse.
-  const DosClock local = unpack_dos_time(DosFileTime{0xFFFF, 0});
-  EXPECT_EQ(local.year, 1980);
-  EXPECT_EQ(local.month, 0);
-  EXPECT_EQ(local.day, 0);
-  EXPECT_EQ(local.hour, 31);
-  EXPECT_EQ(local.minute, 63);
-  EXPECT_EQ(local.second, 62);
+  EXPECT_TRUE((unpack_dos_time(DosFileTime{0xFFFF, 0}) == DosClock{1980, 0, 0, 31, 63, 62}));
 }
 
 }  // namespace
