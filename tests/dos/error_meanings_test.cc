@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "dos/dos_services.h"
 #include "support/temp_dir.h"
@@ -86,24 +87,42 @@ TEST(ErrorMeaningsTest, MeaningAndRemedyOfEachNumber) {
   }
 }
 
-// The numbers that the lines of a document's section list, each line
-// matching item (its first group: numbers parted by ", ", as "256, 257"
-// or "000256, 000257").
-std::set<int> documented_numbers(const std::string& document, const std::string& section,
-                                 const std::string& next_section, const std::regex& item) {
+// The numbers of list, a list as "2" or "256, 257" (or "000256, 000257"),
+// added to numbers; false, and nothing added, for anything else.
+bool add_listed_numbers(std::string_view list, std::set<int>* numbers) {
+  std::set<int> found;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(", "), list.size());
+    const std::string_view number = list.substr(0, end);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    found.insert(std::stoi(std::string(number)));
+    list.remove_prefix(std::min(end + 2, list.size()));
+  }
+  numbers->insert(found.begin(), found.end());
+  return !found.empty();
+}
+
+// The numbers that the items of a document's section list: the lines
+// that begin with opening, up to closing (the line's end when empty).
+std::set<int> documented_numbers(const std::string& document, std::string_view section,
+                                 std::string_view next_section, std::string_view opening,
+                                 std::string_view closing) {
   std::istringstream lines(document);
   std::set<int> numbers;
   bool inside = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(section, 0) == 0) {
+  for (std::string text; std::getline(lines, text);) {
+    const std::string_view line = text;
+    if (line.substr(0, section.size()) == section) {
       inside = true;
-    } else if (inside && line.rfind(next_section, 0) == 0) {
+    } else if (inside && line.substr(0, next_section.size()) == next_section) {
       break;
     }
-    std::smatch found;
-    if (!inside || !std::regex_search(line, found, item)) continue;
-    std::istringstream listed(found[1].str());
-    for (std::string number; std::getline(listed, number, ',');) numbers.insert(std::stoi(number));
+    if (!inside || line.substr(0, opening.size()) != opening) continue;
+    std::string_view item = line.substr(opening.size());
+    if (!closing.empty()) item = item.substr(0, item.find(closing));
+    add_listed_numbers(item, &numbers);
   }
   return numbers;
 }
@@ -117,12 +136,10 @@ TEST(ErrorMeaningsTest, ReadmeAndManPageListEveryNumber) {
     const char* document;
     std::set<int> listed;
   } documents[] = {
-      {"README.md",
-       documented_numbers(read_whole_file(source + "/README.md"), "## Messages and what to do",
-                          "## ", std::regex(R"(^\| ([0-9]+(, [0-9]+)*) \|)"))},
-      {"docs/man/talvorin.1",
-       documented_numbers(read_whole_file(source + "/docs/man/talvorin.1"), ".SH MESSAGES", ".SH ",
-                          std::regex(R"(^\.B ([0-9]+(, [0-9]+)*)$)"))},
+      {"README.md", documented_numbers(read_whole_file(source + "/README.md"),
+                                       "## Messages and what to do", "## ", "| ", " |")},
+      {"docs/man/talvorin.1", documented_numbers(read_whole_file(source + "/docs/man/talvorin.1"),
+                                                 ".SH MESSAGES", ".SH ", ".B ", "")},
   };
   std::set<int> known;
   for (const ErrorMeaning& row : error_meanings()) known.insert(row.number);
