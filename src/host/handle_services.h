@@ -64,6 +64,10 @@ class HandleServices : public DosServices {
     *handle = files_.add(std::move(file));
     return kDosOk;
   }
+  // Closes every handle still open. A host whose files use its own members
+  // calls it in its destructor, before those members go; the handles would
+  // be closed only after them otherwise.
+  void close_all() { files_.clear(); }
 
  private:
   HandleTable<HostFile> files_;

@@ -30,7 +30,10 @@ PosixDosServices::PosixDosServices(PosixCalls calls, bool close_freed_later)
   if (close_freed_later) freed_.emplace(calls_.close);
 }
 
-PosixDosServices::~PosixDosServices() = default;
+PosixDosServices::~PosixDosServices() {
+  // The open files close through calls_.
+  close_all();
+}
 
 FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
