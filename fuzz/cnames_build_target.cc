@@ -9,12 +9,13 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_build.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
 #include "pcboard/pcb_options.h"
+#include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin::fuzz {
@@ -128,7 +129,7 @@ void fuzz_cnames_build(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   drive.put("CNAMES.@@@", bytes);
   CapturedConsole console;
-  Host host{drive, console};
+  Machine machine{drive, console};
   settings = Settings();
   settings.conf_dbf_dir = "C:\\";
   pcb_options = PcbOptions();
@@ -136,7 +137,7 @@ void fuzz_cnames_build(const uint8_t* data, std::size_t size) {
 
   bool built = false;
   try {
-    built = build_conference_database(host, "C:\\CNAMES.@@@");
+    built = build_conference_database(machine, "C:\\CNAMES.@@@");
   } catch (const RunTimeError& error) {
     fuzz_check(error.number() == kNumberTooWide, "the build ended with an unexpected error");
     fuzz_check(security_may_not_fit(file, highest, true), "297 though every req_sec fits");

@@ -3,7 +3,7 @@
 
 #include "config/settings.h"
 #include "config/settings_reader.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
@@ -45,10 +45,10 @@ void fuzz_config_file(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   drive.put("TALVORIN.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
   CapturedConsole console;
-  Host host{drive, console};
+  Machine machine{drive, console};
   settings = Settings();
   settings.config_file = "C:\\TALVORIN.CFG";
-  const bool read = read_settings(host, settings.config_file);
+  const bool read = read_settings(machine, settings.config_file);
   // A file that is there and readable is always read whole.
   fuzz_check(read, "a readable configuration file failed");
   fuzz_check(console.output() == "\r\nLoading configuration file...", "unexpected console output");

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
@@ -16,10 +16,10 @@ void fuzz_pcboard_dat(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   drive.put("PCBOARD.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
   CapturedConsole console;
-  Host host{drive, console};
+  Machine machine{drive, console};
   settings = Settings();
   pcb_options = PcbOptions();
-  const bool read = read_pcboard_dat(host, "C:\\PCBOARD.DAT");
+  const bool read = read_pcboard_dat(machine, "C:\\PCBOARD.DAT");
 
   const std::string loading = "\r\nLoading PCBOARD.DAT options...";
   const std::string wrong_version = loading + "\r\nError, incorrect PCBoard(tm) version.";

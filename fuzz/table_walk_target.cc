@@ -14,12 +14,13 @@
 #include "database/conference_table.h"
 #include "database/field_codec.h"
 #include "display/display_file.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/packed_files.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
+#include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin::fuzz {
@@ -114,7 +115,7 @@ std::string fields_of(const ConferenceRecord& record) {
 }
 
 // How a walk is made: single steps, walk_stored_records.
-enum class WalkKind { steps, stored };
+enum class WalkKind { kSteps, kStored };
 
 // What a walk in the order of index saw, and its run-time error (0 for none).
 std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef& index,
@@ -125,10 +126,10 @@ std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef&
   try {
     open_scratch_table(dos);
     switch (kind) {
-      case WalkKind::steps:
+      case WalkKind::kSteps:
         walk_in_order(index, kStepLimit, keep);
         break;
-      case WalkKind::stored:
+      case WalkKind::kStored:
         walk_stored_in_one_call(index, kStepLimit, keep);
         break;
     }
@@ -145,7 +146,7 @@ std::pair<std::vector<std::string>, unsigned> walked(DosServices& dos, IndexDef&
 void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& files) {
   for (IndexDef* index : {&number_index(), &name_index()}) {
     std::pair<std::vector<std::string>, unsigned> seen[2];
-    for (WalkKind kind : {WalkKind::steps, WalkKind::stored}) {
+    for (WalkKind kind : {WalkKind::kSteps, WalkKind::kStored}) {
       put_database(drive, files);
       if (files.size() == 1) build_missing_indexes(drive, files[0]);
       seen[static_cast<int>(kind)] = walked(drive, *index, kind);
@@ -156,7 +157,7 @@ void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& fil
 
 void run_display(ScratchDrive& drive, std::size_t size) {
   CapturedConsole console;
-  Host host{drive, console};
+  Machine machine{drive, console};
   settings = Settings();
   settings.conf_dbf_dir = "C:\\";
   settings.cnfn_file = "C:\\CNFN";
@@ -165,7 +166,7 @@ void run_display(ScratchDrive& drive, std::size_t size) {
   settings.list_mode = size % 4 < 2 ? "V" : "H";
   bool written = false;
   try {
-    written = write_display_file(host, settings.cnfn_file);
+    written = write_display_file(machine, settings.cnfn_file);
   } catch (const RunTimeError& error) {
     check_database_error(error);
   }

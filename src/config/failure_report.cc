@@ -6,10 +6,10 @@
 
 namespace talvorin {
 
-void report_file_error(Host& host, const char* operation, const Text& name, FileError error,
+void report_file_error(Machine& machine, const char* operation, const Text& name, FileError error,
                        const NameOrigin& origin, const Text& other) {
-  print_message(host.console, file_error_text(operation, name, error));
-  explain_file_error(host, name.view(), error, origin, other.view());
+  print_message(machine.console, file_error_text(operation, name, error));
+  explain_file_error(machine, name.view(), error, origin, other.view());
 }
 
 }  // namespace talvorin

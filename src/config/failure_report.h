@@ -3,7 +3,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/failure_explanation.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -14,7 +14,7 @@ namespace talvorin {
 // them), what the number means and the likely remedy. other names a second
 // file of the operation, such as the copy of a backup, whose place is told
 // too.
-void report_file_error(Host& host, const char* operation, const Text& name, FileError error,
+void report_file_error(Machine& machine, const char* operation, const Text& name, FileError error,
                        const NameOrigin& origin, const Text& other = Text());
 
 }  // namespace talvorin

@@ -15,9 +15,9 @@ namespace talvorin {
 namespace {
 
 enum class ValueKind : uint8_t {
-  text,       // the span, trimmed
-  directory,  // as text, then ending in a backslash
-  number,     // the span read as a number
+  kText,       // the span, trimmed
+  kDirectory,  // as text, then ending in a backslash
+  kNumber,     // the span read as a number
 };
 
 // A setting line: the key in capitals, and the columns of its value. Each
@@ -31,19 +31,19 @@ struct KeyRule {
 };
 
 constexpr KeyRule kKeyRules[] = {
-    {"PCBOARD=", ValueKind::text, &Settings::pcboard_dat, 9, 65},
-    {"CONFDBF=", ValueKind::directory, &Settings::conf_dbf_dir, 9, 65},
-    {"CNFN=", ValueKind::text, &Settings::cnfn_file, 6, 65},
-    {"BBSNAME=", ValueKind::text, &Settings::bbs_name, 9, 75},
-    {"SORT=", ValueKind::text, &Settings::sort_mode, 6, 1},
-    {"LIST=", ValueKind::text, &Settings::list_mode, 6, 1},
-    {"MAXSEC=", ValueKind::number, nullptr, 8, 3},
-    {"FRAMECOLOR=", ValueKind::text, &Settings::frame_color, 12, 4},
-    {"BBSNAMECOLOR=", ValueKind::text, &Settings::bbs_name_color, 14, 4},
-    {"NUMBCOLOR=", ValueKind::text, &Settings::numb_color, 11, 4},
-    {"NAMECOLOR=", ValueKind::text, &Settings::name_color, 11, 4},
-    {"LEGENDCOLOR=", ValueKind::text, &Settings::legend_color, 13, 4},
-    {"BRACKETCOLOR=", ValueKind::text, &Settings::bracket_color, 14, 4},
+    {"PCBOARD=", ValueKind::kText, &Settings::pcboard_dat, 9, 65},
+    {"CONFDBF=", ValueKind::kDirectory, &Settings::conf_dbf_dir, 9, 65},
+    {"CNFN=", ValueKind::kText, &Settings::cnfn_file, 6, 65},
+    {"BBSNAME=", ValueKind::kText, &Settings::bbs_name, 9, 75},
+    {"SORT=", ValueKind::kText, &Settings::sort_mode, 6, 1},
+    {"LIST=", ValueKind::kText, &Settings::list_mode, 6, 1},
+    {"MAXSEC=", ValueKind::kNumber, nullptr, 8, 3},
+    {"FRAMECOLOR=", ValueKind::kText, &Settings::frame_color, 12, 4},
+    {"BBSNAMECOLOR=", ValueKind::kText, &Settings::bbs_name_color, 14, 4},
+    {"NUMBCOLOR=", ValueKind::kText, &Settings::numb_color, 11, 4},
+    {"NAMECOLOR=", ValueKind::kText, &Settings::name_color, 11, 4},
+    {"LEGENDCOLOR=", ValueKind::kText, &Settings::legend_color, 13, 4},
+    {"BRACKETCOLOR=", ValueKind::kText, &Settings::bracket_color, 14, 4},
 };
 
 constexpr Text Settings::*kColorFields[] = {
@@ -59,21 +59,27 @@ bool starts_with_key(const Text& upper_line, const char* key) {
   return text_equals(substring(upper_line, 1, static_cast<uint16_t>(std::strlen(key))), key);
 }
 
+// Whether a CONFDBF value ends in the backslash that names the folder's
+// files after it.
+bool ends_in_backslash(const Text& directory) {
+  return !directory.empty() && find_last("\\", directory) == text_length(directory);
+}
+
 Text with_trailing_backslash(const Text& directory) {
-  if (directory.empty() || directory.at(directory.length()) == '\\') return directory;
+  if (directory.empty() || ends_in_backslash(directory)) return directory;
   return left_part(directory + "\\", kDirectoryCapacity);
 }
 
 void store_value(const KeyRule& rule, const Text& line) {
   Text span = substring(line, rule.first_column, rule.width);
   switch (rule.kind) {
-    case ValueKind::text:
+    case ValueKind::kText:
       settings.*rule.field = all_trim(span);
       break;
-    case ValueKind::directory:
+    case ValueKind::kDirectory:
       settings.*rule.field = with_trailing_backslash(all_trim(span));
       break;
-    case ValueKind::number:
+    case ValueKind::kNumber:
       // Kept to its low 16 bits, as a signed 16-bit setting.
       settings.max_sec = static_cast<int16_t>(static_cast<uint16_t>(text_to_number(span)));
       break;
@@ -142,7 +148,7 @@ void apply_color_rule() {
 // the database's files are then named beside that folder, not in it.
 void warn_of_full_directory(Console& console) {
   const Text& directory = settings.conf_dbf_dir;
-  if (directory.empty() || directory.at(directory.length()) == '\\') return;
+  if (directory.empty() || ends_in_backslash(directory)) return;
   print_note(console, "warning: CONFDBF=" + directory.str() + " fills all " +
                           std::to_string(kDirectoryCapacity) +
                           " characters, so no \"\\\" is added: the database is " + directory.str() +
@@ -151,33 +157,33 @@ void warn_of_full_directory(Console& console) {
 
 }  // namespace
 
-bool read_settings(Host& host, const Text& config_file) {
+bool read_settings(Machine& machine, const Text& config_file) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", config_file, error, NameOrigin());
+  if (!open_file(machine.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
+    report_file_error(machine, "Error opening ", config_file, error, NameOrigin());
     return false;
   }
-  print_message(host.console, "Loading configuration file...");
+  print_message(machine.console, "Loading configuration file...");
   reset_defaulted_fields();
   SettingsWarnings warnings = make_warnings();
   bool end_of_file = false;
   int line_number = 0;
   do {
     // The line that reaches the end of the file is a line too.
-    Text line = read_line(host.dos, file, CURRENT_POSITION, &end_of_file, &error);
+    Text line = read_line(machine.dos, file, CURRENT_POSITION, &end_of_file, &error);
     ++line_number;
-    if (error == 0) warnings.look_at(line_number, line, apply_line(host.dos, line, config_file));
+    if (error == 0) warnings.look_at(line_number, line, apply_line(machine.dos, line, config_file));
   } while (error == 0 && !end_of_file);
   if (settings.max_sec == 0) settings.max_sec = kNoSecurityLimit;
   apply_color_rule();
-  close_file(host.dos, file);
+  close_file(machine.dos, file);
   if (error != 0) {
-    report_file_error(host, "Error reading ", config_file, error, NameOrigin());
+    report_file_error(machine, "Error reading ", config_file, error, NameOrigin());
     return false;
   }
-  warn_of_full_directory(host.console);
-  warnings.report(host, config_file);
+  warn_of_full_directory(machine.console);
+  warnings.report(machine, config_file);
   return true;
 }
 

@@ -1,14 +1,15 @@
 #ifndef TALVORIN_CONFIG_SETTINGS_READER_H_
 #define TALVORIN_CONFIG_SETTINGS_READER_H_
 
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "text/text.h"
 
 namespace talvorin {
 
 // Reads the configuration file into settings. Gives false after printing its
-// message.
-bool read_settings(Host& host, const Text& config_file);
+// message. Raises no run-time error: every value is cut to its field before
+// a text is joined from it.
+bool read_settings(Machine& machine, const Text& config_file);
 
 }  // namespace talvorin
 

@@ -145,14 +145,14 @@ const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) c
   return it == seen_.end() ? nullptr : &*it;
 }
 
-void SettingsWarnings::report(Host& host, const Text& config_file) const {
+void SettingsWarnings::report(Machine& machine, const Text& config_file) const {
   // The file as the host finds it, as the notes that explain a failure name it.
-  const std::string head = "warning: " + host_name_of(host.dos, config_file.view()) + " ";
-  for (const std::string& warning : line_warnings_) print_note(host.console, head + warning);
+  const std::string head = "warning: " + host_name_of(machine.dos, config_file.view()) + " ";
+  for (const std::string& warning : line_warnings_) print_note(machine.console, head + warning);
   for (const KeyLines& seen : seen_) {
     if (seen.lines.size() < 2) continue;
-    print_note(host.console, head + "lines " + line_list(seen.lines) + " each give " + seen.key +
-                                 "; line " + std::to_string(seen.lines.back()) + " counts.");
+    print_note(machine.console, head + "lines " + line_list(seen.lines) + " each give " + seen.key +
+                                    "; line " + std::to_string(seen.lines.back()) + " counts.");
   }
   for (const NeededKey& needed : kNeededKeys) {
     if (!(settings.*needed.field).empty()) continue;
@@ -160,21 +160,21 @@ void SettingsWarnings::report(Host& host, const Text& config_file) const {
     const std::string where = seen == nullptr ? std::string(needed.key) + " is missing"
                                               : "line " + std::to_string(seen->lines.back()) +
                                                     ": " + needed.key + " is empty";
-    print_note(host.console, head + where + ": " + needed.consequence + ".");
+    print_note(machine.console, head + where + ": " + needed.consequence + ".");
   }
   for (const KeyLines& seen : seen_) {
     if (seen.key.rfind("DRIVE", 0) != 0 || seen.value.empty()) continue;
-    const HostPlace place = host.dos.locate(std::string(1, seen.key[5]) + ":\\");
+    const HostPlace place = machine.dos.locate(std::string(1, seen.key[5]) + ":\\");
     if (place.reach != HostPlace::Reach::kNoFolder &&
         place.reach != HostPlace::Reach::kNotAFolder) {
       continue;
     }
     const char drive = seen.key[5];
     const bool full = (settings.full_drive_lines >> (drive - 'A') & 1) != 0;
-    print_note(host.console, head + "line " + std::to_string(seen.lines.back()) + ": " + seen.key +
-                                 " maps drive " + drive + ": to " + place.drive_folder +
-                                 ", which does not exist" +
-                                 (full ? "; " + full_drive_line_words(drive) : "") + ".");
+    print_note(machine.console, head + "line " + std::to_string(seen.lines.back()) + ": " +
+                                    seen.key + " maps drive " + drive + ": to " +
+                                    place.drive_folder + ", which does not exist" +
+                                    (full ? "; " + full_drive_line_words(drive) : "") + ".");
   }
 }
 

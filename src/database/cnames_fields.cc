@@ -19,7 +19,7 @@ void write_field(const uint8_t* cnames, uint16_t conf_num, uint8_t* out) {
   constexpr CnamesPlace place = kCnamesPlaces[k];
   if constexpr (field == Field::conf_num) {
     encode_number(conf_num, width, out);  // five digits hold every number
-  } else if constexpr (place.read_as == ReadAs::word) {
+  } else if constexpr (place.read_as == ReadAs::kWord) {
     const auto level = static_cast<int16_t>(load_le16(cnames + place.offset));
     if (!encode_number(level, width, out)) raise_run_time_error(kErrorNumberTooWide);
   } else {

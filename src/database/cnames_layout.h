@@ -8,7 +8,7 @@
 
 namespace talvorin {
 
-enum class ReadAs : uint8_t { text, byte, word };
+enum class ReadAs : uint8_t { kText, kByte, kWord };
 
 // One read of a CNAMES record, in file order.
 struct CnamesItem {
@@ -19,17 +19,17 @@ struct CnamesItem {
 };
 
 inline constexpr CnamesItem kCnamesItems[] = {
-    {ReadAs::text, 14, true, Field::conf_name},  {ReadAs::byte, 1, true, Field::pub_conf},
-    {ReadAs::text, 2, false, Field::conf_num},   {ReadAs::byte, 1, true, Field::priv_upld},
-    {ReadAs::byte, 1, true, Field::priv_msgs},   {ReadAs::byte, 1, true, Field::echo_mail},
-    {ReadAs::word, 2, true, Field::req_sec},     {ReadAs::text, 5, false, Field::conf_num},
-    {ReadAs::text, 32, true, Field::msg_file},   {ReadAs::text, 32, true, Field::user_menu},
-    {ReadAs::text, 32, true, Field::sysop_menu}, {ReadAs::text, 32, true, Field::news_file},
-    {ReadAs::byte, 1, true, Field::pubupldsrt},  {ReadAs::text, 29, true, Field::pubuplddir},
-    {ReadAs::text, 26, true, Field::pubupldloc}, {ReadAs::byte, 1, true, Field::priupldsrt},
-    {ReadAs::text, 29, true, Field::priuplddir}, {ReadAs::text, 26, true, Field::priupldloc},
-    {ReadAs::text, 186, false, Field::conf_num}, {ReadAs::text, 29, true, Field::dir_menu},
-    {ReadAs::text, 33, true, Field::dir_lst},    {ReadAs::text, 33, true, Field::dir_path},
+    {ReadAs::kText, 14, true, Field::conf_name},  {ReadAs::kByte, 1, true, Field::pub_conf},
+    {ReadAs::kText, 2, false, Field::conf_num},   {ReadAs::kByte, 1, true, Field::priv_upld},
+    {ReadAs::kByte, 1, true, Field::priv_msgs},   {ReadAs::kByte, 1, true, Field::echo_mail},
+    {ReadAs::kWord, 2, true, Field::req_sec},     {ReadAs::kText, 5, false, Field::conf_num},
+    {ReadAs::kText, 32, true, Field::msg_file},   {ReadAs::kText, 32, true, Field::user_menu},
+    {ReadAs::kText, 32, true, Field::sysop_menu}, {ReadAs::kText, 32, true, Field::news_file},
+    {ReadAs::kByte, 1, true, Field::pubupldsrt},  {ReadAs::kText, 29, true, Field::pubuplddir},
+    {ReadAs::kText, 26, true, Field::pubupldloc}, {ReadAs::kByte, 1, true, Field::priupldsrt},
+    {ReadAs::kText, 29, true, Field::priuplddir}, {ReadAs::kText, 26, true, Field::priupldloc},
+    {ReadAs::kText, 186, false, Field::conf_num}, {ReadAs::kText, 29, true, Field::dir_menu},
+    {ReadAs::kText, 33, true, Field::dir_lst},    {ReadAs::kText, 33, true, Field::dir_path},
 };
 
 // The bytes of one conference's record.
@@ -61,7 +61,7 @@ inline constexpr std::array<CnamesPlace, kFieldCount> kCnamesPlaces = [] {
 // A text is read at the width of its field and a byte for a field of one.
 inline constexpr bool kItemsFitFields = [] {
   for (const CnamesItem& item : kCnamesItems) {
-    if (!item.stored || item.read_as == ReadAs::word) continue;
+    if (!item.stored || item.read_as == ReadAs::kWord) continue;
     if (kFieldDefs[static_cast<int>(item.field)].width != item.size) return false;
   }
   return true;

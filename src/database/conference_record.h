@@ -7,7 +7,9 @@
 
 namespace talvorin {
 
-// The 20 fields of CNAMES.DBF, in the table's field order.
+// The 20 fields of CNAMES.DBF, in the table's field order. The enumerators
+// are the fields' own names, as ConferenceRecord's members and the table
+// hold them (lower case), not constants of the program's making.
 enum class Field : uint8_t {
   conf_num,
   conf_name,

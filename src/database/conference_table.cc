@@ -18,7 +18,6 @@ namespace talvorin {
 namespace {
 
 constexpr std::size_t kMaxIndexes = 7;
-constexpr uint8_t kTableOpenMode = open_mode(kReadWrite, kDenyAll);
 
 struct AttachedIndex {
   AttachedIndex(const DatabaseFile& index_file, IndexEntries index_entries)
@@ -60,8 +59,8 @@ struct ConferenceTable {
   std::vector<BuiltIndex> built;       // dropped when a record changes
 };
 
-IndexDef number_index_def{IndexKey::conf_num, Text()};
-IndexDef name_index_def{IndexKey::conf_name, Text()};
+IndexDef number_index_def{IndexKey::kConfNum, Text()};
+IndexDef name_index_def{IndexKey::kConfName, Text()};
 // The one conference table, open from open_table to close_table.
 std::optional<ConferenceTable> open_one;
 
@@ -123,7 +122,7 @@ void mark_reached(ConferenceTable& t) {
 // The stored bytes of the current record, read now anyway, against the key
 // of the entry that reached it: an index file with a key its record lacks
 // raises 282 before the record is used.
-[[gnu::always_inline]] inline void check_reached(ConferenceTable& t, const uint8_t* stored) {
+void check_reached(ConferenceTable& t, const uint8_t* stored) {
   if (!t.reached_unchecked) return;
   t.reached_unchecked = false;
   const IndexEntries& entries = t.indexes.back().entries;
@@ -305,7 +304,8 @@ void create_table(DosServices& dos, const Text& file_name) {
   Text name = find_text(".", file_name) == 0 ? file_name + ".dbf" : file_name;
   std::vector<uint8_t> header = new_table_header(dos.today());
   TextFile handle = 0;
-  if (FileError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  if (FileError error = dos.create(name.str(), kAttributeNormal, &handle))
+    raise_run_time_error(error);
   DatabaseFile file(dos, handle);
   try {
     file.write_at(0, header.data(), static_cast<uint32_t>(header.size()));
@@ -319,7 +319,7 @@ void create_table(DosServices& dos, const Text& file_name) {
 void open_table(DosServices& dos, const Text& file_name) {
   if (open_one) close_table();
   TextFile handle = 0;
-  FileError error = dos.open(file_name.str(), kTableOpenMode, &handle);
+  FileError error = dos.open(file_name.str(), kReadWriteDenyAll, &handle);
   // Held by another program: the next operation finds no open table.
   if (error == kDosAccessDenied || error == kDosSharingViolation) return;
   if (error != kDosOk) raise_run_time_error(kErrorTableOpen);
@@ -418,7 +418,7 @@ std::optional<IndexEntries> take_built(ConferenceTable& t, const IndexDef& index
 void attach_index(const IndexDef& index) {
   ConferenceTable& t = the_table();
   TextFile handle = 0;
-  if (t.file.dos().open(index.file_name.str(), kTableOpenMode, &handle) != kDosOk) {
+  if (t.file.dos().open(index.file_name.str(), kReadWriteDenyAll, &handle) != kDosOk) {
     raise_run_time_error(kErrorIndexOpen);
   }
   DatabaseFile file(t.file.dos(), handle);
@@ -489,10 +489,6 @@ void close_table() {
   }
   if (changed) failure = kDosReadFault;
   if (failure != 0) raise_run_time_error(failure);
-}
-
-bool table_is_open() {
-  return open_one.has_value();
 }
 
 void close_table_on_exit() {

@@ -14,8 +14,8 @@
 namespace talvorin {
 
 enum class IndexKey : uint8_t {
-  conf_num,   // unsigned 16 bits, ascending
-  conf_name,  // conf_name as stored, a-z upper-cased, padded to 15; bytes ascending
+  kConfNum,   // conf_num, unsigned 16 bits, ascending
+  kConfName,  // conf_name as stored, a-z upper-cased, padded to 15; bytes ascending
 };
 
 // The definition of one index file: its key rule, fixed, and its file name.
@@ -41,14 +41,25 @@ class RecordWriter {
 };
 
 // Operations on the one conference table. None reports a failure to its
-// caller: every failure raises a RunTimeError with its number.
+// caller: every failure raises a RunTimeError with its number
+// (text/run_time_error.h). An operation on the open table raises 261 when
+// none is open; a read, write or create of the table or an index file that
+// DOS refuses raises the DOS number itself (39 for a table that would pass
+// DOS's 2 GiB); and once another program has changed the open table
+// (MappedView::cut, or its time), whatever meets the change raises 30.
 void set_index_file(IndexDef& index, const Text& file_name);
 void create_table(DosServices& dos, const Text& file_name);
+// 5 or 32 from DOS (another program holds the table) leaves no table open,
+// for the next operation to raise 261; any other failure to open raises
+// 302; a header shorter than 32 bytes 256; a version other than 3 or 83h, or
+// descriptors that cannot be read whole or lack their 0Dh, 257; a field
+// missing 291; one of another width, or outside the stored record, 290.
 void open_table(DosServices& dos, const Text& file_name);
 void append_blank();
+// 297 for a number too wide for its field, which keeps what it had.
 void replace_field(const ConferenceRecord& record, Field field);
 // append_blank and a replace_field of every field in one step: writer fills
-// the new record in place.
+// the new record in place (and raises 297 as replace_field does).
 void append_record(const RecordWriter& writer);
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
 // A walk's look at one record; false ends the walk after this record.
@@ -61,6 +72,9 @@ using StoredVisit = std::function<bool(const StoredRecord& record)>;
 // table stays at its record.
 void walk_stored_records(const StoredVisit& visit);
 void build_index(const IndexDef& index);
+// 281 when the index file cannot be opened, 282 when its head, its entries
+// or their order do not match the table, 280 for an eighth index. An entry
+// whose key is not its record's raises 282 when a walk reaches it.
 void attach_index(const IndexDef& index);
 void clear_indexes();
 void go_top();
@@ -68,8 +82,6 @@ void skip_record(int32_t count);
 bool at_end();
 void close_table();
 
-// True from open_table to close_table.
-bool table_is_open();
 // The program's exit path: closes the table with its index files if it is
 // still open.
 void close_table_on_exit();

@@ -62,18 +62,18 @@ class CnamesInput {
 // Appends one record per conference, 0 through highest_conf, to the open
 // table. False after a read error, with the file closed and the message
 // printed.
-bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path) {
+bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames_path) {
   FileError error = 0;
-  read_word(host.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
+  read_word(machine.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
   uint8_t cnames[kCnamesRecordSize];
   // Wider than the conference number, so that the loop ends after 65535.
   for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
     // One read a record, from the handle's buffer: reading it item by item
     // would fail at the same record and store the same fields.
     uint16_t done = 0;
-    if (!read_block(host.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
+    if (!read_block(machine.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
       input.close();
-      report_file_error(host, "Error reading ", cnames_path, error, cnames_origin(host.dos));
+      report_file_error(machine, "Error reading ", cnames_path, error, cnames_origin(machine.dos));
       return false;
     }
     // Past the end of the file every byte reads as 0, as read_text,
@@ -88,13 +88,13 @@ bool append_conferences(Host& host, CnamesInput& input, const Text& cnames_path)
 
 // Builds the staged table and both index files, under the names they are
 // staged under; false after a read error.
-bool build_staged(Host& host, CnamesInput& input, const Text& cnames_path,
+bool build_staged(Machine& machine, CnamesInput& input, const Text& cnames_path,
                   const StagedDatabase& staged) {
   IndexDef number{number_index().key, staged.number_index()};
   IndexDef name{name_index().key, staged.name_index()};
-  create_table(host.dos, staged.table());
-  open_table(host.dos, staged.table());
-  if (!append_conferences(host, input, cnames_path)) return false;
+  create_table(machine.dos, staged.table());
+  open_table(machine.dos, staged.table());
+  if (!append_conferences(machine, input, cnames_path)) return false;
   build_index(number);
   attach_index(number);
   build_index(name);
@@ -110,13 +110,13 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Host& host) {
+void tidy_database_folders(Machine& machine) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(host);
+  ReplaceFolders folders(machine);
   std::vector<std::string> tidied;
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     ReplacedFile replaced;
-    if (find_replaced_file(host.dos, name->view(), &replaced) != kDosOk) continue;
+    if (find_replaced_file(machine.dos, name->view(), &replaced) != kDosOk) continue;
     const std::string directory = replaced.directory.str();
     if (std::find(tidied.begin(), tidied.end(), directory) != tidied.end()) continue;
     folders.tidy_if_free(directory);
@@ -124,27 +124,27 @@ void tidy_database_folders(Host& host) {
   }
 }
 
-bool build_conference_database(Host& host, const Text& cnames_path) {
+bool build_conference_database(Machine& machine, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", cnames_path, error, cnames_origin(host.dos));
+  if (!open_file(machine.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
+    report_file_error(machine, "Error opening ", cnames_path, error, cnames_origin(machine.dos));
     return false;
   }
-  CnamesInput input(host.dos, file);
+  CnamesInput input(machine.dos, file);
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  print_message(host.console, "Building (" + names.table + ") datafile...");
+  print_message(machine.console, "Building (" + names.table + ") datafile...");
   // The index definitions name the database's own files after the build.
   set_index_file(number_index(), names.number_index);
   set_index_file(name_index(), names.name_index);
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(host, names.table, names.number_index, names.name_index);
+  StagedDatabase staged(machine, names.table, names.number_index, names.name_index);
   bool built = false;
   {
     TableCloser closer;
-    built = build_staged(host, input, cnames_path, staged);
+    built = build_staged(machine, input, cnames_path, staged);
   }
   if (built) staged.commit();
   return built;

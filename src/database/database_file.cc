@@ -45,7 +45,7 @@ void DatabaseFile::write_at(uint64_t position, const void* data, uint32_t count)
   position_known_ = false;
   // Nothing is written over what another program changed.
   if (changed_elsewhere()) raise_run_time_error(kDosReadFault);
-  if (view_state_ == ViewState::mapped) view_state_ = ViewState::unmapped;
+  if (view_state_ == ViewState::kMapped) view_state_ = ViewState::kUnmapped;
   time_known_ = false;
   uint32_t done = 0;
   check(dos_->write(handle_, data, count, &done));
@@ -68,7 +68,7 @@ void DatabaseFile::watch_for_changes() {
 }
 
 bool DatabaseFile::look_for_changes() {
-  if (view_state_ == ViewState::mapped && view_.cut != nullptr && *view_.cut != 0) {
+  if (view_state_ == ViewState::kMapped && view_.cut != nullptr && *view_.cut != 0) {
     changed_ = true;
   } else if (time_known_) {
     // A time the host cannot give tells nothing.
@@ -80,13 +80,13 @@ bool DatabaseFile::look_for_changes() {
 }
 
 bool DatabaseFile::view_holds(uint64_t position, uint16_t length) {
-  if (view_state_ == ViewState::unmapped) {
+  if (view_state_ == ViewState::kUnmapped) {
     view_state_ =
-        dos_->map_view(handle_, &view_) == kDosOk ? ViewState::mapped : ViewState::unavailable;
-    if (view_state_ == ViewState::mapped && view_.cut != nullptr) may_change_ = true;
+        dos_->map_view(handle_, &view_) == kDosOk ? ViewState::kMapped : ViewState::kUnavailable;
+    if (view_state_ == ViewState::kMapped && view_.cut != nullptr) may_change_ = true;
     if (watched_ && !time_known_) watch_for_changes();
   }
-  return view_state_ == ViewState::mapped && position <= view_.size &&
+  return view_state_ == ViewState::kMapped && position <= view_.size &&
          length <= view_.size - position;
 }
 
@@ -94,7 +94,7 @@ const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t len
                                                  uint8_t* scratch) {
   if (view_holds(position, length)) return view_.data + position;
   uint32_t got = 0;
-  if (view_state_ == ViewState::mapped) {
+  if (view_state_ == ViewState::kMapped) {
     // The view ends within or before the record.
     if (position < view_.size) {
       got = static_cast<uint32_t>(view_.size - position);
@@ -108,7 +108,7 @@ const uint8_t* DatabaseFile::record_outside_view(uint64_t position, uint16_t len
 }
 
 FileError DatabaseFile::close() {
-  view_state_ = ViewState::unavailable;
+  view_state_ = ViewState::kUnavailable;
   return dos_->close(handle_);
 }
 

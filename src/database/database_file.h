@@ -28,7 +28,7 @@ class DatabaseFile {
   // else into scratch, which holds at least length bytes.
   const uint8_t* record_at(uint64_t position, uint16_t length, uint8_t* scratch) {
     // Inline for the walks and index checks, which ask for every record.
-    if (view_state_ == ViewState::mapped && position + length <= view_.size) {
+    if (view_state_ == ViewState::kMapped && position + length <= view_.size) {
       return view_.data + position;
     }
     return record_outside_view(position, length, scratch);
@@ -55,7 +55,7 @@ class DatabaseFile {
   // A hint that the bytes at position will be read soon; nothing without a
   // mapped view.
   void prefetch(uint64_t position) const {
-    if (view_state_ == ViewState::mapped && position < view_.size) {
+    if (view_state_ == ViewState::kMapped && position < view_.size) {
       __builtin_prefetch(view_.data + position);
     }
   }
@@ -64,7 +64,7 @@ class DatabaseFile {
   FileError close();
 
  private:
-  enum class ViewState : uint8_t { unmapped, mapped, unavailable };
+  enum class ViewState : uint8_t { kUnmapped, kMapped, kUnavailable };
 
   void seek_to(uint64_t position);
   bool look_for_changes();
@@ -75,7 +75,7 @@ class DatabaseFile {
   TextFile handle_;
   bool position_known_ = false;
   uint64_t position_ = 0;
-  ViewState view_state_ = ViewState::unmapped;
+  ViewState view_state_ = ViewState::kUnmapped;
   MappedView view_;
   bool watched_ = false;
   bool may_change_ = false;  // a view has shown that other programs can change the file

@@ -17,7 +17,7 @@ constexpr uint8_t kSignature[8] = {'T', 'A', 'L', 'V', 'F', 'D', 'X', '1'};
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
 uint8_t key_type(IndexKey key) {
-  return key == IndexKey::conf_num ? 'N' : 'C';
+  return key == IndexKey::kConfNum ? 'N' : 'C';
 }
 
 std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
@@ -35,7 +35,7 @@ using SortEntry = RecordKeys::Entry;
 // a least-significant-digit radix sort, one stable pass per key byte from
 // the last to the first, a pass skipped where every entry has the same
 // byte there. For 65,536 names a stable comparison sort made the full run
-// take 15 percent more instructions.
+// take 16 percent more instructions (3,433 a conference against 2,952).
 void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
   std::vector<SortEntry> other(entries.size());
   for (std::size_t digit = width; digit-- > 0;) {
@@ -68,7 +68,7 @@ void with_file(DatabaseFile& file, Work work) {
 }  // namespace
 
 uint8_t key_width(IndexKey key) {
-  return key == IndexKey::conf_num ? 2 : kNameKeyStored + 1;
+  return key == IndexKey::kConfNum ? 2 : kNameKeyStored + 1;
 }
 
 IndexEntries::IndexEntries(IndexKey key)
@@ -139,7 +139,8 @@ IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys key
     out += built.entry_size_;
   }
   TextFile handle = 0;
-  if (FileError error = dos.create(name.str(), 0, &handle)) raise_run_time_error(error);
+  if (FileError error = dos.create(name.str(), kAttributeNormal, &handle))
+    raise_run_time_error(error);
   DatabaseFile file(dos, handle);
   with_file(file, [&] { write_index_entries(file, built); });
   return built;

@@ -66,7 +66,7 @@ inline NameKey name_key(const uint8_t* record, const FieldOffsets& offsets) {
 // The key as an index file stores it.
 inline IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const FieldOffsets& offsets) {
   IndexKeyBytes bytes{};
-  if (key == IndexKey::conf_num) {
+  if (key == IndexKey::kConfNum) {
     const uint16_t number = number_key(record, offsets);
     bytes[0] = static_cast<uint8_t>(number >> 8);
     bytes[1] = static_cast<uint8_t>(number);
@@ -117,7 +117,7 @@ class IndexEntries {
     constexpr std::size_t kNumberEntry = 2 + 4;
     constexpr std::size_t kNameEntry = kMaxKeyWidth + 4;
     std::size_t bytes = bytes_.size();
-    return static_cast<uint32_t>(key_ == IndexKey::conf_num ? bytes / kNumberEntry
+    return static_cast<uint32_t>(key_ == IndexKey::kConfNum ? bytes / kNumberEntry
                                                             : bytes / kNameEntry);
   }
   // Inline: every step of a walk in index order asks for it.
@@ -130,7 +130,7 @@ class IndexEntries {
   // words the key is made of.
   bool key_is_of(uint32_t position, const uint8_t* record, const FieldOffsets& offsets) const {
     const uint8_t* stored = entry(position);
-    if (key_ == IndexKey::conf_num) {
+    if (key_ == IndexKey::kConfNum) {
       const uint16_t number = number_key(record, offsets);
       return stored[0] == number >> 8 && stored[1] == (number & 0xFF);
     }

@@ -4,9 +4,9 @@
 
 namespace talvorin {
 
-StagedDatabase::StagedDatabase(Host& host, const Text& table, const Text& number_index,
+StagedDatabase::StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
                                const Text& name_index)
-    : folders_(host) {
+    : folders_(machine) {
   const Text* names[] = {&table, &number_index, &name_index};
   for (int k : {kTable, kNumberIndex, kNameIndex}) {
     files_[k] = std::make_unique<ReplacementFile>(folders_);

@@ -19,7 +19,8 @@ namespace talvorin {
 class StagedDatabase {
  public:
   // Raises the DOS number when a name or a folder cannot be had.
-  StagedDatabase(Host& host, const Text& table, const Text& number_index, const Text& name_index);
+  StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
+                 const Text& name_index);
   StagedDatabase(const StagedDatabase&) = delete;
   StagedDatabase& operator=(const StagedDatabase&) = delete;
 

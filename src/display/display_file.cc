@@ -20,8 +20,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr uint8_t kNormalFile = 0;
-
 // The database in conference-number order.
 void open_database(DosServices& dos) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
@@ -54,7 +52,7 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
   FileError error = find_replaced_file(dos, cnfn_file.view(), &replaced);
   if (error != kDosOk) return error;
   TextFile trial = 0;
-  if (!create_new_file(dos, replaced.true_name, kNormalFile, &trial, &error)) return error;
+  if (!create_new_file(dos, replaced.true_name, kAttributeNormal, &trial, &error)) return error;
   close_file(dos, trial);
   delete_file(dos, replaced.true_name);
   return kDosOk;
@@ -65,14 +63,16 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
 // copy of it anywhere. Else *creation is the DOS error number that creating
 // the new file meets; when that is known to fail, no copy is made, so the
 // older backup stays.
-bool back_up(Host& host, ReplaceFolders& folders, const Text& cnfn_file, FileError* creation) {
-  const bool old_exists = file_exists(host.dos, cnfn_file);
-  *creation = creation_error(host.dos, cnfn_file, old_exists);
+bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
+             FileError* creation) {
+  const bool old_exists = file_exists(machine.dos, cnfn_file);
+  *creation = creation_error(machine.dos, cnfn_file, old_exists);
   if (!old_exists || *creation != kDosOk) return true;
   FileError error = 0;
   const Text backup = backup_name(cnfn_file);
   if (!copy_file(folders, cnfn_file, backup, kDenyWrite, &error)) {
-    report_file_error(host, "Error backing up ", cnfn_file, error, cnfn_origin(host.dos), backup);
+    report_file_error(machine, "Error backing up ", cnfn_file, error, cnfn_origin(machine.dos),
+                      backup);
     return false;
   }
   return true;
@@ -113,45 +113,45 @@ bool write_content(DosServices& dos, TextFile file, uint16_t screen_count, FileE
 
 }  // namespace
 
-bool write_display_file(Host& host, const Text& cnfn_file) {
-  open_database(host.dos);
+bool write_display_file(Machine& machine, const Text& cnfn_file) {
+  open_database(machine.dos);
   const uint32_t listed_count = count_listed();
   go_top();
   const uint16_t screen_count = screen_count_for(listed_count);
 
   // The folders of the backup and the new file are held until the stage
   // ends.
-  ReplaceFolders folders(host);
-  print_message(host.console, "Backing up (" + cnfn_file + ") CNFN file...");
+  ReplaceFolders folders(machine);
+  print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
-  if (!back_up(host, folders, cnfn_file, &error)) return false;
+  if (!back_up(machine, folders, cnfn_file, &error)) return false;
   ReplacementFile output(folders);
   if (error != kDosOk || !output.create(cnfn_file.view(), &error)) {
-    report_file_error(host, "Error creating ", cnfn_file, error, cnfn_origin(host.dos));
+    report_file_error(machine, "Error creating ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
-  print_message(host.console, "Creating (" + cnfn_file + ") CNFN file...");
-  if (!write_content(host.dos, output.file(), screen_count, &error)) {
+  print_message(machine.console, "Creating (" + cnfn_file + ") CNFN file...");
+  if (!write_content(machine.dos, output.file(), screen_count, &error)) {
     output.discard();
-    report_file_error(host, "Error writing to ", cnfn_file, error, cnfn_origin(host.dos));
+    report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
   close_table();
   if (!output.close(&error)) {
     output.discard();
-    report_file_error(host, "Error writing to ", cnfn_file, error, cnfn_origin(host.dos));
+    report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
   if (!output.commit(&error)) {
     output.discard();
-    report_file_error(host, "Error creating ", cnfn_file, error, cnfn_origin(host.dos));
+    report_file_error(machine, "Error creating ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
 
-  print_message(host.console, "CNFN file (" + cnfn_file + ") has been created...");
-  print_message(host.console, "");
-  print_message(host.console, "Done!");
-  print_message(host.console, "");
+  print_message(machine.console, "CNFN file (" + cnfn_file + ") has been created...");
+  print_message(machine.console, "");
+  print_message(machine.console, "Done!");
+  print_message(machine.console, "");
   return true;
 }
 

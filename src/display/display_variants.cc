@@ -78,9 +78,9 @@ std::string display_variant_warning(DosServices& dos, const DisplayVariant& vari
          " in place of the new menu: remove or rename it, unless it is meant so.";
 }
 
-void warn_of_display_variants(Host& host, const Text& cnfn_file) {
-  for (const DisplayVariant& variant : find_display_variants(host.dos, cnfn_file)) {
-    print_note(host.console, display_variant_warning(host.dos, variant));
+void warn_of_display_variants(Machine& machine, const Text& cnfn_file) {
+  for (const DisplayVariant& variant : find_display_variants(machine.dos, cnfn_file)) {
+    print_note(machine.console, display_variant_warning(machine.dos, variant));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -28,7 +28,7 @@ std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& 
 std::string display_variant_warning(DosServices& dos, const DisplayVariant& variant);
 
 // One warning a variant, on standard error.
-void warn_of_display_variants(Host& host, const Text& cnfn_file);
+void warn_of_display_variants(Machine& machine, const Text& cnfn_file);
 
 }  // namespace talvorin
 

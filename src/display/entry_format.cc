@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -54,50 +53,6 @@ std::size_t put_digits(uint16_t number, EntryText::Replacement& digits) {
   return count;
 }
 
-// trimmed_length, all_trim and text_equals as the flags use them, on the
-// field's bytes where they lie instead of on texts made from them.
-std::string_view without_trailing_blanks(std::string_view s) {
-  // Eight at a time: a file list is mostly blanks after its name.
-  constexpr uint64_t kEightBlanks = 0x2020202020202020;
-  while (std::endian::native == std::endian::little && s.size() >= 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, s.data() + s.size() - 8, 8);
-    // The last byte is the word's highest: the blanks at the end are its
-    // high bytes that equal a blank.
-    const uint64_t differs = word ^ kEightBlanks;
-    if (differs != 0) return std::string_view(s.data(), s.size() - std::countl_zero(differs) / 8);
-    s.remove_suffix(8);
-  }
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-bool is_blank_or_tab(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view without_leading_blanks_and_tabs(std::string_view s) {
-  while (!s.empty() && is_blank_or_tab(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-bool all_blank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// text_equals(left, right): equal up to the shorter one's end, the longer
-// one's rest blank; an empty left equals only an empty right.
-bool equal_but_trailing_blanks(std::string_view l, const Text& right) {
-  std::string_view r = right.view();
-  if (l.empty()) return r.empty();
-  const std::size_t common = std::min(l.size(), r.size());
-  // The rest first: it is the cheaper test, and a list that differs mostly
-  // fails it at once. Views made directly: common lies within both.
-  const std::string_view longer = l.size() > r.size() ? l : r;
-  const std::string_view rest(longer.data() + common, longer.size() - common);
-  return all_blank(rest) && std::memcmp(l.data(), r.data(), common) == 0;
-}
-
 void put_flags(const EntryFormat::Fields& fields, const Text& main_dir_list,
                EntryText::Replacement& flags) {
   flags[0] = fields.echo_mail == kYes ? 'E' : '-';
@@ -107,18 +62,13 @@ void put_flags(const EntryFormat::Fields& fields, const Text& main_dir_list,
   const bool own_list =
       !list.empty() &&
       (fields.conf_num == 0 ||
-       !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list));
+       !equal_but_trailing_blanks(without_leading_blanks_and_tabs(list), main_dir_list.view()));
   flags[2] = own_list ? '*' : '-';
 }
 
 EntryFormat::Fields fields_of(const ConferenceRecord& record) {
   return {record.conf_num, record.conf_name.view(), code_of(record.echo_mail),
           code_of(record.pub_conf), record.dir_lst.view()};
-}
-
-// code_of of a text made from the field's bytes up to its first NUL.
-int code_of_field(std::string_view text) {
-  return text.empty() ? 0 : static_cast<unsigned char>(text.front());
 }
 
 std::string_view colour(bool colours_on, const Text& code) {
@@ -206,8 +156,8 @@ void EntryFormat::format(const ConferenceRecord& record, EntryText& entry) const
 
 void EntryFormat::format(const StoredRecord& record, EntryText& entry) const {
   format_fields({record.number(Field::conf_num), record.text(Field::conf_name),
-                 code_of_field(record.text(Field::echo_mail)),
-                 code_of_field(record.text(Field::pub_conf)), record.text(Field::dir_lst)},
+                 code_of_first(record.text(Field::echo_mail)),
+                 code_of_first(record.text(Field::pub_conf)), record.text(Field::dir_lst)},
                 entry);
 }
 

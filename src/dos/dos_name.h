@@ -8,6 +8,42 @@
 
 namespace talvorin {
 
+// The syntax of DOS names, the one place every layer and host takes it
+// from: "\" and "/" both separate folders, and a name may begin with a
+// drive, a letter and ":" ("C:\PCB\CNFN", "C:CNFN").
+
+inline bool is_dos_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// A separator or a drive's colon: what a folder part of a name ends in.
+inline bool ends_dos_folder(char c) {
+  return is_dos_separator(c) || c == ':';
+}
+
+// Whether name begins with a drive's colon, whatever stands before it
+// ("1:" too, which names no drive).
+inline bool has_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':';
+}
+
+// The drive letter c stands for, in capitals; 0 for anything but A to Z in
+// either case.
+inline char drive_letter(char c) {
+  const char upper = upper_case(c);
+  return upper >= 'A' && upper <= 'Z' ? upper : 0;
+}
+
+// The drive letter name begins with, in capitals; 0 for none.
+inline char drive_letter_of(std::string_view name) {
+  return has_drive(name) ? drive_letter(name[0]) : 0;
+}
+
+// Whether name holds "*" or "?", which DOS takes for wildcards.
+inline bool has_dos_wildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
 // The directory part of a DOS name, up to and including its last "\", "/"
 // or drive colon; empty for a bare file name.
 inline std::string_view directory_of(std::string_view name) {

@@ -35,6 +35,10 @@ inline constexpr FileError kDosDiskFull = 39;
 inline constexpr FileError kDosFileExists = 80;
 inline constexpr FileError kDosNegativeSeek = 131;
 
+// What version() gives on every host: DOS 5.0, whose sharing modes and
+// create-new the program relies on.
+inline constexpr uint16_t kHostDosVersion = 500;
+
 // The access and sharing modes of DOS 3Dh. The sharing mode says what other
 // programs may do while the file is open.
 enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
@@ -55,13 +59,18 @@ constexpr AccessMode access_of(uint8_t mode) {
 constexpr ShareMode share_of(uint8_t mode) {
   return static_cast<ShareMode>((mode >> 4) & 0x07);
 }
+// The mode of a file changed in place with no other program beside it: the
+// table and its index files are opened so, and a file about to be replaced
+// is tried so, for what writing over it in place would meet.
+inline constexpr uint8_t kReadWriteDenyAll = open_mode(kReadWrite, kDenyAll);
 
 // Seek origins of DOS 42h.
 inline constexpr uint8_t kSeekStart = 0;
 inline constexpr uint8_t kSeekCurrent = 1;
 inline constexpr uint8_t kSeekEnd = 2;
 
-// File attribute bits.
+// File attribute bits; a normal file has none of them.
+inline constexpr uint8_t kAttributeNormal = 0x00;
 inline constexpr uint8_t kAttributeReadOnly = 0x01;
 inline constexpr uint8_t kAttributeHidden = 0x02;
 inline constexpr uint8_t kAttributeSystem = 0x04;
@@ -166,8 +175,11 @@ struct MappedView {
 
 // The primitive DOS services, one implementation per host, chosen at build
 // time. Names are DOS names ("C:\PCB\CNAMES.@@@"); the host resolves them.
-// Every service gives the DOS error number of a failure and prints nothing.
-// Tests put a wrapper in front of it to make a chosen call fail.
+// Every service gives the DOS error number of a failure (0 for none), its
+// other results through pointers, and prints nothing; so do the helpers
+// in dos/ that are made of services (replace_folders.h, replaced_file.h,
+// replace_together). Tests put a wrapper in front of it to make a chosen
+// call fail.
 class DosServices {
  public:
   virtual ~DosServices() = default;

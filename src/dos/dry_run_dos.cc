@@ -17,10 +17,6 @@ using Reach = HostPlace::Reach;
 
 constexpr uint32_t kCopyBlock = 65536;
 
-bool has_wildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
 // The folder a name lies in, as a name locate takes: "." for the current one.
 std::string folder_of(std::string_view name) {
   const std::string_view folder = directory_of(name);
@@ -276,7 +272,7 @@ FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle
 
 FileError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
   std::string key;
-  if (has_wildcard(name) || key_of(name, &key) != kDosOk) {
+  if (has_dos_wildcard(name) || key_of(name, &key) != kDosOk) {
     return target().find_first(name, attribute);
   }
   if (const Entry* e = entry(key)) {

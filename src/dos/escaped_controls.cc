@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/bytes.h"
+
 namespace talvorin {
 
 namespace {
 
-constexpr uint8_t kEscape = 0x1b;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kC1Lead = 0xc2;
 

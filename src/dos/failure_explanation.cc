@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "dos/console.h"
+#include "dos/dos_name.h"
 #include "dos/error_meanings.h"
 #include "dos/text_file.h"
 #include "text/run_time_error.h"
@@ -194,10 +195,6 @@ std::string missing_file_remedy(const HostPlace& place, const NameOrigin& origin
   return "";
 }
 
-bool has_wildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
 // "access denied (DOS error 5): " and the remedy.
 std::string number_words(FileError error, std::string_view remedy) {
   return joined(
@@ -230,9 +227,9 @@ std::string no_file_words(const HostPlace& place) {
   return "";
 }
 
-void explain_file_error(Host& host, std::string_view name, FileError error,
+void explain_file_error(Machine& machine, std::string_view name, FileError error,
                         const NameOrigin& origin, std::string_view other) {
-  HostPlace place = host.dos.locate(name);
+  HostPlace place = machine.dos.locate(name);
   // DOS refuses what is no file, or a folder it may not write in, with the
   // numbers it gives a read-only file; the general remedy would send the
   // sysop after an attribute.
@@ -241,7 +238,7 @@ void explain_file_error(Host& host, std::string_view name, FileError error,
   if (other.empty()) {
     places = place_sentence(name, place, origin, error);
   } else {
-    const HostPlace other_place = host.dos.locate(other);
+    const HostPlace other_place = machine.dos.locate(other);
     // The folder is said once, with the file that was to be made in it.
     if (place.unwritable_folder == other_place.unwritable_folder) place.unwritable_folder.clear();
     NameOrigin other_origin = origin;
@@ -250,25 +247,25 @@ void explain_file_error(Host& host, std::string_view name, FileError error,
              place_sentence(other, other_place, other_origin, error);
     if (remedy.empty()) remedy = place_remedy(other_place, error);
   }
-  print_note(host.console, places + ".");
+  print_note(machine.console, places + ".");
   print_note(
-      host.console,
+      machine.console,
       number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "") : remedy) + ".");
 }
 
-void explain_missing_file(Host& host, std::string_view name, const NameOrigin& origin) {
-  if (has_wildcard(name)) {
-    print_note(host.console,
+void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin) {
+  if (has_dos_wildcard(name)) {
+    print_note(machine.console,
                Subject{name, origin.source}.head() + ": a name holding * or ? names no one file.");
     return;
   }
-  const HostPlace place = host.dos.locate(name);
-  print_note(host.console, place_sentence(name, place, origin, kDosOk) + ".");
+  const HostPlace place = machine.dos.locate(name);
+  print_note(machine.console, place_sentence(name, place, origin, kDosOk) + ".");
   std::string remedy = missing_file_remedy(place, origin);
-  if (!remedy.empty()) print_note(host.console, remedy + ".");
+  if (!remedy.empty()) print_note(machine.console, remedy + ".");
 }
 
-void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on,
+void explain_run_time_error(Machine& machine, uint16_t number, std::string_view met_on,
                             std::string_view table, const NameOrigin& origin,
                             std::string_view cnames_file) {
   const ErrorMeaning& row = error_meaning(number);
@@ -276,12 +273,12 @@ void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on
   const std::string_view file = met_on.empty() ? table : met_on;
   std::string remedy;
   if (row.about_database && !file.empty()) {
-    const HostPlace place = host.dos.locate(file);
+    const HostPlace place = machine.dos.locate(file);
     FileError error = dos_number ? number : kDosOk;
     // Only the file the error was met on is known to be held; the table
     // stands for the database, which a rebuild holds by its folder's lock.
     if (met_on.empty() && error == kDosSharingViolation) error = kDosOk;
-    print_note(host.console, place_sentence(file, place, origin, error) + ".");
+    print_note(machine.console, place_sentence(file, place, origin, error) + ".");
     if (dos_number) remedy = place_remedy(place, error);
   }
   if (remedy.empty()) {
@@ -289,10 +286,11 @@ void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on
   }
   const std::string n = std::to_string(number);
   if (dos_number) {
-    print_note(host.console, joined({"run-time error ", n, " is DOS error ", n, " (", row.meaning,
-                                     ") on the database's files: ", remedy, "."}));
+    print_note(machine.console, joined({"run-time error ", n, " is DOS error ", n, " (",
+                                        row.meaning, ") on the database's files: ", remedy, "."}));
   } else {
-    print_note(host.console, joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."}));
+    print_note(machine.console,
+               joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."}));
   }
 }
 

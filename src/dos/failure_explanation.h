@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dos/dos_services.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 
 namespace talvorin {
 
@@ -47,18 +47,18 @@ std::string full_drive_line_words(char drive);
 // After a message about an operation on name that failed with error: where
 // the name leads (and where other, a second file of the operation, does),
 // then what the number means and the likely remedy.
-void explain_file_error(Host& host, std::string_view name, FileError error,
+void explain_file_error(Machine& machine, std::string_view name, FileError error,
                         const NameOrigin& origin, std::string_view other = {});
 
 // After a check that found no file of the name: where it leads, and what
 // to do.
-void explain_missing_file(Host& host, std::string_view name, const NameOrigin& origin);
+void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin);
 
 // After the run-time error report: for a number about the database, where
 // met_on, the database file it was met on, lies, or the table where that is
 // not known; then what the number means and the likely remedy, a rebuild
 // reading cnames_file.
-void explain_run_time_error(Host& host, uint16_t number, std::string_view met_on,
+void explain_run_time_error(Machine& machine, uint16_t number, std::string_view met_on,
                             std::string_view table, const NameOrigin& origin,
                             std::string_view cnames_file);
 

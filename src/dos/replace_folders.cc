@@ -1,6 +1,7 @@
 #include "dos/replace_folders.h"
 
 #include "dos/console.h"
+#include "dos/dos_name.h"
 #include "dos/replace_notes.h"
 
 namespace talvorin {
@@ -11,20 +12,20 @@ namespace {
 // leaves, fewer than make a wait.
 constexpr int kNameTries = 64;
 
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // The folder itself as a name identify takes: without the separator that
 // ends it, unless that is a root's; "." for the current one, "C:." for a
 // drive's.
 std::string folder_name(std::string_view directory) {
   if (directory.empty()) return ".";
   std::string name(directory);
-  if (name.back() == ':') return name + ".";
-  if (name.size() > 1 && is_separator(name.back())) {
+  const char last = name.back();
+  if (!ends_dos_folder(last)) return name;
+  if (!is_dos_separator(last)) return name + ".";  // a drive alone: its current folder
+  // The separator that ends a root's name ("\", "C:\", a true name's
+  // "\\?\") stays.
+  if (name.size() > 1) {
     const char before = name[name.size() - 2];
-    if (before != ':' && before != '?' && !is_separator(before)) name.pop_back();
+    if (!ends_dos_folder(before) && before != '?') name.pop_back();
   }
   return name;
 }
@@ -34,8 +35,8 @@ std::string folder_name(std::string_view directory) {
 ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note)
     : dos_(dos), note_(std::move(note)) {}
 
-ReplaceFolders::ReplaceFolders(Host& host)
-    : ReplaceFolders(host.dos, [&console = host.console](std::string_view line) {
+ReplaceFolders::ReplaceFolders(Machine& machine)
+    : ReplaceFolders(machine.dos, [&console = machine.console](std::string_view line) {
         print_note(console, line);
       }) {}
 
@@ -107,7 +108,7 @@ FileError ReplaceFolders::create(std::string_view directory, TemporaryKind kind,
     const uint32_t number = folder->next++ % kTemporaryNumbers;
     folder->taken.insert(number);
     const std::string candidate = std::string(directory) + temporary_name(kind, number);
-    error = dos_.create_new(candidate, 0, handle);
+    error = dos_.create_new(candidate, kAttributeNormal, handle);
     if (error == kDosFileExists) continue;
     if (error == kDosOk) *name = candidate;
     return error;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "dos/temporary_name.h"
 
 namespace talvorin {
@@ -28,8 +28,8 @@ class ReplaceFolders {
   using NoteSink = std::function<void(std::string_view line)>;
 
   ReplaceFolders(DosServices& dos, NoteSink note);
-  // Notes go to host's console (print_note).
-  explicit ReplaceFolders(Host& host);
+  // Notes go to the machine's console (print_note).
+  explicit ReplaceFolders(Machine& machine);
   // Lets every folder go.
   ~ReplaceFolders();
   ReplaceFolders(const ReplaceFolders&) = delete;

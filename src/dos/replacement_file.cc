@@ -4,12 +4,6 @@
 
 namespace talvorin {
 
-namespace {
-
-constexpr uint8_t kReadWriteDenyAll = open_mode(kReadWrite, kDenyAll);
-
-}  // namespace
-
 bool ReplacementFile::create(std::string_view target, FileError* error) {
   discard();
   target_ = target;

@@ -14,6 +14,8 @@ namespace talvorin {
 // folder removes the first kind and names the second.
 enum class TemporaryKind : uint8_t { kBeingMade, kMovedAside };
 
+// How many numbers the names can hold: every one of five hex digits. A
+// folder's names are taken in turn from 0, past those in use there.
 inline constexpr uint32_t kTemporaryNumbers = 0x100000;
 
 // What find_files takes to find names of both kinds.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dos/dos_name.h"
 #include "text/bytes.h"
 
 namespace talvorin {
@@ -15,10 +16,6 @@ constexpr char kLf = 10;
 constexpr std::size_t kLongestWrittenLine = 253;
 constexpr uint16_t kLongestText = 254;
 constexpr uint16_t kSharingVersion = 300;  // DOS 3.0
-
-bool has_wildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
 
 FileError position_of(DosServices& dos, TextFile file, uint32_t* position) {
   return dos.seek(file, kSeekCurrent, 0, position);
@@ -129,7 +126,7 @@ FileError delete_file(DosServices& dos, const Text& name) {
 }
 
 bool file_exists(DosServices& dos, const Text& name) {
-  if (name.empty() || has_wildcard(name.view())) return false;
+  if (name.empty() || has_dos_wildcard(name.view())) return false;
   // Attribute 0: normal, read-only and archive files; no directories.
   return dos.find_first(name.view(), 0) == kDosOk;
 }

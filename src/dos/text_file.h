@@ -16,10 +16,12 @@ inline constexpr int32_t CURRENT_POSITION = -1;
 // The most characters read_line gives; a longer line comes in pieces.
 inline constexpr std::size_t kLongestLine = 254;
 
-// File operations over the host's DOS services; none prints anything. Those
-// with a FileError give false (or an empty text, or 0) and the DOS error
-// number there; close_file, file_exists, file_position and file_size give
-// only false or 0.
+// File operations over the host's DOS services; none prints anything. Their
+// results have the shapes the operations have always had, kept as they are:
+// those with a FileError give false (or an empty text, or 0) and the DOS
+// error number there; close_file gives a logical alone, delete_file the
+// number itself, and file_exists, file_position and file_size false or 0.
+// The services under them give the number itself (dos_services.h).
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error);
 bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,

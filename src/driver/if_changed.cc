@@ -7,7 +7,7 @@
 #include "config/settings_reader.h"
 #include "database/database_names.h"
 #include "dos/console.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "dos/text_file.h"
 #include "driver/command_line.h"
 #include "pcboard/pcb_options.h"
@@ -77,7 +77,7 @@ ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail) {
   settings = Settings();
   pcb_options = PcbOptions();
   SilentConsole silent;
-  Host quiet{dos, silent};
+  Machine quiet{dos, silent};
   if (!parse_command_line(dos, dos_tail) || !read_settings(quiet, settings.config_file) ||
       !read_pcboard_dat(quiet, settings.pcboard_dat)) {
     return going_ahead("the configuration or PCBOARD.DAT cannot be read");

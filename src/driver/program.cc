@@ -35,57 +35,59 @@ Text table_name() {
 // Why the usage text came, which it does not say itself. The name looked
 // for is shown as typed: upper-cased, it is the same on DOS, but not where
 // the sysop typed it.
-void explain_usage(Host& host, const Text& tail) {
+void explain_usage(Machine& machine, const Text& tail) {
   const Text& name = settings.config_file;
   if (name.empty()) {
-    print_note(host.console,
+    print_note(machine.console,
                "no configuration file named: give its name first, as in "
                "talvorin TALVORIN.CFG /B.");
     return;
   }
   if (text_equals(name, "/B")) {
-    print_note(host.console,
+    print_note(machine.console,
                "/B was taken as the configuration file's name: the name comes "
                "first, as in talvorin TALVORIN.CFG /B.");
     return;
   }
-  explain_missing_file(host, typed_config_file(tail).view(), NameOrigin());
+  explain_missing_file(machine, typed_config_file(tail).view(), NameOrigin());
   if (find_text("\t", name) != 0) {
-    print_note(host.console, "a tab does not part the words of the command line: use a blank.");
+    print_note(machine.console, "a tab does not part the words of the command line: use a blank.");
   }
 }
 
-void warn_of_rebuild_by_name(Host& host, const Text& tail) {
+void warn_of_rebuild_by_name(Machine& machine, const Text& tail) {
   if (!rebuild_asked_by_name(tail)) return;
-  print_note(host.console, "warning: \"/B\" inside the configuration file's name " +
-                               settings.config_file.str() +
-                               " asks for the rebuild of the database, as the switch /B does.");
-  print_note(host.console,
+  print_note(machine.console, "warning: \"/B\" inside the configuration file's name " +
+                                  settings.config_file.str() +
+                                  " asks for the rebuild of the database, as the switch /B does.");
+  print_note(machine.console,
              "warning: to read it without a rebuild, run from its folder and name "
              "the file alone.");
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each
-// prints its own message, so nothing is added here.
-int run_stages(Host& host, const Text& tail, bool rebuild) {
-  show_banner(host.console);
-  if (!parse_command_line(host.dos, tail)) {
-    show_usage(host.console);
-    explain_usage(host, tail);
+// prints its own DOS message, and the driver adds no DOS message of its
+// own but the banner and the usage text; what it adds here are the host's
+// notes (why the usage text came, warnings about the command tail).
+int run_stages(Machine& machine, const Text& tail, bool rebuild) {
+  show_banner(machine.console);
+  if (!parse_command_line(machine.dos, tail)) {
+    show_usage(machine.console);
+    explain_usage(machine, tail);
     return kFailureStatus;
   }
   if (rebuild) settings.build_requested = true;
-  warn_of_rebuild_by_name(host, tail);
-  warn_of_option_words(host.console, tail);
-  if (!read_settings(host, settings.config_file)) return kFailureStatus;
-  if (!read_pcboard_dat(host, settings.pcboard_dat)) return kFailureStatus;
-  if (!database_needed(host.dos)) {
-    tidy_database_folders(host);
-  } else if (!build_conference_database(host, pcb_options.cnames_file)) {
+  warn_of_rebuild_by_name(machine, tail);
+  warn_of_option_words(machine.console, tail);
+  if (!read_settings(machine, settings.config_file)) return kFailureStatus;
+  if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
+  if (!database_needed(machine.dos)) {
+    tidy_database_folders(machine);
+  } else if (!build_conference_database(machine, pcb_options.cnames_file)) {
     return kFailureStatus;
   }
-  warn_of_display_variants(host, settings.cnfn_file);
-  if (!write_display_file(host, settings.cnfn_file)) return kFailureStatus;
+  warn_of_display_variants(machine, settings.cnfn_file);
+  if (!write_display_file(machine, settings.cnfn_file)) return kFailureStatus;
   return kSuccessStatus;
 }
 
@@ -115,8 +117,8 @@ int answer_options(const HostOptions& options, DosServices& dos, Console& consol
     if (!decision.run) return kSuccessStatus;
     rebuild = decision.rebuild;
   }
-  Host host{dos, console};
-  return run_dos_program(host, options.dos_tail, rebuild);
+  Machine machine{dos, console};
+  return run_dos_program(machine, options.dos_tail, rebuild);
 }
 
 }  // namespace
@@ -125,16 +127,16 @@ bool database_needed(DosServices& dos) {
   return !file_exists(dos, table_name()) || settings.build_requested;
 }
 
-int run_dos_program(Host& host, const Text& dos_tail, bool rebuild) {
+int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
   return run_to_end(
-      host.console, [&] { return run_stages(host, dos_tail, rebuild); },
+      machine.console, [&] { return run_stages(machine, dos_tail, rebuild); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
-        explain_run_time_error(host, error.number(), error.file().view(), table_name().view(),
-                               database_origin(host.dos), pcb_options.cnames_file.view());
+        explain_run_time_error(machine, error.number(), error.file().view(), table_name().view(),
+                               database_origin(machine.dos), pcb_options.cnames_file.view());
       });
 }
 

@@ -3,15 +3,11 @@
 
 #include "dos/console.h"
 #include "dos/dos_services.h"
-#include "dos/host.h"
+#include "dos/machine.h"
+#include "driver/exit_status.h"
 #include "text/text.h"
 
 namespace talvorin {
-
-inline constexpr int kSuccessStatus = 0;
-inline constexpr int kFailureStatus = 1;
-// A mistake in the host options, as GNU tools end on one.
-inline constexpr int kUsageErrorStatus = 2;
 
 // The whole run for one command line, host options first. Gives the exit
 // status: 0 after success; 1 after the usage text, a stage's failure or a
@@ -21,8 +17,10 @@ int run_program(const Text& tail, DosServices& dos, Console& console);
 
 // The DOS program's run for its command tail, from fresh records: the
 // banner, the stages in their order, the end. rebuild asks for the rebuild
-// as /B does. Gives the exit status.
-int run_dos_program(Host& host, const Text& dos_tail, bool rebuild);
+// as /B does. Gives the exit status. A RunTimeError of a stage ends here:
+// its report is printed and explained, the table closed (program_end.h),
+// and the status is 1; nothing is raised out of it.
+int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild);
 
 // True when the run builds the database: /B asked for it, or the table is
 // missing.

@@ -1,12 +1,11 @@
 #include "driver/program_end.h"
 
+#include "driver/exit_status.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
 
 namespace {
-
-constexpr int kFailureStatus = 1;
 
 void report(Console& console, const RunTimeError& error) {
   print_message(console, run_time_error_text(error.number()));

@@ -14,7 +14,7 @@
 #include "dos/dos_name.h"
 #include "dos/dry_run_dos.h"
 #include "dos/failure_explanation.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "dos/replace_folders.h"
 #include "dos/replace_notes.h"
 #include "dos/replaced_file.h"
@@ -267,11 +267,11 @@ void report_result(Report& report, const CapturingConsole& run, int status, bool
 int run_setup_check(DosServices& dos, Console& console, const HostOptions& options) {
   DryRunDos dry(dos);
   CapturingConsole run;
-  Host host{dry, run};
+  Machine machine{dry, run};
   ChangeDecision decision;
   if (options.if_changed) decision = decide_if_changed(dry, options.dos_tail);
   const int status =
-      decision.run ? run_dos_program(host, options.dos_tail, decision.rebuild) : kSuccessStatus;
+      decision.run ? run_dos_program(machine, options.dos_tail, decision.rebuild) : kSuccessStatus;
 
   Report report(console);
   report.line("check of " + settings.config_file.str() + ": nothing is written");

@@ -17,23 +17,21 @@ namespace talvorin {
 // calls flush; a failure then is reported by that call, and by every later
 // write, since the file no longer holds what the program wrote.
 //
-// Host is the host's file; it gives the raw positional calls:
+// HostFile is the host's file; it gives the raw positional calls:
 //   FileError read_at(uint64_t offset, uint8_t* buffer, uint32_t count, uint32_t* done);
 //   FileError write_at(uint64_t offset, const uint8_t* buffer, uint32_t count, uint32_t* done);
 //   FileError disk_size(uint64_t* size);  // the size on disk, unbuffered bytes aside
-template <typename Host>
+template <typename HostFile>
 class HandleBuffer {
  public:
   static constexpr uint32_t kBufferSize = 64 * 1024;
   static constexpr uint64_t kLargestPosition = 0xFFFFFFFF;
 
-  HandleBuffer(Host& host, AccessMode access)
-      : host_(host), access_(access), buffer_(new uint8_t[kBufferSize]) {}
+  HandleBuffer(HostFile& file, AccessMode access)
+      : file_(file), access_(access), buffer_(new uint8_t[kBufferSize]) {}
 
   bool can_read() const { return access_ != kWriteOnly; }
   bool can_write() const { return access_ != kReadOnly; }
-  // The first failure to write buffered bytes, kDosOk while there is none.
-  FileError write_error() const { return write_error_; }
 
   FileError read(void* buffer, uint32_t count, uint32_t* done) {
     *done = 0;
@@ -65,7 +63,7 @@ class HandleBuffer {
     }
     if (count >= kBufferSize) {
       // Too big to buffer: straight to disk.
-      FileError error = host_.write_at(position_, data, count, done);
+      FileError error = file_.write_at(position_, data, count, done);
       position_ += *done;
       return error;
     }
@@ -85,7 +83,7 @@ class HandleBuffer {
         break;
       case kSeekEnd: {
         uint64_t end = 0;
-        FileError error = host_.disk_size(&end);
+        FileError error = file_.disk_size(&end);
         if (error != kDosOk) return error;
         base = static_cast<int64_t>(dirty() ? std::max(end, dirty_end_) : end);
         break;
@@ -100,13 +98,20 @@ class HandleBuffer {
     return kDosOk;
   }
 
+  // Writes out what it holds for the close: the first failure to write
+  // buffered bytes, now or before.
+  FileError finish() {
+    const FileError error = flush();
+    return error != kDosOk ? error : write_error_;
+  }
+
   // Writes out what the disk does not hold yet.
   FileError flush() {
     if (!dirty()) return kDosOk;
     uint32_t length = static_cast<uint32_t>(dirty_end_ - dirty_start_);
     uint32_t done = 0;
     FileError error =
-        host_.write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
+        file_.write_at(dirty_start_, buffer_.get() + (dirty_start_ - buffer_start_), length, &done);
     dirty_start_ = dirty_end_ = 0;
     if (error != kDosOk) {
       // The program believes these bytes written; every later write and the
@@ -138,7 +143,7 @@ class HandleBuffer {
       uint32_t left = count - *done;
       if (left >= kBufferSize) {
         uint32_t n = 0;
-        error = host_.read_at(position_, out + *done, left, &n);
+        error = file_.read_at(position_, out + *done, left, &n);
         *done += n;
         position_ += n;
         return error;
@@ -163,12 +168,12 @@ class HandleBuffer {
     buffer_start_ = offset;
     buffer_length_ = 0;
     uint32_t done = 0;
-    FileError error = host_.read_at(offset, buffer_.get(), kBufferSize, &done);
+    FileError error = file_.read_at(offset, buffer_.get(), kBufferSize, &done);
     if (error == kDosOk) buffer_length_ = done;
     return error;
   }
 
-  Host& host_;
+  HostFile& file_;
   AccessMode access_;
   uint64_t position_ = 0;
   // The buffer holds the file's bytes from buffer_start_ on, as read from

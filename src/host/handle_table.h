@@ -40,6 +40,8 @@ class HandleTable {
 
   // Frees the handle of an open file, dropping the file.
   void remove(TextFile handle) { files_[handle - kFirstHandle].reset(); }
+  // Drops every open file.
+  void clear() { files_.clear(); }
 
   int open_count() const {
     int count = 0;

@@ -91,70 +91,70 @@ std::string config_on_host(DosServices& dos) {
   return host_name_of(dos, settings.config_file.view());
 }
 
-void explain_missing(Host& host, const Text& name) {
+void explain_missing(Machine& machine, const Text& name) {
   if (!name.empty()) {
-    explain_missing_file(host, name.view(), key_origin(host.dos, "PCBOARD="));
+    explain_missing_file(machine, name.view(), key_origin(machine.dos, "PCBOARD="));
     return;
   }
-  print_note(host.console, "no PCBOARD= line with a value in " + config_on_host(host.dos) +
-                               ": add one naming PCBoard's PCBOARD.DAT, such as "
-                               "PCBOARD=C:\\PCB\\PCBOARD.DAT.");
+  print_note(machine.console, "no PCBOARD= line with a value in " + config_on_host(machine.dos) +
+                                  ": add one naming PCBoard's PCBOARD.DAT, such as "
+                                  "PCBOARD=C:\\PCB\\PCBOARD.DAT.");
 }
 
-void explain_version(Host& host, const Text& name, const Text& line) {
+void explain_version(Machine& machine, const Text& name, const Text& line) {
   std::string read = line.empty() ? "is empty" : "reads " + quoted(line);
-  print_note(host.console,
-             "line 1 of " + named(host.dos, name) + " " + read + ", without \"14.5\".");
-  print_note(host.console,
+  print_note(machine.console,
+             "line 1 of " + named(machine.dos, name) + " " + read + ", without \"14.5\".");
+  print_note(machine.console,
              "the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
              "PCBOARD= in " +
-                 config_on_host(host.dos) + " names it.");
+                 config_on_host(machine.dos) + " names it.");
 }
 
 // A run goes on with the lines missing read as empty, but PCBoard's own file
 // is never this short.
-void warn_if_short(Host& host, const Text& name, int lines) {
+void warn_if_short(Machine& machine, const Text& name, int lines) {
   if (lines >= kHighestConfLine) return;
   std::string ends =
-      "warning: " + named(host.dos, name) + " ends after line " + std::to_string(lines);
+      "warning: " + named(machine.dos, name) + " ends after line " + std::to_string(lines);
   if (lines < kCnamesLine) {
     ends += ", before line 31 (the CNAMES file) and line 108 (the highest conference number)";
   } else {
     ends += ", before line 108 (the highest conference number)";
   }
-  print_note(host.console, ends + ", which read as empty: a build takes the main board alone.");
-  print_note(host.console, "warning: check that PCBOARD= in " + config_on_host(host.dos) +
-                               " names PCBoard's whole PCBOARD.DAT.");
+  print_note(machine.console, ends + ", which read as empty: a build takes the main board alone.");
+  print_note(machine.console, "warning: check that PCBOARD= in " + config_on_host(machine.dos) +
+                                  " names PCBoard's whole PCBOARD.DAT.");
 }
 
 }  // namespace
 
-bool read_pcboard_dat(Host& host, const Text& name) {
-  if (!file_exists(host.dos, name)) {
-    print_message(host.console, "Error, PCBOARD.DAT filename does not exist.");
-    explain_missing(host, name);
+bool read_pcboard_dat(Machine& machine, const Text& name) {
+  if (!file_exists(machine.dos, name)) {
+    print_message(machine.console, "Error, PCBOARD.DAT filename does not exist.");
+    explain_missing(machine, name);
     return false;
   }
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(host.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
-    report_file_error(host, "Error opening ", name, error, key_origin(host.dos, "PCBOARD="));
+  if (!open_file(machine.dos, name, kReadOnly, kDenyWrite, &file, &error)) {
+    report_file_error(machine, "Error opening ", name, error, key_origin(machine.dos, "PCBOARD="));
     return false;
   }
-  print_message(host.console, "Loading PCBOARD.DAT options...");
-  Reading reading = read_lines(host.dos, file);
-  close_file(host.dos, file);
+  print_message(machine.console, "Loading PCBOARD.DAT options...");
+  Reading reading = read_lines(machine.dos, file);
+  close_file(machine.dos, file);
   if (reading.error != 0) {
-    report_file_error(host, "Error reading ", name, reading.error,
-                      key_origin(host.dos, "PCBOARD="));
+    report_file_error(machine, "Error reading ", name, reading.error,
+                      key_origin(machine.dos, "PCBOARD="));
     return false;
   }
   if (reading.wrong_version) {
-    print_message(host.console, "Error, incorrect PCBoard(tm) version.");
-    explain_version(host, name, reading.version_line);
+    print_message(machine.console, "Error, incorrect PCBoard(tm) version.");
+    explain_version(machine, name, reading.version_line);
     return false;
   }
-  warn_if_short(host, name, reading.lines);
+  warn_if_short(machine, name, reading.lines);
   return true;
 }
 

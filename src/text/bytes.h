@@ -12,6 +12,9 @@ namespace talvorin {
 
 // The byte helpers every layer shares: one copy of each.
 
+// ESC, which begins a terminal's control sequences and its keys' sequences.
+inline constexpr uint8_t kEscape = 0x1B;
+
 // 80h in each byte of word that is 0; bytes above the lowest flagged one
 // may be flagged falsely, bytes below it never.
 inline uint64_t zero_byte_flags(uint64_t word) {

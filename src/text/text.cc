@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kCapacity = static_cast<int>(Text::kCapacity);
 
-bool is_blank(char c) {
-  return c == ' ';
-}
-bool is_blank_or_tab(char c) {
-  return c == ' ' || c == '\t';
-}
-
 }  // namespace
 
 // Builds a text from pieces of other texts, which hold no NUL, so nothing is
@@ -117,41 +110,29 @@ Text to_upper(const Text& text) {
 
 namespace {
 
-std::string_view without_leading(std::string_view v) {
-  std::size_t first = 0;
-  while (first < v.size() && is_blank_or_tab(v[first])) ++first;
-  return v.substr(first);
-}
-
-std::string_view without_trailing(std::string_view v) {
-  std::size_t end = v.size();
-  while (end > 0 && is_blank(v[end - 1])) --end;
-  return v.substr(0, end);
-}
-
 // What all_trim keeps, and the first n characters of it as left_part cuts
 // them, without making the texts in between.
 std::string_view trimmed_part(const Text& text, int n) {
-  std::string_view kept = without_leading(without_trailing(text.view()));
+  std::string_view kept = without_leading_blanks_and_tabs(without_trailing_blanks(text.view()));
   return kept.substr(0, static_cast<std::size_t>(std::clamp(n, 0, kCapacity - 1)));
 }
 
 }  // namespace
 
 Text trim_left(const Text& text) {
-  return make(without_leading(text.view()));
+  return make(without_leading_blanks_and_tabs(text.view()));
 }
 
 Text trim_right(const Text& text) {
-  return make(without_trailing(text.view()));
+  return make(without_trailing_blanks(text.view()));
 }
 
 Text all_trim(const Text& text) {
-  return make(without_leading(without_trailing(text.view())));
+  return make(without_leading_blanks_and_tabs(without_trailing_blanks(text.view())));
 }
 
 int trimmed_length(const Text& text) {
-  return static_cast<int>(without_trailing(text.view()).size());
+  return static_cast<int>(without_trailing_blanks(text.view()).size());
 }
 
 int text_length(const Text& text) {
@@ -244,7 +225,7 @@ Text char_of(int code) {
 }
 
 int code_of(const Text& text) {
-  return text.empty() ? 0 : text.at(1);
+  return code_of_first(text.view());
 }
 
 int32_t text_to_number(const Text& text) {
@@ -257,19 +238,7 @@ Text number_to_text(int32_t number) {
 }
 
 bool text_equals(const Text& left, const Text& right) {
-  std::string_view l = left.view();
-  std::string_view r = right.view();
-  std::size_t i = 0;
-  while (i < l.size() && i < r.size()) {
-    if (l[i] != r[i]) return false;
-    ++i;
-  }
-  auto all_blank = [](std::string_view rest) {
-    return std::all_of(rest.begin(), rest.end(), is_blank);
-  };
-  if (i == r.size()) return all_blank(l.substr(i));
-  if (l.empty()) return false;
-  return all_blank(r.substr(i));
+  return equal_but_trailing_blanks(left.view(), right.view());
 }
 
 }  // namespace talvorin

@@ -1,6 +1,8 @@
 #ifndef TALVORIN_TEXT_TEXT_H_
 #define TALVORIN_TEXT_TEXT_H_
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +78,53 @@ class TextPiece {
 // The pieces one after another, as concat of each in turn gives them, made in
 // one step. A result of 255 or more characters: run-time error 303.
 Text join(std::initializer_list<TextPiece> pieces);
+
+// The rules of the trims, of text_equals and of code_of on bytes where they
+// lie, for a caller that reads a table's fields in place (an entry's flags)
+// as the operations below read texts made of them. Inline: a display run
+// looks at every listed conference's file list.
+
+// What trim_left keeps: the bytes without their leading blanks and tabs.
+inline std::string_view without_leading_blanks_and_tabs(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  return v;
+}
+
+// What trim_right keeps: the bytes without their trailing blanks; tabs
+// stay. Eight at a time on a little-endian host: a file list is mostly
+// blanks after its name.
+inline std::string_view without_trailing_blanks(std::string_view v) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  while (std::endian::native == std::endian::little && v.size() >= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, v.data() + v.size() - 8, 8);
+    // The last byte is the word's highest: the blanks at the end are its
+    // high bytes that equal a blank.
+    const uint64_t differs = word ^ kEightBlanks;
+    if (differs != 0) return std::string_view(v.data(), v.size() - std::countl_zero(differs) / 8);
+    v.remove_suffix(8);
+  }
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+// text_equals of the bytes: equal up to the shorter one's end and the
+// longer one's rest blank, but an empty left equals only an empty right.
+inline bool equal_but_trailing_blanks(std::string_view left, std::string_view right) {
+  if (left.empty()) return right.empty();
+  const std::size_t common = std::min(left.size(), right.size());
+  // The rest first: it is the cheaper test, and a file list that differs
+  // mostly fails it at once.
+  const std::string_view longer = left.size() > right.size() ? left : right;
+  const std::string_view rest(longer.data() + common, longer.size() - common);
+  return rest.find_first_not_of(' ') == std::string_view::npos &&
+         std::memcmp(left.data(), right.data(), common) == 0;
+}
+
+// code_of of the bytes: the first one's code, 0 for none.
+inline int code_of_first(std::string_view v) {
+  return v.empty() ? 0 : static_cast<unsigned char>(v.front());
+}
 
 Text substring(const Text& text, int16_t start, uint16_t count);
 Text left_part(const Text& text, int n);

@@ -72,10 +72,6 @@ constexpr std::array<Utf8, 256> kUtf8 = [] {
 
 }  // namespace
 
-char32_t cp437_character(uint8_t byte) {
-  return character_of(byte);
-}
-
 std::string_view cp437_utf8(uint8_t byte) {
   const Utf8& utf8 = kUtf8[byte];
   return std::string_view(utf8.bytes.data(), utf8.length);

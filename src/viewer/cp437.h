@@ -6,11 +6,9 @@
 
 namespace talvorin {
 
-// The character a code page 437 byte shows on a VGA screen, as Unicode: the
-// control bytes too show their glyphs (01h is a smiling face), 00h a blank.
-char32_t cp437_character(uint8_t byte);
-
-// The same character in UTF-8, one to three bytes.
+// The character a code page 437 byte shows on a VGA screen, in UTF-8 (one
+// to three bytes): the control bytes too show their glyphs (01h is a
+// smiling face), 00h a blank.
 std::string_view cp437_utf8(uint8_t byte);
 
 }  // namespace talvorin

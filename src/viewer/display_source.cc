@@ -5,7 +5,7 @@
 #include "dos/console.h"
 #include "dos/error_meanings.h"
 #include "dos/failure_explanation.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "text/text.h"
 #include "viewer/display_bytes.h"
 
@@ -76,9 +76,9 @@ bool read_cnfn_name(DosServices& dos, const std::string& config, std::string* na
   std::string bytes;
   if (!read_file(dos, config, config, &bytes, error)) return false;
   SilentConsole console;
-  Host host{dos, console};
+  Machine machine{dos, console};
   settings = Settings();
-  if (!read_settings(host, Text(config))) {
+  if (!read_settings(machine, Text(config))) {
     // The reader's last message says what failed.
     const std::size_t last = console.written().rfind("\r\n");
     *error = "cannot read " + config + ": " +

@@ -9,13 +9,13 @@
 #include <csignal>
 
 #include "host/posix/posix_output.h"
+#include "text/bytes.h"
 #include "viewer/native_terminal.h"
 
 namespace talvorin {
 
 namespace {
 
-constexpr int kEscape = 0x1B;
 // The bytes of one key (an arrow's ESC [ A) come within this time.
 constexpr int kKeySequenceMilliseconds = 30;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/bytes.h"
 #include "viewer/display_screens.h"
 #include "viewer/terminal_text.h"
 
@@ -9,7 +10,6 @@ namespace talvorin {
 
 namespace {
 
-constexpr int kEscape = 0x1B;
 constexpr int kControlC = 0x03;
 
 }  // namespace
@@ -18,19 +18,19 @@ PromptKey prompt_key(int key) {
   switch (key) {
     case '\r':
     case '\n':
-      return PromptKey::next;
+      return PromptKey::kNext;
     case 'N':
     case 'n':
-      return PromptKey::nonstop;
+      return PromptKey::kNonstop;
     case 'Q':
     case 'q':
     case kEscape:
     case ViewerTerminal::kNoMoreKeys:
-      return PromptKey::quit;
+      return PromptKey::kQuit;
     case kControlC:
-      return PromptKey::interrupt;
+      return PromptKey::kInterrupt;
     default:
-      return PromptKey::ignored;
+      return PromptKey::kIgnored;
   }
 }
 
@@ -53,17 +53,17 @@ bool ScreenPager::show(const Screen& screen, bool wait) {
 bool ScreenPager::wait_for_key() {
   for (;;) {
     switch (prompt_key(terminal_.read_key())) {
-      case PromptKey::next:
+      case PromptKey::kNext:
         return true;
-      case PromptKey::nonstop:
+      case PromptKey::kNonstop:
         nonstop_ = true;
         return true;
-      case PromptKey::quit:
+      case PromptKey::kQuit:
         return false;
-      case PromptKey::interrupt:
+      case PromptKey::kInterrupt:
         interrupted_ = true;
         return false;
-      case PromptKey::ignored:
+      case PromptKey::kIgnored:
         break;
     }
   }
@@ -75,7 +75,7 @@ bool ScreenPager::interrupt_waiting() {
   while (!interrupted_ && terminal_.key_waiting()) {
     const int key = terminal_.read_key();
     if (key == ViewerTerminal::kNoMoreKeys) break;
-    interrupted_ = prompt_key(key) == PromptKey::interrupt;
+    interrupted_ = prompt_key(key) == PromptKey::kInterrupt;
   }
   return interrupted_;
 }

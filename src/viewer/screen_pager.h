@@ -9,7 +9,7 @@
 namespace talvorin {
 
 // What a key does at a "more" prompt.
-enum class PromptKey { next, nonstop, quit, interrupt, ignored };
+enum class PromptKey { kNext, kNonstop, kQuit, kInterrupt, kIgnored };
 
 // Enter goes on, N goes on without stopping again, Q, Esc and the end of
 // the input stop, Ctrl-C stops the program; any other key is ignored.

@@ -48,9 +48,11 @@ struct ColorWord {
   ColorWhen when;
 };
 constexpr ColorWord kColorWords[] = {
-    {"auto", ColorWhen::automatic}, {"tty", ColorWhen::automatic}, {"if-tty", ColorWhen::automatic},
-    {"always", ColorWhen::always},  {"yes", ColorWhen::always},    {"force", ColorWhen::always},
-    {"never", ColorWhen::never},    {"no", ColorWhen::never},      {"none", ColorWhen::never},
+    {"auto", ColorWhen::kAutomatic},   {"tty", ColorWhen::kAutomatic},
+    {"if-tty", ColorWhen::kAutomatic}, {"always", ColorWhen::kAlways},
+    {"yes", ColorWhen::kAlways},       {"force", ColorWhen::kAlways},
+    {"never", ColorWhen::kNever},      {"no", ColorWhen::kNever},
+    {"none", ColorWhen::kNever},
 };
 
 // "--color" alone asks for colours, as with ls; a value goes with "=" only,
@@ -58,7 +60,7 @@ constexpr ColorWord kColorWords[] = {
 bool take_color(const std::string& word, std::string_view name, ViewerOptions* options,
                 std::string* error) {
   if (word == name) {
-    options->color = ColorWhen::always;
+    options->color = ColorWhen::kAlways;
     return true;
   }
   const std::string value = word.substr(name.size() + 1);
@@ -83,7 +85,7 @@ bool take_option(const std::vector<std::string>& arguments, std::size_t* i, View
     return true;
   }
   if (word == "--no-color" || word == "--no-colour") {
-    options->color = ColorWhen::never;
+    options->color = ColorWhen::kNever;
     return true;
   }
   for (std::string_view name : {"--color", "--colour"}) {
@@ -148,11 +150,11 @@ bool parse_viewer_options(const std::vector<std::string>& arguments, ViewerOptio
 
 bool colors_wanted(ColorWhen when, bool output_is_terminal, bool no_color_set) {
   switch (when) {
-    case ColorWhen::always:
+    case ColorWhen::kAlways:
       return true;
-    case ColorWhen::never:
+    case ColorWhen::kNever:
       return false;
-    case ColorWhen::automatic:
+    case ColorWhen::kAutomatic:
       break;
   }
   return output_is_terminal && !no_color_set;

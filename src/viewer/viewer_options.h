@@ -8,7 +8,7 @@
 namespace talvorin {
 
 // When the screens go out in colour: auto colours only a terminal.
-enum class ColorWhen { automatic, always, never };
+enum class ColorWhen { kAutomatic, kAlways, kNever };
 
 // What cnfnview is asked to do.
 struct ViewerOptions {
@@ -17,7 +17,7 @@ struct ViewerOptions {
   std::string png;     // pictures to <png>-1.png, <png>-2.png, ...
   std::string html;    // one page
   int screen = 0;      // only this screen (from 1); 0: all of them
-  ColorWhen color = ColorWhen::automatic;
+  ColorWhen color = ColorWhen::kAutomatic;
   bool help = false;
   bool version = false;
 };

@@ -26,8 +26,8 @@ class SettingsReaderTest : public ::testing::Test {
 
   bool read(const std::string& bytes) {
     dir_.write_file("TALVORIN.CFG", bytes);
-    Host host{faulty_, console_};
-    return read_settings(host, Text(kName));
+    Machine machine{faulty_, console_};
+    return read_settings(machine, Text(kName));
   }
 
   ScopedTempDir dir_;
@@ -191,14 +191,14 @@ TEST_F(SettingsReaderTest, OpenFailureIsReportedAndStoresNothing) {
 
 TEST_F(SettingsReaderTest, MissingFileAndDirectory) {
   dir_.make_dir("DIR.CFG");
-  Host host{faulty_, console_};
-  EXPECT_FALSE(read_settings(host, "C:\\NONE.CFG"));
-  EXPECT_FALSE(read_settings(host, "C:\\NODIR\\NONE.CFG"));
+  Machine machine{faulty_, console_};
+  EXPECT_FALSE(read_settings(machine, "C:\\NONE.CFG"));
+  EXPECT_FALSE(read_settings(machine, "C:\\NODIR\\NONE.CFG"));
   EXPECT_EQ(console_.output(),
             "\r\nError opening C:\\NONE.CFG, #2.\r\nError opening C:\\NODIR\\NONE.CFG, #3.");
   // The driver never gets here with a directory; the reader refuses it anyway.
   console_.clear();
-  EXPECT_FALSE(read_settings(host, "C:\\DIR.CFG"));
+  EXPECT_FALSE(read_settings(machine, "C:\\DIR.CFG"));
   EXPECT_EQ(console_.output(), "\r\nError opening C:\\DIR.CFG, #5.");
 }
 

@@ -52,8 +52,8 @@ std::string warned(const std::string& lines) {
 TEST_P(SettingsWarningsTest, WarnsOnStandardErrorOnly) {
   dir_.make_dir("DRIVE");
   dir_.write_file("T.CFG", GetParam().file);
-  Host host{*dos_, console_};
-  ASSERT_TRUE(read_settings(host, "T.CFG"));
+  Machine machine{*dos_, console_};
+  ASSERT_TRUE(read_settings(machine, "T.CFG"));
   EXPECT_EQ(console_.output(), "\r\nLoading configuration file...");
   EXPECT_EQ(console_.notes(), warned(GetParam().notes));
 }

@@ -9,6 +9,7 @@
 
 #include "database/table_fixture.h"
 #include "dos/text_file.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {
@@ -763,7 +764,7 @@ TEST_F(ConferenceTableTest, WalkRecordsSeesAndLeavesWhatSingleStepsDo) {
 TEST_F(ConferenceTableTest, AnEighthIndexRaises280) {
   make_table({conference(1, "One")});
   open_table(dos_, name("CNAMES.DBF"));
-  std::vector<IndexDef> indexes(8, IndexDef{IndexKey::conf_num, Text()});
+  std::vector<IndexDef> indexes(8, IndexDef{IndexKey::kConfNum, Text()});
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     set_index_file(indexes[i], name("N" + std::to_string(i) + ".FDX"));
     build_index(indexes[i]);

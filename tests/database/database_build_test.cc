@@ -9,11 +9,12 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "support/board_fixture.h"
 #include "support/string_console.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {
@@ -129,8 +130,8 @@ class DatabaseBuildTest : public TableTest {
   Text cnames_path() const { return Text(dir_.file("CNAMES.@@@")); }
 
   bool build(DosServices& dos) {
-    Host host{dos, console_};
-    return build_conference_database(host, cnames_path());
+    Machine machine{dos, console_};
+    return build_conference_database(machine, cnames_path());
   }
   bool build() { return build(dos_); }
 

@@ -60,7 +60,7 @@ std::vector<std::string> tricky_records() {
 TEST(IndexEntriesTest, KeyIsOfAgreesWithTheBuiltKey) {
   const FieldOffsets offsets = key_offsets();
   const std::vector<std::string> records = tricky_records();
-  for (IndexKey key : {IndexKey::conf_num, IndexKey::conf_name}) {
+  for (IndexKey key : {IndexKey::kConfNum, IndexKey::kConfName}) {
     IndexEntries entries(key);
     for (uint32_t r = 0; r < records.size(); ++r) {
       entries.insert(record_key(key, bytes_of(records[r]), offsets), r + 1);

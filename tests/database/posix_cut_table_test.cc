@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/table_fixture.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {

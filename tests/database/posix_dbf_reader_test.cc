@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "database/database_build.h"
 #include "database/table_fixture.h"
-#include "dos/host.h"
+#include "dos/machine.h"
 #include "pcboard/pcb_options.h"
 #include "support/posix_child_process.h"
 #include "support/string_console.h"
@@ -70,8 +70,8 @@ TEST_F(DbfReaderTest, DbfreadReadsTheBuiltTable) {
   settings.conf_dbf_dir = Text(dir_.path() + "/");
   pcb_options.highest_conf = 3;
   StringConsole console;
-  Host host{dos_, console};
-  ASSERT_TRUE(build_conference_database(host, Text(dir_.file("CNAMES.@@@"))));
+  Machine machine{dos_, console};
+  ASSERT_TRUE(build_conference_database(machine, Text(dir_.file("CNAMES.@@@"))));
 
   dir_.write_file("read.py", kScript);
   std::string output = output_of(std::string(kPython) + " '" + dir_.file("read.py") + "' '" +

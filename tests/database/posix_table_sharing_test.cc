@@ -7,6 +7,7 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "host/posix/posix_dos_services.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {

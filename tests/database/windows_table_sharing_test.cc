@@ -3,6 +3,7 @@
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
 #include "host/windows/windows_dos_services.h"
+#include "support/table_state.h"
 
 namespace talvorin {
 namespace {

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "display/display_test_util.h"
 #include "support/fresh_settings.h"
+#include "support/table_state.h"
 #include "text/run_time_error.h"
 
 namespace talvorin {
@@ -101,7 +102,7 @@ class DisplayFileTest : public ::testing::Test {
   MemoryDos dos_;
   FaultyDosServices faulty_{dos_};
   CapturedConsole console_;
-  Host host_{faulty_, console_};
+  Machine host_{faulty_, console_};
 };
 
 TEST_F(DisplayFileTest, WorkedExampleByteForByte) {
@@ -123,9 +124,9 @@ TEST_F(DisplayFileTest, ScreensAndTheLinesBetweenThem) {
   for (const Case c : {Case{0, 1}, Case{35, 1}, Case{36, 2}, Case{37, 2}, Case{72, 3}}) {
     MemoryDos dos;
     CapturedConsole console;
-    Host host{dos, console};
+    Machine machine{dos, console};
     make_table(dos, "C:\\PCB\\", numbered_board(c.conferences));
-    ASSERT_TRUE(write_display_file(host, settings.cnfn_file)) << c.conferences;
+    ASSERT_TRUE(write_display_file(machine, settings.cnfn_file)) << c.conferences;
     std::vector<std::string> lines = split_crlf(dos.bytes(kPath));
     EXPECT_EQ(lines.front(), "@POFF@");
     EXPECT_EQ(lines.back(), "@POFF@");
@@ -262,13 +263,13 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
     MemoryDos dos;
     FaultyDosServices faulty(dos);
     CapturedConsole console;
-    Host host{faulty, console};
+    Machine machine{faulty, console};
     make_table(dos, "C:\\PCB\\",
                {make_conference(0, "Main Board", false, true, kMainList),
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
     faulty.fail_once_on(kNewFileTemporary, DosService::kWrite, failing_write, kDosDiskFull);
-    EXPECT_FALSE(write_display_file(host, settings.cnfn_file)) << failing_write;
+    EXPECT_FALSE(write_display_file(machine, settings.cnfn_file)) << failing_write;
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
                                      "Error writing to " + kPath + ", #39."}))

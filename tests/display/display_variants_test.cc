@@ -45,11 +45,11 @@ TEST(DisplayVariantsTest, EachVariantWarnsInEveryRun) {
   MemoryDos dos;
   dos.put("GEN\\CNFN", "x");
   StringConsole console;
-  Host host{dos, console};
-  warn_of_display_variants(host, "GEN\\CNFN");
+  Machine machine{dos, console};
+  warn_of_display_variants(machine, "GEN\\CNFN");
   EXPECT_EQ(console.notes(), "");
   dos.put("GEN\\CNFNG", "x");
-  warn_of_display_variants(host, "GEN\\CNFN");
+  warn_of_display_variants(machine, "GEN\\CNFN");
   EXPECT_EQ(console.notes(),
             "talvorin: warning: GEN\\CNFNG (GEN\\CNFNG) is what PCBoard shows callers in "
             "graphics mode in place of the new menu: remove or rename it, unless it is meant "

@@ -140,8 +140,8 @@ TEST(DisplayRunTest, WriteFailureOnTheHost) {
     // The first write is the backup copy's; the new file's lines follow.
     faulty.fail_once(DosService::kWrite, failing, kDosDiskFull);
     StringConsole console;
-    Host host{faulty, console};
-    EXPECT_FALSE(write_display_file(host, "CNFN")) << failing;
+    Machine machine{faulty, console};
+    EXPECT_FALSE(write_display_file(machine, "CNFN")) << failing;
     close_table_on_exit();
     EXPECT_TRUE(ends_with(console.output(), "\r\nError writing to CNFN, #39.")) << failing;
     EXPECT_EQ(dir.read_file("CNFN"), "old menu\r\n");

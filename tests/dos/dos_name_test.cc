@@ -17,6 +17,30 @@ TEST(DirectoryOfTest, UpToTheLastSeparator) {
   EXPECT_EQ(directory_of("C:\\PCB\\TALVORINCNAMES.DBF"), "C:\\PCB\\");
 }
 
+TEST(DriveLetterOfTest, ALetterAndAColonAtTheStart) {
+  // has_drive sees any colon second, which the hosts refuse as a drive when
+  // no letter stands before it.
+  const struct {
+    const char* name;
+    bool has_drive;
+    char letter;
+  } cases[] = {
+      {"C:\\PCB\\CNFN", true, 'C'},
+      {"d:cnfn", true, 'D'},
+      {"z:", true, 'Z'},
+      {"1:\\PCB", true, 0},
+      {"@:", true, 0},
+      {"C", false, 0},
+      {"", false, 0},
+      {":C", false, 0},
+      {"\\PCB\\C:", false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(has_drive(c.name), c.has_drive) << c.name;
+    EXPECT_EQ(drive_letter_of(c.name), c.letter) << c.name;
+  }
+}
+
 TEST(DosDeviceOfTest, DeviceNamesInAnyFolderWithAnyExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"NUL", "NUL"},

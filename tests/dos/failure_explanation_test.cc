@@ -93,7 +93,7 @@ class FailureExplanationTest : public ::testing::Test {
 
   PlacedDos dos_;
   StringConsole console_;
-  Host host_{dos_, console_};
+  Machine host_{dos_, console_};
 };
 
 struct PlaceCase {

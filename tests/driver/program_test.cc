@@ -11,6 +11,7 @@
 #include "support/board_fixture.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
+#include "support/table_state.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {

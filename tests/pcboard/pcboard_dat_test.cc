@@ -58,8 +58,8 @@ class PcboardDatTest : public ::testing::Test {
   }
 
   bool read_name(const std::string& name) {
-    Host host{faulty_, console_};
-    return read_pcboard_dat(host, Text(name));
+    Machine machine{faulty_, console_};
+    return read_pcboard_dat(machine, Text(name));
   }
 
   ScopedTempDir dir_;

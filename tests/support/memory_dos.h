@@ -56,7 +56,7 @@ class MemoryDos : public DosServices {
   FileError get_time(TextFile handle, DosFileTime* time) override;
   FileError set_time(TextFile handle, DosFileTime time) override;
   FileError map_view(TextFile handle, MappedView* view) override;
-  uint16_t version() override { return 500; }
+  uint16_t version() override { return kHostDosVersion; }
   DosDate today() override { return DosDate{1996, 4, 2}; }
   // A file's id, one name each; a directory is there for any name.
   FileError identify(std::string_view name, FileIdentity* identity) override;

@@ -151,6 +151,12 @@ TEST(TrimTest, BlanksAgainstTabs) {
       {"", "", "", "", 0},
       {"\t", "", "\t", "", 1},
       {" \t ", "", " \t", "", 2},
+      // Blanks at the end are dropped eight at a time, as a file list's are.
+      {"DIR.LST                          ", "DIR.LST                          ", "DIR.LST",
+       "DIR.LST", 7},
+      {"x\t              ", "x\t              ", "x\t", "x\t", 2},
+      {"abcdefgh        ", "abcdefgh        ", "abcdefgh", "abcdefgh", 8},
+      {"                ", "", "", "", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trim_left(c.text).str(), c.left) << '"' << c.text << '"';

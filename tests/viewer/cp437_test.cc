@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace talvorin {
 namespace {
@@ -28,31 +30,26 @@ constexpr const char* kGlyphRows[16] = {
     "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",  // F0h
 };
 
-// The one UTF-8 character at the start of text, decoded.
-char32_t first_character(const std::string& text) {
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return lead;
-  const int more = lead >= 0xE0 ? 2 : 1;
-  char32_t c = lead & (more == 2 ? 0x0F : 0x1F);
-  for (int i = 1; i <= more; ++i) c = c << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-  return c;
+// A row of glyphs cut into its UTF-8 characters, each from its lead byte.
+std::vector<std::string> characters_of(std::string_view row) {
+  std::vector<std::string> characters;
+  for (char byte : row) {
+    const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    if (!continuation || characters.empty()) characters.emplace_back();
+    characters.back() += byte;
+  }
+  return characters;
 }
 
+// Each byte alone gives its one glyph, so no byte can lend another a part.
 TEST(Cp437Test, EveryByteShowsItsGlyph) {
   for (int row = 0; row < 16; ++row) {
-    std::string shown;
+    const std::vector<std::string> glyphs = characters_of(kGlyphRows[row]);
+    ASSERT_EQ(glyphs.size(), 16u) << "row " << std::hex << row * 16;
     for (int column = 0; column < 16; ++column) {
-      shown += cp437_utf8(static_cast<uint8_t>(row * 16 + column));
+      const int byte = row * 16 + column;
+      EXPECT_EQ(cp437_utf8(static_cast<uint8_t>(byte)), glyphs[column]) << std::hex << byte;
     }
-    EXPECT_EQ(shown, kGlyphRows[row]) << "row " << std::hex << row * 16;
-  }
-}
-
-TEST(Cp437Test, CharacterAndUtf8Agree) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const std::string utf8(cp437_utf8(static_cast<uint8_t>(byte)));
-    ASSERT_FALSE(utf8.empty()) << byte;
-    EXPECT_EQ(first_character(utf8), cp437_character(static_cast<uint8_t>(byte))) << byte;
   }
 }
 

@@ -16,18 +16,18 @@ TEST(ScreenPagerTest, KeysAtAPrompt) {
     PromptKey does;
   };
   const Case cases[] = {
-      {'\r', PromptKey::next},
-      {'\n', PromptKey::next},
-      {'n', PromptKey::nonstop},
-      {'N', PromptKey::nonstop},
-      {'q', PromptKey::quit},
-      {'Q', PromptKey::quit},
-      {0x1B, PromptKey::quit},
-      {0x03, PromptKey::interrupt},
-      {ViewerTerminal::kNoMoreKeys, PromptKey::quit},
-      {ViewerTerminal::kOtherKey, PromptKey::ignored},
-      {' ', PromptKey::ignored},
-      {'y', PromptKey::ignored},
+      {'\r', PromptKey::kNext},
+      {'\n', PromptKey::kNext},
+      {'n', PromptKey::kNonstop},
+      {'N', PromptKey::kNonstop},
+      {'q', PromptKey::kQuit},
+      {'Q', PromptKey::kQuit},
+      {0x1B, PromptKey::kQuit},
+      {0x03, PromptKey::kInterrupt},
+      {ViewerTerminal::kNoMoreKeys, PromptKey::kQuit},
+      {ViewerTerminal::kOtherKey, PromptKey::kIgnored},
+      {' ', PromptKey::kIgnored},
+      {'y', PromptKey::kIgnored},
   };
   for (const Case& c : cases) EXPECT_EQ(prompt_key(c.key), c.does) << c.key;
 }

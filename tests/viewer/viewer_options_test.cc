@@ -25,7 +25,7 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
   all.png = "out";
   all.html = "out.html";
   all.screen = 3;
-  all.color = ColorWhen::never;
+  all.color = ColorWhen::kNever;
   ViewerOptions config;
   config.config = "TALVORIN.CFG";
   config.screen = 12;
@@ -86,23 +86,23 @@ TEST(ViewerOptionsTest, ColourOptions) {
     ColorWhen when;
   };
   const Case cases[] = {
-      {{}, ColorWhen::automatic},
-      {{"--color"}, ColorWhen::always},
-      {{"--colour"}, ColorWhen::always},
-      {{"--color=always"}, ColorWhen::always},
-      {{"--colour=yes"}, ColorWhen::always},
-      {{"--color=force"}, ColorWhen::always},
-      {{"--color=never"}, ColorWhen::never},
-      {{"--color=no"}, ColorWhen::never},
-      {{"--color=none"}, ColorWhen::never},
-      {{"--no-color"}, ColorWhen::never},
-      {{"--no-colour"}, ColorWhen::never},
-      {{"--color=auto"}, ColorWhen::automatic},
-      {{"--color=tty"}, ColorWhen::automatic},
-      {{"--color=if-tty"}, ColorWhen::automatic},
-      {{"--no-color", "--color=always"}, ColorWhen::always},
-      {{"--color", "--color=auto"}, ColorWhen::automatic},
-      {{"--color=always", "--no-color"}, ColorWhen::never},
+      {{}, ColorWhen::kAutomatic},
+      {{"--color"}, ColorWhen::kAlways},
+      {{"--colour"}, ColorWhen::kAlways},
+      {{"--color=always"}, ColorWhen::kAlways},
+      {{"--colour=yes"}, ColorWhen::kAlways},
+      {{"--color=force"}, ColorWhen::kAlways},
+      {{"--color=never"}, ColorWhen::kNever},
+      {{"--color=no"}, ColorWhen::kNever},
+      {{"--color=none"}, ColorWhen::kNever},
+      {{"--no-color"}, ColorWhen::kNever},
+      {{"--no-colour"}, ColorWhen::kNever},
+      {{"--color=auto"}, ColorWhen::kAutomatic},
+      {{"--color=tty"}, ColorWhen::kAutomatic},
+      {{"--color=if-tty"}, ColorWhen::kAutomatic},
+      {{"--no-color", "--color=always"}, ColorWhen::kAlways},
+      {{"--color", "--color=auto"}, ColorWhen::kAutomatic},
+      {{"--color=always", "--no-color"}, ColorWhen::kNever},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.words;
@@ -121,7 +121,7 @@ TEST(ViewerOptionsTest, ColourOptions) {
   std::string error;
   EXPECT_TRUE(parse_viewer_options({"--color", "always"}, &options, &error));
   EXPECT_EQ(options.file, "always");
-  EXPECT_EQ(options.color, ColorWhen::always);
+  EXPECT_EQ(options.color, ColorWhen::kAlways);
   for (const auto& [word, message] : {
            std::pair<std::string, std::string>{"--color=sometimes",
                                                "--color needs always, never or auto, not "

@@ -61,7 +61,7 @@ FileError PosixDosServices::true_name(std::string_view name, std::string* true_n
 
 FileError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
   // No wildcards: the program only ever asks whether one file exists.
-  if (name.find_first_of("*?") != std::string_view::npos) return kDosFileNotFound;
+  if (has_dos_wildcard(name)) return kDosFileNotFound;
   HostName host;
   FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;

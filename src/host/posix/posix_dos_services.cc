@@ -30,7 +30,10 @@ PosixDosServices::PosixDosServices(PosixCalls calls, bool close_freed_later)
   if (close_freed_later) freed_.emplace(calls_.close);
 }
 
-PosixDosServices::~PosixDosServices() = default;
+PosixDosServices::~PosixDosServices() {
+  // The open files close through calls_.
+  close_all();
+}
 
 FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
@@ -43,7 +46,7 @@ FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* 
   if (!host.exists) return kDosFileNotFound;
   if (!S_ISREG(host.info.st_mode)) return kDosAccessDenied;
   if (access != kReadOnly && is_dos_read_only(host.info)) return kDosAccessDenied;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
   error = open_descriptor(host.path, kAccessFlags[access], 0, &fd, &info);
@@ -55,7 +58,7 @@ FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* 
     release_descriptor(fd);
     return error;
   }
-  return add_file(fd, access, info, handle);
+  return install(fd, access, info, handle);
 }
 
 FileError PosixDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {
@@ -64,7 +67,7 @@ FileError PosixDosServices::create(std::string_view name, uint8_t attribute, Tex
   FileError error = names_.resolve(name, &host);
   if (error != kDosOk) return error;
   if (host.exists && refuses_change(host.info)) return kDosAccessDenied;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   // Not O_TRUNC: the file is cut only once no other handle's lock forbids it.
   int fd;
   struct stat info {};
@@ -82,7 +85,7 @@ FileError PosixDosServices::create(std::string_view name, uint8_t attribute, Tex
     if (!host.exists) calls_.unlink(host.path.c_str());
     return error;
   }
-  return add_file(fd, kReadWrite, info, handle);
+  return install(fd, kReadWrite, info, handle);
 }
 
 FileError PosixDosServices::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
@@ -92,13 +95,13 @@ FileError PosixDosServices::create_new(std::string_view name, uint8_t attribute,
   if (error != kDosOk) return error;
   // A file of the name in another case counts: it would be found by it.
   if (host.exists) return kDosFileExists;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   int fd;
   struct stat info {};
   error = open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd,
                           &info, true);
   if (error != kDosOk) return error;
-  return add_file(fd, kReadWrite, info, handle);
+  return install(fd, kReadWrite, info, handle);
 }
 
 FileError PosixDosServices::lock_directory(std::string_view directory, TextFile* handle) {
@@ -109,7 +112,7 @@ FileError PosixDosServices::lock_directory(std::string_view directory, TextFile*
     FileError error = resolve_directory(directory, &host);
     if (error != kDosOk) return error;
   }
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   int fd;
   do {
     fd = calls_.open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
@@ -123,7 +126,7 @@ FileError PosixDosServices::lock_directory(std::string_view directory, TextFile*
     release_descriptor(fd);
     return error;
   }
-  return add_file(fd, kReadOnly, info, handle);
+  return install(fd, kReadOnly, info, handle);
 }
 
 FileError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
@@ -131,53 +134,6 @@ FileError PosixDosServices::resolve_directory(std::string_view directory, HostNa
   if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
   if (!host->exists || !S_ISDIR(host->info.st_mode)) return kDosPathNotFound;
   return kDosOk;
-}
-
-FileError PosixDosServices::close(TextFile handle) {
-  PosixFile* file = files_.find(handle);
-  if (file == nullptr) return kDosInvalidHandle;
-  FileError error = file->close();
-  files_.remove(handle);
-  return error;
-}
-
-FileError PosixDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->buffer().read(buffer, count, done);
-}
-
-FileError PosixDosServices::write(TextFile handle, const void* buffer, uint32_t count,
-                                  uint32_t* done) {
-  *done = 0;
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->buffer().write(buffer, count, done);
-}
-
-FileError PosixDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
-                                 uint32_t* position) {
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->buffer().seek(origin, offset, position);
-}
-
-FileError PosixDosServices::get_time(TextFile handle, DosFileTime* time) {
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->get_time(time);
-}
-
-FileError PosixDosServices::set_time(TextFile handle, DosFileTime time) {
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->set_time(time);
-}
-
-FileError PosixDosServices::map_view(TextFile handle, MappedView* view) {
-  *view = MappedView{};
-  PosixFile* file = files_.find(handle);
-  return file == nullptr ? kDosInvalidHandle : file->map_view(view);
-}
-
-uint16_t PosixDosServices::version() {
-  return kVersion;
 }
 
 DosDate PosixDosServices::today() {
@@ -233,10 +189,6 @@ bool PosixDosServices::is_locked(const std::string& path) {
   return locked;
 }
 
-int PosixDosServices::open_handle_count() const {
-  return files_.open_count();
-}
-
 FileError PosixDosServices::open_descriptor(const std::string& path, int flags, mode_t mode,
                                             int* fd, struct stat* info, bool made) {
   // O_NONBLOCK: should a FIFO or device have taken the name since it was
@@ -272,10 +224,9 @@ void PosixDosServices::release_freed(int fd) {
   }
 }
 
-FileError PosixDosServices::add_file(int fd, AccessMode access, const struct stat& info,
-                                     TextFile* handle) {
-  *handle = files_.add(std::make_unique<PosixFile>(calls_, fd, access, info));
-  return kDosOk;
+FileError PosixDosServices::install(int fd, AccessMode access, const struct stat& info,
+                                    TextFile* handle) {
+  return add_file(std::make_unique<PosixFile>(calls_, fd, access, info), handle);
 }
 
 }  // namespace talvorin

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "host/handle_table.h"
+#include "host/handle_services.h"
 #include "host/posix/posix_background_close.h"
 #include "host/posix/posix_calls.h"
 #include "host/posix/posix_file.h"
@@ -28,11 +28,8 @@ namespace talvorin {
 // each other's writes only once they are written out; the program never
 // holds one file open twice. A write of 0 bytes writes nothing
 // (DOS would cut the file there; nothing here asks for that).
-class PosixDosServices : public DosServices {
+class PosixDosServices : public HandleServices<PosixFile> {
  public:
-  // What version() reports: DOS 5.0, so sharing modes and create-new apply.
-  static constexpr uint16_t kVersion = 500;
-
   explicit PosixDosServices(PosixCalls calls = real_posix_calls());
   // With close_freed_later, the handle that held a removed or replaced file
   // is closed in the background (posix_background_close.h).
@@ -45,10 +42,6 @@ class PosixDosServices : public DosServices {
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
-  FileError close(TextFile handle) override;
-  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
-  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
@@ -56,10 +49,6 @@ class PosixDosServices : public DosServices {
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
-  FileError get_time(TextFile handle, DosFileTime* time) override;
-  FileError set_time(TextFile handle, DosFileTime time) override;
-  FileError map_view(TextFile handle, MappedView* view) override;
-  uint16_t version() override;
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
@@ -68,15 +57,12 @@ class PosixDosServices : public DosServices {
   void set_wait(uint32_t seconds) override;
   HostPlace locate(std::string_view name) override;
 
-  // Handles open now.
-  int open_handle_count() const;
-
  private:
   // made: the file did not exist before, so a failure after the open
   // removes it again.
   FileError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                             struct stat* info, bool made = false);
-  FileError add_file(int fd, AccessMode access, const struct stat& info, TextFile* handle);
+  FileError install(int fd, AccessMode access, const struct stat& info, TextFile* handle);
   // The host name of a file or folder that is there: 2 or 3 when none is.
   FileError resolve_existing(std::string_view name, HostName* host) const;
   // A DOS directory name as lock_directory takes it; 3 when it is none.
@@ -95,7 +81,6 @@ class PosixDosServices : public DosServices {
   PosixCalls calls_;
   PosixNames names_;
   std::optional<BackgroundClose> freed_;
-  HandleTable<PosixFile> files_;
   uint32_t wait_seconds_ = 0;
 };
 

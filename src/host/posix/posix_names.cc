@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "dos/dos_name.h"
 #include "host/posix/posix_errors.h"
 #include "text/bytes.h"
 
@@ -51,8 +52,8 @@ std::string with_rest(std::string path, std::string_view rest) {
 
 void PosixNames::map_drive(char letter, std::string_view host_directory,
                            std::string_view relative_to) {
-  char upper = upper_case(letter);
-  if (upper < 'A' || upper > 'Z') return;
+  const char upper = drive_letter(letter);
+  if (upper == 0) return;
   std::string directory(host_directory);
   if (!directory.empty() && directory.front() != '/' && !relative_to.empty()) {
     // The file's folder as the program finds the file, whatever the case
@@ -73,9 +74,9 @@ void PosixNames::map_drive(char letter, std::string_view host_directory,
 
 FileError PosixNames::find_base(std::string_view* rest, std::string* base) const {
   std::string_view name = *rest;
-  if (name.size() >= 2 && name[1] == ':') {
-    char upper = upper_case(name[0]);
-    if (upper < 'A' || upper > 'Z') return kDosPathNotFound;
+  if (has_drive(name)) {
+    const char upper = drive_letter_of(name);
+    if (upper == 0) return kDosPathNotFound;
     const std::string& directory = drives_[upper - 'A'];
     if (directory.empty()) return kDosPathNotFound;
     // The current directory of a mapped drive is its root.
@@ -134,9 +135,9 @@ HostPlace PosixNames::locate(std::string_view dos_name) const {
     place.is_folder = found.exists && S_ISDIR(found.info.st_mode);
     return place;
   }
-  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+  if (has_drive(dos_name)) {
     place.drive = upper_case(dos_name[0]);
-    if (place.drive >= 'A' && place.drive <= 'Z') place.drive_folder = drives_[place.drive - 'A'];
+    if (const char letter = drive_letter_of(dos_name)) place.drive_folder = drives_[letter - 'A'];
   }
   std::string_view rest = dos_name;
   if (find_base(&rest, &place.path) != kDosOk) {

@@ -79,11 +79,6 @@ class PosixNames {
 // hold "?", so no DOS name is taken for one.
 inline constexpr std::string_view kTrueNamePrefix = "\\\\?\\";
 
-// True for "\" and "/".
-inline bool is_dos_separator(char c) {
-  return c == '\\' || c == '/';
-}
-
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_POSIX_POSIX_NAMES_H_

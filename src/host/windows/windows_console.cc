@@ -40,11 +40,11 @@ CompareHandles handle_comparison() {
   return reinterpret_cast<CompareHandles>(reinterpret_cast<void (*)()>(found));
 }
 
-bool same_disk_file(HANDLE a, HANDLE b) {
-  if (GetFileType(a) != FILE_TYPE_DISK || GetFileType(b) != FILE_TYPE_DISK) return false;
+bool same_disk_file(HANDLE one, HANDLE other) {
+  if (GetFileType(one) != FILE_TYPE_DISK || GetFileType(other) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};
-  return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+  return GetFileInformationByHandle(one, &first) && GetFileInformationByHandle(other, &second) &&
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh &&
          first.nFileIndexLow == second.nFileIndexLow;

@@ -11,8 +11,6 @@ namespace talvorin {
 
 namespace {
 
-// DOS 5.0, so sharing modes and create-new apply; the POSIX host says the same.
-constexpr uint16_t kDosVersion = 500;
 constexpr uint8_t kCreatableAttributes =
     kAttributeReadOnly | kAttributeHidden | kAttributeSystem | kAttributeArchive;
 constexpr uint8_t kDosAttributes = kCreatableAttributes | kAttributeDirectory;
@@ -23,16 +21,17 @@ constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
 constexpr DWORD kLongestPath = 32768;
 constexpr DWORD kRetryMilliseconds = 100;
 
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
+// Where the drive a name begins with is kept in drives_; -1 for none.
+int drive_index(std::string_view name) {
+  const char letter = drive_letter_of(name);
+  return letter == 0 ? -1 : letter - 'A';
 }
 
-int drive_index(std::string_view name) {
-  if (name.size() < 2 || name[1] != ':') return -1;
-  char letter = name[0];
-  if (letter >= 'a' && letter <= 'z') return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-  return -1;
+// A name in Windows' own form: "/" turned into "\".
+void use_backslashes(std::string& name) {
+  for (char& character : name) {
+    if (is_dos_separator(character)) character = '\\';
+  }
 }
 
 // DOS's sharing modes as Windows' FILE_SHARE_ bits: what others may do.
@@ -99,16 +98,14 @@ FileError refuse_if_not_disk_file(HANDLE opened) {
 // temporary file made beside it, would pass MAX_PATH.
 bool no_room_beside(const std::string& path) {
   constexpr std::size_t kLongestDosName = 12;
-  const std::size_t folder = path.find_last_of("\\/:");
-  const std::size_t folder_length = folder == std::string::npos ? 0 : folder + 1;
-  return folder_length + kLongestDosName >= MAX_PATH;
+  return directory_of(path).size() + kLongestDosName >= MAX_PATH;
 }
 
 // Whether another run holds the lock file of the folder at path: an open of
 // the file that is there, which makes none, meets its sharing mode.
 bool lock_file_held(const std::string& path) {
   std::string lock = path;
-  if (!lock.empty() && lock.back() != '\\' && lock.back() != '/') lock += '\\';
+  if (!lock.empty() && !is_dos_separator(lock.back())) lock += '\\';
   lock += kLockFileName;
   HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -124,7 +121,7 @@ bool lock_file_held(const std::string& path) {
 void find_missing_folder(const std::string& path, HostPlace* place) {
   using Reach = HostPlace::Reach;
   // A drive's root ("C:\") is a folder of its own; a UNC root is not looked at.
-  std::size_t from = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  std::size_t from = has_drive(path) ? 2 : 0;
   if (path.rfind("\\\\", 0) == 0) from = path.find('\\', path.find('\\', 2) + 1);
   for (std::size_t end = path.find('\\', from); end != std::string::npos;
        end = path.find('\\', end + 1)) {
@@ -155,17 +152,15 @@ std::string WindowsDosServices::host_name(std::string_view dos_name) const {
   if (drive >= 0 && !drives_[drive].empty()) {
     host = drives_[drive];
     dos_name.remove_prefix(2);
-    bool rooted = !dos_name.empty() && is_separator(dos_name.front());
-    if (is_separator(host.back())) {
+    bool rooted = !dos_name.empty() && is_dos_separator(dos_name.front());
+    if (is_dos_separator(host.back())) {
       if (rooted) dos_name.remove_prefix(1);
     } else if (!dos_name.empty() && !rooted) {
       host += '\\';
     }
   }
   host += dos_name;
-  for (char& c : host) {
-    if (c == '/') c = '\\';
-  }
+  use_backslashes(host);
   return host;
 }
 
@@ -175,7 +170,7 @@ FileError WindowsDosServices::open(std::string_view name, uint8_t mode, TextFile
   const ShareMode share = share_of(mode);
   if (access > kReadWrite || share > kDenyNone) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (access != kReadOnly && is_read_only_file(host)) return kDosAccessDenied;
   HANDLE opened = INVALID_HANDLE_VALUE;
@@ -203,7 +198,7 @@ FileError WindowsDosServices::create_with(std::string_view name, uint8_t attribu
                                           unsigned long disposition, TextFile* handle) {
   *handle = 0;
   if (name.empty()) return kDosFileNotFound;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   std::string host = host_name(name);
   if (disposition == CREATE_ALWAYS && is_read_only_file(host)) return kDosAccessDenied;
   // A created file is open in compatibility mode, as after DOS 3Ch and 5Bh.
@@ -236,8 +231,7 @@ FileError WindowsDosServices::directory_prefix(std::string_view directory,
   if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return kDosPathNotFound;
   }
-  char last = prefix->back();
-  if (!is_separator(last) && last != ':') *prefix += '\\';
+  if (!ends_dos_folder(prefix->back())) *prefix += '\\';
   return kDosOk;
 }
 
@@ -245,7 +239,7 @@ FileError WindowsDosServices::lock_directory(std::string_view directory, TextFil
   *handle = 0;
   std::string prefix;
   if (FileError error = directory_prefix(directory, &prefix)) return error;
-  if (!files_.has_room()) return kDosTooManyOpenFiles;
+  if (!has_room()) return kDosTooManyOpenFiles;
   // Share mode 0: a second lock's open is a sharing violation (32).
   std::string lock = host_name(prefix + std::string(kLockFileName));
   HANDLE opened = INVALID_HANDLE_VALUE;
@@ -286,40 +280,8 @@ FileError WindowsDosServices::true_name(std::string_view name, std::string* true
 
 FileError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                       TextFile* handle) {
-  *handle =
-      files_.add(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_));
-  return kDosOk;
-}
-
-int WindowsDosServices::open_handle_count() const {
-  return files_.open_count();
-}
-
-FileError WindowsDosServices::close(TextFile handle) {
-  WindowsFile* f = files_.find(handle);
-  if (f == nullptr) return kDosInvalidHandle;
-  FileError e = f->close();
-  files_.remove(handle);
-  return e;
-}
-
-FileError WindowsDosServices::read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) {
-  *done = 0;
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().read(buffer, count, done);
-}
-
-FileError WindowsDosServices::write(TextFile handle, const void* buffer, uint32_t count,
-                                    uint32_t* done) {
-  *done = 0;
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().write(buffer, count, done);
-}
-
-FileError WindowsDosServices::seek(TextFile handle, uint8_t origin, int32_t offset,
-                                   uint32_t* position) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->buffer().seek(origin, offset, position);
+  return add_file(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_),
+                  handle);
 }
 
 FileError WindowsDosServices::remove(std::string_view name) {
@@ -364,8 +326,8 @@ FileError WindowsDosServices::find_first(std::string_view name, uint8_t attribut
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(name).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    FileError e = last_dos_error();
-    return e == kDosNoMoreFiles ? kDosFileNotFound : e;
+    const FileError error = last_dos_error();
+    return error == kDosNoMoreFiles ? kDosFileNotFound : error;
   }
   bool match = false;
   do {
@@ -382,17 +344,17 @@ FileError WindowsDosServices::find_files(std::string_view pattern,
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA(host_name(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    FileError e = last_dos_error();
-    return e == kDosFileNotFound || e == kDosNoMoreFiles ? kDosOk : e;
+    const FileError error = last_dos_error();
+    return error == kDosFileNotFound || error == kDosNoMoreFiles ? kDosOk : error;
   }
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
       names->emplace_back(found.cFileName);
     }
   } while (FindNextFileA(search, &found));
-  FileError e = last_dos_error();
+  const FileError error = last_dos_error();
   FindClose(search);
-  return e == kDosNoMoreFiles ? kDosOk : e;
+  return error == kDosNoMoreFiles ? kDosOk : error;
 }
 
 FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* attributes) {
@@ -402,26 +364,6 @@ FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* att
   if (found == INVALID_FILE_ATTRIBUTES) return last_dos_error();
   *attributes = static_cast<uint8_t>(found & kDosAttributes);
   return kDosOk;
-}
-
-FileError WindowsDosServices::get_time(TextFile handle, DosFileTime* time) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->get_time(time);
-}
-
-FileError WindowsDosServices::set_time(TextFile handle, DosFileTime time) {
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->set_time(time);
-}
-
-FileError WindowsDosServices::map_view(TextFile handle, MappedView* view) {
-  *view = MappedView{};
-  WindowsFile* f = files_.find(handle);
-  return f == nullptr ? kDosInvalidHandle : f->map_view(view);
-}
-
-uint16_t WindowsDosServices::version() {
-  return kDosVersion;
 }
 
 DosDate WindowsDosServices::today() {
@@ -442,9 +384,7 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.drive = static_cast<char>('A' + drive);
     // In the form of the paths below, to be compared with them.
     place.drive_folder = drives_[drive];
-    for (char& c : place.drive_folder) {
-      if (c == '/') c = '\\';
-    }
+    use_backslashes(place.drive_folder);
   }
   place.path = host_name(name);
   if (place.path.size() >= MAX_PATH) {
@@ -477,19 +417,19 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
 
 void WindowsDosServices::map_drive(char letter, std::string_view host_directory,
                                    std::string_view relative_to) {
-  int drive = drive_index(std::string(1, letter) + ":");
-  if (drive < 0) return;
+  const char upper = drive_letter(letter);
+  if (upper == 0) return;
   std::string folder(host_directory);
-  const bool relative = !folder.empty() && !is_separator(folder.front()) && drive_index(folder) < 0;
+  const bool relative =
+      !folder.empty() && !is_dos_separator(folder.front()) && drive_letter_of(folder) == 0;
   if (relative && !relative_to.empty()) {
     const std::string file = host_name(relative_to);
-    const std::size_t end = file.find_last_of("\\/:");
-    if (end != std::string::npos) folder = file.substr(0, end + 1) + folder;
+    folder = std::string(directory_of(file)) + folder;
   }
-  while (folder.size() > 1 && is_separator(folder.back())) folder.pop_back();
+  while (folder.size() > 1 && is_dos_separator(folder.back())) folder.pop_back();
   // "D:\" keeps its root: "D:" alone would be D's current folder.
-  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-  drives_[drive] = folder;
+  if (folder.size() == 2 && has_drive(folder)) folder += '\\';
+  drives_[upper - 'A'] = folder;
 }
 
 }  // namespace talvorin

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "host/handle_table.h"
+#include "host/handle_services.h"
 #include "host/windows/windows_file.h"
 
 namespace talvorin {
@@ -23,7 +23,7 @@ namespace talvorin {
 // is refused with 5. Handles are numbered as handle_table.h says. A true name is the name itself,
 // but for a symbolic link: the final path of the file it points to ("\\?\C:\..."), which no drive
 // mapping changes.
-class WindowsDosServices : public DosServices {
+class WindowsDosServices : public HandleServices<WindowsFile> {
  public:
   // Without map_files, map_view reads a copy of the file, as it does where a
   // file cannot be mapped.
@@ -33,10 +33,6 @@ class WindowsDosServices : public DosServices {
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
-  FileError close(TextFile handle) override;
-  FileError read(TextFile handle, void* buffer, uint32_t count, uint32_t* done) override;
-  FileError write(TextFile handle, const void* buffer, uint32_t count, uint32_t* done) override;
-  FileError seek(TextFile handle, uint8_t origin, int32_t offset, uint32_t* position) override;
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
@@ -44,10 +40,6 @@ class WindowsDosServices : public DosServices {
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
-  FileError get_time(TextFile handle, DosFileTime* time) override;
-  FileError set_time(TextFile handle, DosFileTime time) override;
-  FileError map_view(TextFile handle, MappedView* view) override;
-  uint16_t version() override;
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
@@ -62,9 +54,6 @@ class WindowsDosServices : public DosServices {
   // folder, "/" turned into "\".
   std::string host_name(std::string_view dos_name) const;
 
-  // Handles open now.
-  int open_handle_count() const;
-
  private:
   // Creates or opens with CreateFile; disposition is a Windows one.
   FileError create_with(std::string_view name, uint8_t attribute, unsigned long disposition,
@@ -76,7 +65,6 @@ class WindowsDosServices : public DosServices {
   // Runs attempt again while it gives 32, until the wait has passed.
   FileError retried(const std::function<FileError()>& attempt) const;
 
-  HandleTable<WindowsFile> files_;
   std::array<std::string, 26> drives_;
   bool map_files_;
   uint32_t wait_seconds_ = 0;

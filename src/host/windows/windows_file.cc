@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <new>
-
 #include "host/host_file_size.h"
 #include "host/windows/windows_errors.h"
 #include "host/windows/windows_file_time.h"
@@ -12,8 +9,6 @@
 namespace talvorin {
 
 namespace {
-
-constexpr uint64_t kLargestPosition = HandleBuffer<WindowsFile>::kLargestPosition;
 
 HANDLE host(void* handle) {
   return static_cast<HANDLE>(handle);
@@ -33,10 +28,10 @@ FILETIME file_time_of(uint64_t ticks) {
 }  // namespace
 
 WindowsFile::WindowsFile(void* host_handle, AccessMode access, bool others_may_write, bool may_map)
-    : handle_(host_handle),
+    : HostFile(*this, access),
+      handle_(host_handle),
       others_may_write_(others_may_write),
-      may_map_(may_map),
-      buffer_(*this, access) {
+      may_map_(may_map) {
   valid_size_ = host_size(&disk_size_) == kDosOk;
 }
 
@@ -44,9 +39,7 @@ WindowsFile::~WindowsFile() {
   if (handle_ != nullptr) close();
 }
 
-FileError WindowsFile::get_time(DosFileTime* time) {
-  FileError error = buffer_.flush();
-  if (error != kDosOk) return error;
+FileError WindowsFile::file_time(DosFileTime* time) {
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
   const uint64_t ticks =
@@ -56,92 +49,55 @@ FileError WindowsFile::get_time(DosFileTime* time) {
   return kDosOk;
 }
 
-FileError WindowsFile::set_time(DosFileTime time) {
-  FileError error = buffer_.flush();
-  if (error != kDosOk) return error;
-  // The host's own time, when it is the one the words were made from.
+// The host's own time, when it is the one the words were made from.
+bool WindowsFile::host_time_of(DosFileTime time, uint64_t* ticks) {
   const auto exact = static_cast<uint64_t>(time.host_exact);
   if (time.host_exact > 0 && dos_file_time_from_ticks(exact) == time) {
-    time_ = exact;
-  } else if (!ticks_from_dos_file_time(time, &time_)) {
-    return kDosGeneralFailure;  // as the POSIX host
+    *ticks = exact;
+    return true;
   }
-  time_set_ = true;
-  written_since_time_set_ = false;
-  return apply_time();
+  return ticks_from_dos_file_time(time, ticks);
 }
 
-FileError WindowsFile::apply_time() {
-  FILETIME written = file_time_of(time_);
+FileError WindowsFile::apply_time(const uint64_t& ticks) {
+  FILETIME written = file_time_of(ticks);
   if (!SetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();
   return kDosOk;
 }
 
-FileError WindowsFile::map_view(MappedView* view) {
-  *view = MappedView{};
-  if (!buffer_.can_read()) return kDosAccessDenied;
-  FileError error = buffer_.flush();
-  if (error != kDosOk) return error;
-  release_view();
-  uint64_t length = 0;
-  if (FileError e = host_size(&length)) return e;
-  if (length == 0) return kDosOk;  // Windows maps no empty file; there is nothing to show
-  if (length > kLargestPosition) return kDosNotEnoughMemory;
-  if (!may_map_ || map(length) != kDosOk) {
-    // Some file systems (network shares) cannot map: read a copy.
-    error = read_copy(length);
-    if (error != kDosOk) return error;
-    view->data = copy_.data();
-    view->size = copy_.size();
-    return kDosOk;
-  }
-  view->data = static_cast<const uint8_t*>(view_);
-  view->size = length;
+FileError WindowsFile::host_size(uint64_t* size) {
+  LARGE_INTEGER bytes{};
+  if (!GetFileSizeEx(host(handle_), &bytes)) return last_dos_error();
+  *size = static_cast<uint64_t>(bytes.QuadPart);
   return kDosOk;
 }
 
-FileError WindowsFile::map(uint64_t length) {
+// Some file systems (network shares) cannot map: a failure, and the view a
+// copy.
+FileError WindowsFile::map(uint64_t size, MappedView* view) {
+  if (!may_map_) return kDosAccessDenied;
   mapping_ = CreateFileMappingA(host(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (mapping_ == nullptr) return last_dos_error();
-  view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(length));
-  if (view_ != nullptr) return kDosOk;
-  FileError error = last_dos_error();
-  release_view();
-  return error;
-}
-
-FileError WindowsFile::read_copy(uint64_t length) {
-  try {
-    copy_.resize(static_cast<std::size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return kDosNotEnoughMemory;
+  view_ = MapViewOfFile(host(mapping_), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
+  if (view_ == nullptr) {
+    const FileError error = last_dos_error();
+    unmap();
+    return error;
   }
-  uint32_t done = 0;
-  FileError error = read_at(0, copy_.data(), static_cast<uint32_t>(length), &done);
-  copy_.resize(error == kDosOk ? done : 0);
-  copy_.shrink_to_fit();
-  return error;
+  view->data = static_cast<const uint8_t*>(view_);
+  view->size = size;
+  return kDosOk;
 }
 
-void WindowsFile::release_view() {
+void WindowsFile::unmap() {
   if (view_ != nullptr) UnmapViewOfFile(view_);
   if (mapping_ != nullptr) CloseHandle(host(mapping_));
   view_ = nullptr;
   mapping_ = nullptr;
-  copy_.clear();
-  copy_.shrink_to_fit();
 }
 
-FileError WindowsFile::close() {
-  FileError error = buffer_.flush();
-  if (error == kDosOk) error = buffer_.write_error();
-  // Writing sets the time of last write; the time the program set wins.
-  if (time_set_ && written_since_time_set_) {
-    FileError time_error = apply_time();
-    if (error == kDosOk) error = time_error;
-  }
-  release_view();
-  if (!CloseHandle(host(handle_)) && error == kDosOk) error = last_dos_error();
+FileError WindowsFile::release() {
+  const FileError error = CloseHandle(host(handle_)) ? kDosOk : last_dos_error();
   handle_ = nullptr;
   return error;
 }
@@ -174,7 +130,7 @@ FileError WindowsFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t
   *done = put;
   // A short write is the disk filling up.
   if (error == kDosOk && *done < count) error = kDosDiskFull;
-  if (*done > 0) written_since_time_set_ = true;
+  note_written(*done);
   note_write(offset, *done, error, disk_size_, valid_size_);
   return error;
 }
@@ -183,17 +139,11 @@ FileError WindowsFile::disk_size(uint64_t* size) {
   // Another process may have changed the size unless the sharing mode keeps
   // it from writing; only then is the host asked each time.
   if (!valid_size_ || others_may_write_) {
-    if (FileError error = host_size(&disk_size_)) return error;
+    const FileError error = host_size(&disk_size_);
+    if (error != kDosOk) return error;
     valid_size_ = true;
   }
   *size = disk_size_;
-  return kDosOk;
-}
-
-FileError WindowsFile::host_size(uint64_t* size) {
-  LARGE_INTEGER bytes{};
-  if (!GetFileSizeEx(host(handle_), &bytes)) return last_dos_error();
-  *size = static_cast<uint64_t>(bytes.QuadPart);
   return kDosOk;
 }
 

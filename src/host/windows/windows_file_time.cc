@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
+#include "dos/dos_time.h"
+
 namespace talvorin {
 
 namespace {
-
-constexpr WORD kFirstYear = 1980;
-constexpr WORD kLastYear = 2107;
 
 FILETIME file_time_of(uint64_t ticks) {
   FILETIME time{};
@@ -21,15 +20,8 @@ uint64_t ticks_of(const FILETIME& time) {
 }
 
 DosFileTime pack(const SYSTEMTIME& local) {
-  if (local.wYear < kFirstYear) return DosFileTime{0, 1 << 5 | 1};
-  if (local.wYear > kLastYear) {
-    return DosFileTime{23 << 11 | 59 << 5 | 29, (kLastYear - kFirstYear) << 9 | 12 << 5 | 31};
-  }
-  DosFileTime time;
-  time.time = static_cast<uint16_t>(local.wHour << 11 | local.wMinute << 5 | local.wSecond / 2);
-  time.date =
-      static_cast<uint16_t>((local.wYear - kFirstYear) << 9 | local.wMonth << 5 | local.wDay);
-  return time;
+  return pack_dos_time(
+      {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
 }
 
 }  // namespace
@@ -40,19 +32,20 @@ DosFileTime dos_file_time_from_ticks(uint64_t utc_ticks) {
   SYSTEMTIME local{};
   if (!FileTimeToSystemTime(&utc, &universal) ||
       !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-    return DosFileTime{0, 1 << 5 | 1};
+    return pack_dos_time(DosClock{});
   }
   return pack(local);
 }
 
 bool ticks_from_dos_file_time(DosFileTime time, uint64_t* utc_ticks) {
+  const DosClock clock = unpack_dos_time(time);
   SYSTEMTIME local{};
-  local.wYear = static_cast<WORD>(kFirstYear + (time.date >> 9));
-  local.wMonth = static_cast<WORD>(time.date >> 5 & 0x0F);
-  local.wDay = static_cast<WORD>(time.date & 0x1F);
-  local.wHour = static_cast<WORD>(time.time >> 11);
-  local.wMinute = static_cast<WORD>(time.time >> 5 & 0x3F);
-  local.wSecond = static_cast<WORD>((time.time & 0x1F) * 2);
+  local.wYear = static_cast<WORD>(clock.year);
+  local.wMonth = static_cast<WORD>(clock.month);
+  local.wDay = static_cast<WORD>(clock.day);
+  local.wHour = static_cast<WORD>(clock.hour);
+  local.wMinute = static_cast<WORD>(clock.minute);
+  local.wSecond = static_cast<WORD>(clock.second);
   SYSTEMTIME universal{};
   FILETIME utc{};
   // SystemTimeToFileTime rejects a month, day or hour out of range.

@@ -64,14 +64,14 @@ class FileSecurity {
   PSECURITY_DESCRIPTOR descriptor_ = nullptr;
 };
 
-bool same_sid(PSID a, PSID b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return EqualSid(a, b) != FALSE;
+bool same_sid(PSID one, PSID other) {
+  if (one == nullptr || other == nullptr) return one == other;
+  return EqualSid(one, other) != FALSE;
 }
 
-bool same_dacl(PACL a, PACL b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return a->AclSize == b->AclSize && std::memcmp(a, b, a->AclSize) == 0;
+bool same_dacl(PACL one, PACL other) {
+  if (one == nullptr || other == nullptr) return one == other;
+  return one->AclSize == other->AclSize && std::memcmp(one, other, one->AclSize) == 0;
 }
 
 // Sets one part of the security descriptor on host; false and the error.
