@@ -37,16 +37,14 @@ bool any_newer(const std::optional<DosFileTime>& output,
   return false;
 }
 
-// The oldest of the database's three files; none when one is missing.
-std::optional<DosFileTime> oldest_database_file(DosServices& dos) {
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  std::optional<DosFileTime> oldest;
-  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
-    const std::optional<DosFileTime> time = file_time(dos, *name);
+// The oldest of times; none when one is missing.
+std::optional<DosFileTime> oldest(std::initializer_list<std::optional<DosFileTime>> times) {
+  std::optional<DosFileTime> found;
+  for (const std::optional<DosFileTime>& time : times) {
     if (!time) return std::nullopt;
-    if (!oldest || is_newer(*oldest, *time)) oldest = time;
+    if (!found || is_newer(*found, *time)) found = time;
   }
-  return oldest;
+  return found;
 }
 
 ChangeDecision going_ahead(const char* reason, bool rebuild = false) {
@@ -85,18 +83,19 @@ ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail) {
   const std::optional<DosFileTime> config = file_time(dos, settings.config_file);
   const std::optional<DosFileTime> pcboard_dat = file_time(dos, settings.pcboard_dat);
   const std::optional<DosFileTime> cnames = file_time(dos, pcb_options.cnames_file);
-  const std::optional<DosFileTime> database = oldest_database_file(dos);
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  const std::optional<DosFileTime> number_index = file_time(dos, names.number_index);
+  const std::optional<DosFileTime> name_index = file_time(dos, names.name_index);
+  const std::optional<DosFileTime> database =
+      oldest({file_time(dos, names.table), number_index, name_index});
   if (!database) return going_ahead("a file of the database is missing", true);
   if (any_newer(database, {pcboard_dat, cnames})) {
     return going_ahead("PCBOARD.DAT or the CNAMES file is newer than the database", true);
   }
   const std::optional<DosFileTime> cnfn = file_time(dos, settings.cnfn_file);
+  if (!cnfn) return going_ahead("the CNFN file is missing");
   // The index files date the build: every run rewrites the table's header
   // as it closes it, which gives the table a new time, the same bytes.
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  const std::optional<DosFileTime> number_index = file_time(dos, names.number_index);
-  const std::optional<DosFileTime> name_index = file_time(dos, names.name_index);
-  if (!cnfn) return going_ahead("the CNFN file is missing");
   if (any_newer(cnfn, {config, pcboard_dat, number_index, name_index})) {
     return going_ahead(
         "the configuration file, PCBOARD.DAT or CNAMES.DBF is newer than the CNFN file");
