@@ -5,10 +5,10 @@
 
 #include "driver/host_options.h"
 #include "driver/program.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/sample_board.h"
 #include "fuzz/scratch_drive.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
@@ -26,7 +26,7 @@ const std::string& reference_display_file() {
   static const std::string bytes = [] {
     ScratchDrive drive;
     put_sample_board(drive);
-    CapturedConsole console;
+    StringConsole console;
     fuzz_check(run_program(" C:\\TALVORIN.CFG /B", drive, console) == 0,
                "the sample board does not run");
     return drive.get("CNFN");
@@ -43,7 +43,7 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
 
   ScratchDrive drive;
   put_sample_board(drive);
-  CapturedConsole console;
+  StringConsole console;
   const int status = run_program(tail, drive, console);
   const std::string& output = console.output();
   // --help, --version, --check and a wrong option answer on their own and

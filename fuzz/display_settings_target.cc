@@ -6,10 +6,10 @@
 
 #include "config/settings.h"
 #include "driver/program.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/sample_board.h"
 #include "fuzz/scratch_drive.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
@@ -26,7 +26,7 @@ const BuiltDatabase& built_database() {
   static const BuiltDatabase database = [] {
     ScratchDrive drive;
     put_sample_board(drive);
-    CapturedConsole console;
+    StringConsole console;
     fuzz_check(run_program("C:\\TALVORIN.CFG /B", drive, console) == 0,
                "the sample board does not build");
     BuiltDatabase built;
@@ -74,7 +74,7 @@ void fuzz_display_settings(const uint8_t* data, std::size_t size) {
   drive.put("TALVORIN.CFG", "PCBOARD=C:\\PCBOARD.DAT\r\nCONFDBF=C:\\\r\nCNFN=C:\\CNFN\r\n" +
                                 std::string(reinterpret_cast<const char*>(data), size));
 
-  CapturedConsole console;
+  StringConsole console;
   const int status = run_program("C:\\TALVORIN.CFG", drive, console);
   const std::string& output = console.output();
   const std::string message = last_message(output);
