@@ -22,14 +22,6 @@ namespace {
 
 const char kDone[] = "result: a run now ends \"Done!\"\n";
 
-void replace_line(const ScopedTempDir& dir, const std::string& name, const std::string& from,
-                  const std::string& to) {
-  std::string text = dir.read_file(name);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  dir.write_file(name, text.replace(at, from.size(), to));
-}
-
 // A whole check on services that fail every call that would write, create,
 // rename, remove, set a time or lock: none is made.
 TEST(SetupCheckTest, MakesNoWriteSideCall) {
@@ -112,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "CNFN.BAK (backup): ", "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
         CheckCase{
             "MisspeltKey",
-            [](const ScopedTempDir& dir) { replace_line(dir, "TALVORIN.CFG", "CNFN=", "CNFM="); },
+            [](const ScopedTempDir& dir) { dir.replace_in_file("TALVORIN.CFG", "CNFN=", "CNFM="); },
             1,
             {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
              "ignored; did you mean CNFN=?\n",
@@ -120,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
              "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
         CheckCase{"WarningsOnly",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
+                    dir.replace_in_file("TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
                   },
                   0,
                   {"  TALVORIN.CFG line 7: SORT= is ignored, for no blank may stand before its "
@@ -128,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "  TALVORIN.CFG lines 8 and 9 each give LIST=; line 9 counts.\n", kDone}},
         CheckCase{"DriveFolderMissing",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
+                    dir.replace_in_file("TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
                   },
                   1,
                   {"DRIVEC= maps drive C: to gone, which does not exist.\n",
                    "  Error, PCBOARD.DAT filename does not exist.\n"}},
         CheckCase{"NotPcboard145",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
+                    dir.replace_in_file("PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
                   },
                   1,
                   {"PCBoard version line: *** PCBoard Version 15.0 data file ***\n",

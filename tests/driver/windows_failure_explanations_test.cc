@@ -40,10 +40,7 @@ TEST(WindowsFailureExplanationsTest, ALogOfBothOutputsHasOneMessageALine) {
 
 // The configuration file with its CNFN= line naming cnfn.
 void name_the_menu(const ScopedTempDir& dir, const std::string& cnfn) {
-  std::string config = dir.read_file("elsewhere/talvorin.cfg");
-  const std::string line = "CNFN=C:\\PCB\\GEN\\CNFN";
-  config.replace(config.find(line), line.size(), "CNFN=" + cnfn);
-  dir.write_file("elsewhere/talvorin.cfg", config);
+  dir.replace_in_file("elsewhere/talvorin.cfg", "CNFN=C:\\PCB\\GEN\\CNFN", "CNFN=" + cnfn);
 }
 
 bool starts_with(const std::string& text, const std::string& start) {
