@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "host/native_host.h"
+#include "support/held_by_another.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
 #include "support/shared_log.h"
@@ -357,13 +357,13 @@ class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {
     const FailureCase& c = GetParam();
     write_mapped_board(dir);
     if (c.setup) c.setup(dir);
-    std::unique_ptr<DosServices> holder = make_native_dos_services();
-    TextFile held = 0;
+    std::optional<HeldByAnother> held;
     if (c.locked != nullptr) {
-      EXPECT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+      held.emplace(dir.file(c.locked));
+      EXPECT_EQ(held->error(), kDosOk);
     }
     ProgramRun result = run();
-    if (held != 0) holder->close(held);
+    held.reset();
     *expected = ProgramRun{console(c.messages), with_folder(c.errors, dir.path()), c.status};
     return result;
   }

@@ -9,10 +9,10 @@
 
 #include "driver/program.h"
 #include "host/native_host.h"
-#include "host/posix/posix_dos_services.h"
 #include "support/board_snapshot.h"
 #include "support/example_board.h"
 #include "support/faulty_dos_services.h"
+#include "support/held_by_another.h"
 #include "support/program_run.h"
 #include "support/string_console.h"
 #include "support/temp_dir.h"
@@ -209,17 +209,15 @@ TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
   ScopedTempDir dir;
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
-  PosixDosServices other;
-  TextFile held = 0;
-  ASSERT_EQ(other.open(dir.file("PCB/TALVORIN/CNAMES.DBF"), open_mode(kReadWrite, kDenyAll), &held),
-            kDosOk);
+  HeldByAnother held(dir.file("PCB/TALVORIN/CNAMES.DBF"));
+  ASSERT_EQ(held.error(), kDosOk);
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("/PCB/TALVORIN/CNAMES.DBF, found, held by another run, writable\n"),
             std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("  Runtime: Error #000261\n"), std::string::npos) << run.output;
-  EXPECT_EQ(other.close(held), kDosOk);
+  EXPECT_EQ(held.let_go(), kDosOk);
 }
 
 // The menu's folder that another run holds (a run writing its menu) is named
@@ -228,9 +226,8 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   ScopedTempDir dir;
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
-  PosixDosServices other;
-  TextFile held = 0;
-  ASSERT_EQ(other.lock_directory(dir.file("PCB/GEN"), &held), kDosOk);
+  HeldByAnother held(dir.file("PCB/GEN"), HeldByAnother::kFolder);
+  ASSERT_EQ(held.error(), kDosOk);
   const BoardTree before = take_tree(dir.path());
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
@@ -240,7 +237,7 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   EXPECT_NE(run.output.find("  Error backing up C:\\PCB\\GEN\\CNFN, #32.\n"), std::string::npos)
       << run.output;
   EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
-  EXPECT_EQ(other.close(held), kDosOk);
+  EXPECT_EQ(held.let_go(), kDosOk);
 }
 
 // Options stay a usage matter: one line, status 2, nothing read or written.
