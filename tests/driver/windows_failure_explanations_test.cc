@@ -43,10 +43,6 @@ void name_the_menu(const ScopedTempDir& dir, const std::string& cnfn) {
   dir.replace_in_file("elsewhere/talvorin.cfg", "CNFN=C:\\PCB\\GEN\\CNFN", "CNFN=" + cnfn);
 }
 
-bool starts_with(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
 // Windows keeps DOS's device names in every folder: such a name is said to
 // be the device, whichever number Windows gave for it, with the remedy that
 // fits, not "report it".
@@ -67,7 +63,7 @@ TEST(WindowsFailureExplanationsTest, DeviceNamesAreSaidToBeDevices) {
     ASSERT_NE(second, std::string::npos) << run.errors;
     const std::string first = run.errors.substr(0, second);
     EXPECT_TRUE(
-        starts_with(first, "talvorin: " + std::string(name) + ", named by CNFN= in TALVORIN.CFG"))
+        first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in TALVORIN.CFG"))
         << first;
     EXPECT_NE(first.find(": the DOS device " + std::string(device) + ", not a file"),
               std::string::npos)
