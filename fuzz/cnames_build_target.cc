@@ -10,11 +10,11 @@
 #include "database/conference_table.h"
 #include "database/database_build.h"
 #include "dos/machine.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
 #include "pcboard/pcb_options.h"
+#include "tests/support/string_console.h"
 #include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
@@ -128,7 +128,7 @@ void fuzz_cnames_build(const uint8_t* data, std::size_t size) {
 
   ScratchDrive drive;
   drive.put("CNAMES.@@@", bytes);
-  CapturedConsole console;
+  StringConsole console;
   Machine machine{drive, console};
   settings = Settings();
   settings.conf_dbf_dir = "C:\\";

@@ -5,10 +5,10 @@
 
 #include "driver/host_options.h"
 #include "driver/program.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/sample_board.h"
 #include "fuzz/scratch_drive.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
@@ -17,16 +17,12 @@ namespace {
 // DOS hands a program at most 127 characters, ended by the first NUL here.
 constexpr std::size_t kTailCapacity = 127;
 
-bool ends_with(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The display file of a good run, made once.
 const std::string& reference_display_file() {
   static const std::string bytes = [] {
     ScratchDrive drive;
     put_sample_board(drive);
-    CapturedConsole console;
+    StringConsole console;
     fuzz_check(run_program(" C:\\TALVORIN.CFG /B", drive, console) == 0,
                "the sample board does not run");
     return drive.get("CNFN");
@@ -43,7 +39,7 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
 
   ScratchDrive drive;
   put_sample_board(drive);
-  CapturedConsole console;
+  StringConsole console;
   const int status = run_program(tail, drive, console);
   const std::string& output = console.output();
   // --help, --version, --check and a wrong option answer on their own and
@@ -57,14 +53,14 @@ void fuzz_command_tail(const uint8_t* data, std::size_t size) {
     return;
   }
   if (status == 0) {
-    fuzz_check(ends_with(output, "\r\nDone!\r\n"), "success without Done!");
+    fuzz_check(output.ends_with("\r\nDone!\r\n"), "success without Done!");
     fuzz_check(drive.get("CNFN") == reference, "a successful run wrote another display file");
     return;
   }
   fuzz_check(status == 1, "an exit status other than 0 and 1");
   // Another file of the drive taken as the configuration names no PCBOARD.DAT.
-  fuzz_check(ends_with(output, "switch to build CNAMES datafile\r\n") ||
-                 ends_with(output, "\r\nError, PCBOARD.DAT filename does not exist."),
+  fuzz_check(output.ends_with("switch to build CNAMES datafile\r\n") ||
+                 output.ends_with("\r\nError, PCBOARD.DAT filename does not exist."),
              "a failure with an unexpected message");
 }
 

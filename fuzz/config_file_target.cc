@@ -4,9 +4,9 @@
 #include "config/settings.h"
 #include "config/settings_reader.h"
 #include "dos/machine.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
@@ -44,7 +44,7 @@ void check_colors() {
 void fuzz_config_file(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   drive.put("TALVORIN.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
-  CapturedConsole console;
+  StringConsole console;
   Machine machine{drive, console};
   settings = Settings();
   settings.config_file = "C:\\TALVORIN.CFG";

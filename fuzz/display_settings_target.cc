@@ -6,10 +6,10 @@
 
 #include "config/settings.h"
 #include "driver/program.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/sample_board.h"
 #include "fuzz/scratch_drive.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
@@ -26,7 +26,7 @@ const BuiltDatabase& built_database() {
   static const BuiltDatabase database = [] {
     ScratchDrive drive;
     put_sample_board(drive);
-    CapturedConsole console;
+    StringConsole console;
     fuzz_check(run_program("C:\\TALVORIN.CFG /B", drive, console) == 0,
                "the sample board does not build");
     BuiltDatabase built;
@@ -36,24 +36,16 @@ const BuiltDatabase& built_database() {
   return database;
 }
 
-bool ends_with(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool starts_with(const std::string& text, std::string_view start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
 // The last message: after the last CR LF that more than an empty message
 // follows.
 std::string last_message(std::string output) {
-  while (ends_with(output, "\r\n")) output.resize(output.size() - 2);
+  while (output.ends_with("\r\n")) output.resize(output.size() - 2);
   std::size_t start = output.rfind("\r\n");
   return start == std::string::npos ? output : output.substr(start + 2);
 }
 
 void check_display_file(const std::string& cnfn) {
-  fuzz_check(starts_with(cnfn, "@POFF@\r\n") && ends_with(cnfn, "\r\n@POFF@\r\n"),
+  fuzz_check(cnfn.starts_with("@POFF@\r\n") && cnfn.ends_with("\r\n@POFF@\r\n"),
              "the display file is not framed by @POFF@ lines");
   std::size_t start = 0;
   while (start < cnfn.size()) {
@@ -74,7 +66,7 @@ void fuzz_display_settings(const uint8_t* data, std::size_t size) {
   drive.put("TALVORIN.CFG", "PCBOARD=C:\\PCBOARD.DAT\r\nCONFDBF=C:\\\r\nCNFN=C:\\CNFN\r\n" +
                                 std::string(reinterpret_cast<const char*>(data), size));
 
-  CapturedConsole console;
+  StringConsole console;
   const int status = run_program("C:\\TALVORIN.CFG", drive, console);
   const std::string& output = console.output();
   const std::string message = last_message(output);
@@ -87,7 +79,7 @@ void fuzz_display_settings(const uint8_t* data, std::size_t size) {
   // A later line of the input may name other files, which the drive may
   // not hold; the text joins of the layout must never overflow.
   fuzz_check(message != "Runtime: Error #000303", "a text of the layout overflowed");
-  fuzz_check(starts_with(message, "Error") || starts_with(message, "Runtime: Error #"),
+  fuzz_check(message.starts_with("Error") || message.starts_with("Runtime: Error #"),
              "a failure with an unexpected message");
 }
 

@@ -4,18 +4,18 @@
 
 #include "config/settings.h"
 #include "dos/machine.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_drive.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
+#include "tests/support/string_console.h"
 
 namespace talvorin::fuzz {
 
 void fuzz_pcboard_dat(const uint8_t* data, std::size_t size) {
   ScratchDrive drive;
   drive.put("PCBOARD.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
-  CapturedConsole console;
+  StringConsole console;
   Machine machine{drive, console};
   settings = Settings();
   pcb_options = PcbOptions();

@@ -15,11 +15,11 @@
 #include "database/field_codec.h"
 #include "display/display_file.h"
 #include "dos/machine.h"
-#include "fuzz/captured_console.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/packed_files.h"
 #include "fuzz/scratch_drive.h"
 #include "fuzz/table_walks.h"
+#include "tests/support/string_console.h"
 #include "tests/support/table_state.h"
 #include "text/run_time_error.h"
 
@@ -156,7 +156,7 @@ void compare_walks(ScratchDrive& drive, const std::vector<std::string_view>& fil
 }
 
 void run_display(ScratchDrive& drive, std::size_t size) {
-  CapturedConsole console;
+  StringConsole console;
   Machine machine{drive, console};
   settings = Settings();
   settings.conf_dbf_dir = "C:\\";

@@ -2,9 +2,16 @@
 # Installs the Debian packages that building and testing need, and any named
 # as arguments, when missing: libansilove-dev for cnfnview's pictures,
 # libpng-dev and chromium for the tests that look at them and at its page.
+# With --only first, just the packages named.
+#   scripts/install-deps.sh --only wine wine64
 set -euo pipefail
-packages=(cmake ninja-build g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db groff-base
-  libansilove-dev libpng-dev chromium "$@")
+if [ "${1:-}" = --only ]; then
+  shift
+  packages=("$@")
+else
+  packages=(cmake ninja-build g++ make libgtest-dev python3 python3-dbfread clang libclang-rt-14-dev man-db
+    groff-base libansilove-dev libpng-dev chromium "$@")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

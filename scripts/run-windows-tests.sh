@@ -14,17 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 board="${1:-examples/board}"
 
-packages=(cmake ninja-build g++ make libgtest-dev googletest g++-mingw-w64-x86-64 wine wine64)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
-fi
+bash scripts/install-deps.sh --only cmake ninja-build g++ make libgtest-dev googletest \
+  g++-mingw-w64-x86-64 wine wine64
 
 # A wine prefix of its own, so nothing of the user's is touched.
 export WINEPREFIX="$PWD/build/windows/wineprefix"

@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "host/native_host.h"
+#include "support/held_by_another.h"
 #include "support/mapped_board.h"
 #include "support/program_run.h"
 #include "support/shared_log.h"
@@ -48,14 +48,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-void replace_in_file(const ScopedTempDir& dir, const std::string& name, const std::string& from,
-                     const std::string& to) {
-  std::string text = dir.read_file(name);
-  std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  dir.write_file(name, text.replace(at, from.size(), to));
-}
-
 // Every "{D}" in text as the board's folder.
 std::string with_folder(std::string text, const std::string& folder) {
   for (std::size_t at = text.find("{D}"); at != std::string::npos; at = text.find("{D}", at)) {
@@ -82,7 +74,7 @@ struct FailureCase {
 const FailureCase kCases[] = {
     {"unmapped drive",
      [](const ScopedTempDir& dir) {
-       replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c") + "\r\n", "");
+       dir.replace_in_file(kConfig, "DRIVEC=" + dir.file("c") + "\r\n", "");
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
@@ -94,7 +86,7 @@ const FailureCase kCases[] = {
      1},
     {"drive mapped to a missing folder",
      [](const ScopedTempDir& dir) {
-       replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c"), "DRIVEC=" + dir.file("d"));
+       dir.replace_in_file(kConfig, "DRIVEC=" + dir.file("c"), "DRIVEC=" + dir.file("d"));
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
@@ -127,8 +119,8 @@ const FailureCase kCases[] = {
      1},
     {"version line",
      [](const ScopedTempDir& dir) {
-       replace_in_file(dir, "c/pcb/pcboard.dat", "*** PCBoard Version 14.5 & 15.0 data file ***",
-                       "*** PCBoard Version 15.0 data file ***");
+       dir.replace_in_file("c/pcb/pcboard.dat", "*** PCBoard Version 14.5 & 15.0 data file ***",
+                           "*** PCBoard Version 15.0 data file ***");
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Error, incorrect PCBoard(tm) version."},
@@ -157,8 +149,8 @@ const FailureCase kCases[] = {
      1},
     {"control bytes on line 31",
      [](const ScopedTempDir& dir) {
-       replace_in_file(dir, "c/pcb/pcboard.dat", "C:\\PCB\\CNAMES\r\n",
-                       "C:\\PCB\\\x1b]2;owned\x07\x1b[2J\r\n");
+       dir.replace_in_file("c/pcb/pcboard.dat", "C:\\PCB\\CNAMES\r\n",
+                           "C:\\PCB\\\x1b]2;owned\x07\x1b[2J\r\n");
      },
      {kConfig},
      kLoading + std::vector<std::string>{"Error opening C:\\PCB\\\x1b]2;owned\x07\x1b[2J.@@@, #2."},
@@ -312,8 +304,8 @@ const FailureCase kCases[] = {
     {"CONFDBF of 65 characters",
      [](const ScopedTempDir& dir) {
        // 7 + 58 characters: no room for the backslash.
-       replace_in_file(dir, kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
-                       "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
+       dir.replace_in_file(kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
+                           "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
      },
      {kConfig},
      kLoading +
@@ -365,13 +357,13 @@ class FailureExplanationsTest : public ::testing::TestWithParam<FailureCase> {
     const FailureCase& c = GetParam();
     write_mapped_board(dir);
     if (c.setup) c.setup(dir);
-    std::unique_ptr<DosServices> holder = make_native_dos_services();
-    TextFile held = 0;
+    std::optional<HeldByAnother> held;
     if (c.locked != nullptr) {
-      EXPECT_EQ(holder->open(dir.file(c.locked), 0x12, &held), kDosOk);
+      held.emplace(dir.file(c.locked));
+      EXPECT_EQ(held->error(), kDosOk);
     }
     ProgramRun result = run();
-    if (held != 0) holder->close(held);
+    held.reset();
     *expected = ProgramRun{console(c.messages), with_folder(c.errors, dir.path()), c.status};
     return result;
   }
@@ -494,7 +486,7 @@ TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {
   ScopedTempDir dir;
   write_mapped_board(dir);
   const std::string line = "DRIVEC=" + dir.file("c/") + std::string(250, 'x');
-  replace_in_file(dir, kConfig, "DRIVEC=" + dir.file("c"), line);
+  dir.replace_in_file(kConfig, "DRIVEC=" + dir.file("c"), line);
   ProgramRun run = run_talvorin(dir.path(), {kConfig});
   EXPECT_EQ(run.output, console({"Loading configuration file...",
                                  "Error, PCBOARD.DAT filename does not exist."}));
@@ -521,8 +513,8 @@ TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {
 TEST(FailureExplanationsBoardTest, FullLengthDatabaseValueBuildsBesideThatFolder) {
   ScopedTempDir dir;
   write_mapped_board(dir);
-  replace_in_file(dir, kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
-                  "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
+  dir.replace_in_file(kConfig, "CONFDBF=C:\\PCB\\TALVORIN",
+                      "CONFDBF=C:\\PCB\\" + std::string(58, 'D'));
   ProgramRun run = run_talvorin(dir.path(), {kConfig});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string stem(58, 'D');

@@ -68,10 +68,6 @@ std::string value_or_none(const BoardFiles& files, const std::string& name) {
   return found == files.end() ? "<none>" : found->second;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 bool is_digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -80,7 +76,7 @@ bool is_digits(const std::string& text) {
 bool is_file_message(const std::string& line) {
   for (const char* operation : {"Error opening ", "Error reading ", "Error creating ",
                                 "Error writing to ", "Error backing up "}) {
-    if (line.rfind(operation, 0) != 0 || !ends_with(line, ".")) continue;
+    if (line.rfind(operation, 0) != 0 || !line.ends_with(".")) continue;
     std::size_t number = line.rfind(", #");
     if (number != std::string::npos &&
         is_digits(line.substr(number + 3, line.size() - number - 4))) {
@@ -93,14 +89,14 @@ bool is_file_message(const std::string& line) {
 // Takes the program's last message off the console text: the usage text,
 // a run-time error report or a file message. False when it ends otherwise.
 bool strip_one_message(const std::string& console, std::string* before) {
-  if (ends_with(console, usage_text())) {
+  if (console.ends_with(usage_text())) {
     *before = console.substr(0, console.size() - usage_text().size());
     return true;
   }
   const std::string report = "\r\nRuntime: Error #";
   std::size_t at = console.rfind(report);
   if (at != std::string::npos && console.size() == at + report.size() + 8 &&
-      is_digits(console.substr(at + report.size(), 6)) && ends_with(console, "\r\n")) {
+      is_digits(console.substr(at + report.size(), 6)) && console.ends_with("\r\n")) {
     *before = console.substr(0, at);
     return true;
   }

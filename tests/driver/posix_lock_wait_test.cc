@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "host/posix/posix_dos_services.h"
 #include "support/example_board.h"
+#include "support/held_by_another.h"
 #include "support/posix_child_process.h"
 #include "support/temp_dir.h"
 
@@ -21,17 +21,6 @@ using std::chrono::steady_clock;
 // a mode that keeps readers out, or the database folder's lock.
 enum class Held { kConfigFile, kDatabaseFolder };
 
-TextFile hold(PosixDosServices& dos, const ScopedTempDir& board, Held held) {
-  TextFile handle = 0;
-  if (held == Held::kConfigFile) {
-    EXPECT_EQ(dos.open(board.file("TALVORIN.CFG"), open_mode(kReadWrite, kDenyAll), &handle),
-              kDosOk);
-  } else {
-    EXPECT_EQ(dos.lock_directory(board.file("PCB/TALVORIN"), &handle), kDosOk);
-  }
-  return handle;
-}
-
 struct Waited {
   ChildResult result;
   milliseconds took;
@@ -43,8 +32,10 @@ Waited run_waiting(Held held, int seconds, milliseconds let_go) {
   ScopedTempDir board;
   ScopedTempDir logs;
   copy_example(board);
-  PosixDosServices other;
-  const TextFile handle = hold(other, board, held);
+  const bool file = held == Held::kConfigFile;
+  HeldByAnother other(board.file(file ? "TALVORIN.CFG" : "PCB/TALVORIN"),
+                      file ? HeldByAnother::kFile : HeldByAnother::kFolder);
+  EXPECT_EQ(other.error(), kDosOk);
   const auto start = steady_clock::now();
   ChildOptions options;
   options.program = TALVORIN_BINARY;
@@ -54,11 +45,10 @@ Waited run_waiting(Held held, int seconds, milliseconds let_go) {
   ChildProcess child(options);
   if (let_go.count() != 0) {
     std::this_thread::sleep_for(let_go);
-    EXPECT_EQ(other.close(handle), kDosOk);
+    EXPECT_EQ(other.let_go(), kDosOk);
   }
   Waited waited{child.wait(std::chrono::seconds(120)), milliseconds(0)};
   waited.took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
-  if (let_go.count() == 0) other.close(handle);
   return waited;
 }
 

@@ -9,10 +9,10 @@
 
 #include "driver/program.h"
 #include "host/native_host.h"
-#include "host/posix/posix_dos_services.h"
 #include "support/board_snapshot.h"
 #include "support/example_board.h"
 #include "support/faulty_dos_services.h"
+#include "support/held_by_another.h"
 #include "support/program_run.h"
 #include "support/string_console.h"
 #include "support/temp_dir.h"
@@ -21,14 +21,6 @@ namespace talvorin {
 namespace {
 
 const char kDone[] = "result: a run now ends \"Done!\"\n";
-
-void replace_line(const ScopedTempDir& dir, const std::string& name, const std::string& from,
-                  const std::string& to) {
-  std::string text = dir.read_file(name);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  dir.write_file(name, text.replace(at, from.size(), to));
-}
 
 // A whole check on services that fail every call that would write, create,
 // rename, remove, set a time or lock: none is made.
@@ -112,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "CNFN.BAK (backup): ", "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
         CheckCase{
             "MisspeltKey",
-            [](const ScopedTempDir& dir) { replace_line(dir, "TALVORIN.CFG", "CNFN=", "CNFM="); },
+            [](const ScopedTempDir& dir) { dir.replace_in_file("TALVORIN.CFG", "CNFN=", "CNFM="); },
             1,
             {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
              "ignored; did you mean CNFN=?\n",
@@ -120,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
              "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
         CheckCase{"WarningsOnly",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
+                    dir.replace_in_file("TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
                   },
                   0,
                   {"  TALVORIN.CFG line 7: SORT= is ignored, for no blank may stand before its "
@@ -128,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "  TALVORIN.CFG lines 8 and 9 each give LIST=; line 9 counts.\n", kDone}},
         CheckCase{"DriveFolderMissing",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
+                    dir.replace_in_file("TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
                   },
                   1,
                   {"DRIVEC= maps drive C: to gone, which does not exist.\n",
                    "  Error, PCBOARD.DAT filename does not exist.\n"}},
         CheckCase{"NotPcboard145",
                   [](const ScopedTempDir& dir) {
-                    replace_line(dir, "PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
+                    dir.replace_in_file("PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
                   },
                   1,
                   {"PCBoard version line: *** PCBoard Version 15.0 data file ***\n",
@@ -217,17 +209,15 @@ TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
   ScopedTempDir dir;
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
-  PosixDosServices other;
-  TextFile held = 0;
-  ASSERT_EQ(other.open(dir.file("PCB/TALVORIN/CNAMES.DBF"), open_mode(kReadWrite, kDenyAll), &held),
-            kDosOk);
+  HeldByAnother held(dir.file("PCB/TALVORIN/CNAMES.DBF"));
+  ASSERT_EQ(held.error(), kDosOk);
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("/PCB/TALVORIN/CNAMES.DBF, found, held by another run, writable\n"),
             std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("  Runtime: Error #000261\n"), std::string::npos) << run.output;
-  EXPECT_EQ(other.close(held), kDosOk);
+  EXPECT_EQ(held.let_go(), kDosOk);
 }
 
 // The menu's folder that another run holds (a run writing its menu) is named
@@ -236,9 +226,8 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   ScopedTempDir dir;
   copy_example(dir);
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
-  PosixDosServices other;
-  TextFile held = 0;
-  ASSERT_EQ(other.lock_directory(dir.file("PCB/GEN"), &held), kDosOk);
+  HeldByAnother held(dir.file("PCB/GEN"), HeldByAnother::kFolder);
+  ASSERT_EQ(held.error(), kDosOk);
   const BoardTree before = take_tree(dir.path());
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
@@ -248,7 +237,7 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   EXPECT_NE(run.output.find("  Error backing up C:\\PCB\\GEN\\CNFN, #32.\n"), std::string::npos)
       << run.output;
   EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
-  EXPECT_EQ(other.close(held), kDosOk);
+  EXPECT_EQ(held.let_go(), kDosOk);
 }
 
 // Options stay a usage matter: one line, status 2, nothing read or written.

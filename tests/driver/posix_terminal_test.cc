@@ -99,10 +99,6 @@ ProgramRun run_on_terminal(const std::string& directory, const std::vector<std::
   return run;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 struct TerminalCase {
   const char* title;
   std::vector<std::string> arguments;
@@ -138,11 +134,11 @@ TEST(TerminalTest, OutputEndsWithALineEndOnATerminalOnly) {
     }
 
     ProgramRun piped = run_talvorin(dir.path(), c.arguments);
-    EXPECT_TRUE(ends_with(piped.output, c.pipe_end)) << piped.output;
+    EXPECT_TRUE(piped.output.ends_with(c.pipe_end)) << piped.output;
 
     ProgramRun shown = run_on_terminal(dir.path(), c.arguments);
     EXPECT_EQ(shown.status, piped.status);
-    EXPECT_TRUE(ends_with(shown.output, c.terminal_end)) << shown.output;
+    EXPECT_TRUE(shown.output.ends_with(c.terminal_end)) << shown.output;
     // The clear comes before the banner, not before the answer to an option.
     EXPECT_EQ(shown.output.rfind(kClear, 0) == 0, c.arguments.empty() || c.arguments[0] == kConfig)
         << shown.output;
@@ -157,10 +153,10 @@ TEST(TerminalTest, MessageLineIsEndedBeforeANote) {
   dir.write_file("c/pcb/pcboard.dat", "PCBoard 15.0\r\n");
   const std::string end = "\r\nError, incorrect PCBoard(tm) version.";
   ProgramRun piped = run_talvorin(dir.path(), {kConfig});
-  EXPECT_TRUE(ends_with(piped.output, end)) << piped.output;
+  EXPECT_TRUE(piped.output.ends_with(end)) << piped.output;
   EXPECT_NE(piped.errors, "");
   ProgramRun shown = run_on_terminal(dir.path(), {kConfig});
-  EXPECT_TRUE(ends_with(shown.output, end + "\r\n")) << shown.output;
+  EXPECT_TRUE(shown.output.ends_with(end + "\r\n")) << shown.output;
 }
 
 // A terminal without the clear (TERM=dumb, or no TERM at all) gets the bytes

@@ -2,11 +2,10 @@
 // database build.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "host/native_host.h"
 #include "support/board_fixture.h"
+#include "support/held_by_another.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -34,12 +33,9 @@ class ProgramRunTest : public ::testing::Test {
   // A run while this process holds a file of the folder with a deny-all
   // lock.
   ProgramRun run_holding(const std::string& file, const std::vector<std::string>& arguments) {
-    std::unique_ptr<DosServices> dos = make_native_dos_services();
-    TextFile handle = 0;
-    EXPECT_EQ(dos->open(dir_.file(file), open_mode(kReadWrite, kDenyAll), &handle), kDosOk);
-    ProgramRun result = run(arguments);
-    dos->close(handle);
-    return result;
+    HeldByAnother held(dir_.file(file));
+    EXPECT_EQ(held.error(), kDosOk);
+    return run(arguments);
   }
 
   ScopedTempDir dir_;

@@ -40,14 +40,7 @@ TEST(WindowsFailureExplanationsTest, ALogOfBothOutputsHasOneMessageALine) {
 
 // The configuration file with its CNFN= line naming cnfn.
 void name_the_menu(const ScopedTempDir& dir, const std::string& cnfn) {
-  std::string config = dir.read_file("elsewhere/talvorin.cfg");
-  const std::string line = "CNFN=C:\\PCB\\GEN\\CNFN";
-  config.replace(config.find(line), line.size(), "CNFN=" + cnfn);
-  dir.write_file("elsewhere/talvorin.cfg", config);
-}
-
-bool starts_with(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
+  dir.replace_in_file("elsewhere/talvorin.cfg", "CNFN=C:\\PCB\\GEN\\CNFN", "CNFN=" + cnfn);
 }
 
 // Windows keeps DOS's device names in every folder: such a name is said to
@@ -70,7 +63,7 @@ TEST(WindowsFailureExplanationsTest, DeviceNamesAreSaidToBeDevices) {
     ASSERT_NE(second, std::string::npos) << run.errors;
     const std::string first = run.errors.substr(0, second);
     EXPECT_TRUE(
-        starts_with(first, "talvorin: " + std::string(name) + ", named by CNFN= in TALVORIN.CFG"))
+        first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in TALVORIN.CFG"))
         << first;
     EXPECT_NE(first.find(": the DOS device " + std::string(device) + ", not a file"),
               std::string::npos)

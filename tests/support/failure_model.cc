@@ -9,10 +9,6 @@ namespace talvorin {
 
 namespace {
 
-bool starts_with(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 bool is_database_name(const std::string& name) {
   return name == "DB/CNAMES.DBF" || name == "DB/CN_NUMB.FDX" || name == "DB/CN_NAME.FDX";
 }
@@ -30,7 +26,7 @@ FileRole role_of_final_name(const std::string& name) {
   if (name == "DB/CN_NUMB.FDX" || name == "DB/CN_NAME.FDX") return FileRole::kIndex;
   if (name == "GEN/CNFN.TXT") return FileRole::kCnfn;
   if (name == "GEN/CNFN.BAK") return FileRole::kBackup;
-  if (starts_with(name, "GEN/")) return FileRole::kCnfnTemporary;
+  if (name.starts_with("GEN/")) return FileRole::kCnfnTemporary;
   return FileRole::kUnknown;
 }
 
@@ -172,7 +168,7 @@ FailureModel::FailureModel(const CallTrace& good)
     // The database's files are made under other names; the new display
     // file keeps its own role until it is in place.
     auto found = becomes.find(call.name);
-    if (starts_with(call.name, "DB/") && role_of_final_name(call.name) == FileRole::kUnknown) {
+    if (call.name.starts_with("DB/") && role_of_final_name(call.name) == FileRole::kUnknown) {
       roles_.push_back(found == becomes.end() ? FileRole::kTable
                                               : role_of_final_name(found->second));
     } else if (role_of_final_name(call.name) == FileRole::kCnfnTemporary &&

@@ -49,6 +49,17 @@ std::string ScopedTempDir::read_file(std::string_view name) const {
   return read_whole_file(file(name));
 }
 
+void ScopedTempDir::replace_in_file(std::string_view name, std::string_view from,
+                                    std::string_view to) const {
+  std::string text = read_file(name);
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << name << " holds no " << from;
+    return;
+  }
+  write_file(name, text.replace(at, from.size(), to));
+}
+
 bool ScopedTempDir::exists(std::string_view name) const {
   std::error_code ignored;
   return fs::exists(file(name), ignored);

@@ -25,6 +25,9 @@ class ScopedTempDir {
   void write_file(std::string_view name, std::string_view bytes) const;
   // All bytes of the file; a test failure (and "") when it cannot be read.
   std::string read_file(std::string_view name) const;
+  // Replaces the first from in the file by to; a test failure, the file
+  // left as it was, when it holds no from.
+  void replace_in_file(std::string_view name, std::string_view from, std::string_view to) const;
   bool exists(std::string_view name) const;
   // Creates a directory (and any missing parents).
   void make_dir(std::string_view name) const;
