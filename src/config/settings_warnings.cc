@@ -27,12 +27,6 @@ constexpr NeededKey kNeededKeys[] = {
     {"CNFN=", &Settings::cnfn_file, "the run cannot name the menu it writes"},
 };
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper_case(c);
-  return result;
-}
-
 std::string trimmed(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \t");
   if (start == std::string_view::npos) return "";
@@ -106,7 +100,7 @@ void SettingsWarnings::look_at_ignored(int line_number, const Text& line) {
         "\" is no KEY=value line, so it is ignored (a comment begins with ;).");
     return;
   }
-  const std::string word = upper(trimmed(text.substr(0, equals)));
+  const std::string word = upper_cased(trimmed(text.substr(0, equals)));
   const std::string key = word + "=";
   const bool known = is_drive_key(word) ||
                      std::find(known_keys_.begin(), known_keys_.end(), key) != known_keys_.end();

@@ -32,9 +32,9 @@ inline constexpr CnamesItem kCnamesItems[] = {
     {ReadAs::kText, 33, true, Field::dir_lst},    {ReadAs::kText, 33, true, Field::dir_path},
 };
 
-// The bytes of one conference's record.
 // The head before the first record, which the program does not use.
 inline constexpr uint32_t kCnamesHeadSize = 2;
+// The bytes of one conference's record.
 inline constexpr uint32_t kCnamesRecordSize = [] {
   uint32_t size = 0;
   for (const CnamesItem& item : kCnamesItems) size += item.size;

@@ -15,12 +15,6 @@ namespace {
 constexpr std::size_t kLongestLevel = 3;
 constexpr std::size_t kLongestExtension = 3;
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper_case(c);
-  return result;
-}
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -55,7 +49,7 @@ std::string callers_of(std::string_view name, std::string_view stem, std::string
 
 std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& cnfn_file) {
   const std::string_view folder = directory_of(cnfn_file.view());
-  const std::string own = upper(cnfn_file.view().substr(folder.size()));
+  const std::string own = upper_cased(cnfn_file.view().substr(folder.size()));
   const std::size_t dot = own.find('.');
   const std::string stem = own.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : own.substr(dot);
@@ -66,7 +60,7 @@ std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& 
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    std::string callers = callers_of(upper(name), stem, extension);
+    std::string callers = callers_of(upper_cased(name), stem, extension);
     if (!callers.empty()) variants.push_back({std::string(folder) + name, std::move(callers)});
   }
   return variants;

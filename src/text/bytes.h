@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace talvorin {
 
@@ -62,6 +64,14 @@ inline uint64_t upper_case_word(uint64_t word) {
 // The same for one byte.
 inline char upper_case(char c) {
   return static_cast<char>(upper_case_word(static_cast<unsigned char>(c)));
+}
+
+// And for bytes of any length, such as a name or key to be matched
+// whatever its case.
+inline std::string upper_cased(std::string_view bytes) {
+  std::string result(bytes);
+  for (char& c : result) c = upper_case(c);
+  return result;
 }
 
 // Integers as the DOS files hold them, low byte first.

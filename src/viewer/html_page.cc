@@ -73,12 +73,6 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-// A blank shows only its background, so any foreground will do for it.
-bool looks_alike(Attribute current, const Cell& cell) {
-  if (current == cell.attribute) return true;
-  return shows_blank(cell) && background_of(current) == background_of(cell.attribute);
-}
-
 // The colours a run starting at column takes: a run of blanks takes those
 // of the text that follows it on the same background, so both are one run.
 Attribute run_attribute(const Screen& screen, int row, int column, int columns) {

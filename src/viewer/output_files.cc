@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dos/error_meanings.h"
-#include "dos/escaped_controls.h"
+#include "viewer/viewer_note.h"
 
 namespace talvorin {
 
@@ -29,10 +29,7 @@ FileError write_all(DosServices& dos, TextFile handle, std::string_view bytes) {
 
 OutputFiles::OutputFiles(DosServices& dos, ViewerTerminal& terminal, const std::string& input)
     : dos_(dos),
-      folders_(dos,
-               [&terminal](std::string_view line) {
-                 terminal.write_error("cnfnview: " + escaped_controls(line) + "\n");
-               }),
+      folders_(dos, [&terminal](std::string_view line) { write_viewer_note(terminal, line); }),
       input_(input) {
   if (dos_.identify(input, &input_identity_) != kDosOk) input_identity_ = FileIdentity{};
 }

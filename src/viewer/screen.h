@@ -37,6 +37,13 @@ inline bool shows_blank(const Cell& cell) {
   return cell.character == ' ' || cell.character == 0x00 || cell.character == 0xFF;
 }
 
+// Whether a cell shows as it would in the colours current: a blank shows
+// only its background, so any foreground will do for it.
+inline bool looks_alike(Attribute current, const Cell& cell) {
+  if (current == cell.attribute) return true;
+  return shows_blank(cell) && background_of(current) == background_of(cell.attribute);
+}
+
 // What the caller's 80 x 25 screen shows when it stops: at a "more" prompt,
 // before it is cleared, or at the end of the file.
 struct Screen {

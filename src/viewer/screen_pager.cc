@@ -5,6 +5,7 @@
 #include "text/bytes.h"
 #include "viewer/display_screens.h"
 #include "viewer/terminal_text.h"
+#include "viewer/viewer_note.h"
 
 namespace talvorin {
 
@@ -86,11 +87,12 @@ void ScreenPager::finish() {
   append_terminal_end(end, last_, colors_, last_size_);
   terminal_.write(end);
   if (!cut_at_) return;
-  terminal_.write_error("cnfnview: the terminal is " + std::to_string(cut_at_->columns) + " x " +
-                        std::to_string(cut_at_->rows) + ", smaller than the caller's " +
-                        std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
-                        ": what did not fit was left out (a larger terminal, or --html, shows "
-                        "every screen whole)\n");
+  write_viewer_note(terminal_, "the terminal is " + std::to_string(cut_at_->columns) + " x " +
+                                   std::to_string(cut_at_->rows) + ", smaller than the caller's " +
+                                   std::to_string(kScreenColumns) + " x " +
+                                   std::to_string(kScreenRows) +
+                                   ": what did not fit was left out (a larger terminal, or --html, "
+                                   "shows every screen whole)");
 }
 
 }  // namespace talvorin

@@ -20,13 +20,6 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // not be the caller's grey on black.
 using SentColors = std::optional<Attribute>;
 
-// A blank shows only its background, so any foreground will do for it.
-bool looks_alike(SentColors current, const Cell& cell) {
-  if (!current) return false;
-  if (*current == cell.attribute) return true;
-  return shows_blank(cell) && background_of(*current) == background_of(cell.attribute);
-}
-
 // Without colours a blank is nothing at all.
 int written_columns(const Screen& screen, int row, bool colors) {
   if (colors) return used_columns(screen, row);
@@ -46,7 +39,7 @@ void append_cells(std::string& out, const Screen& screen, int row, int columns, 
   SentColors current;
   for (int column = 0; column < columns; ++column) {
     const Cell& cell = screen.at(row, column);
-    if (colors && !looks_alike(current, cell)) {
+    if (colors && !(current && looks_alike(*current, cell))) {
       current = cell.attribute;
       out += ansi_colors(cell.attribute);
     }

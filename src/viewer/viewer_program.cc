@@ -1,12 +1,12 @@
 #include "viewer/viewer_program.h"
 
 #include "config/program_identity.h"
-#include "dos/escaped_controls.h"
 #include "viewer/display_bytes.h"
 #include "viewer/display_screens.h"
 #include "viewer/display_source.h"
 #include "viewer/png_picture.h"
 #include "viewer/screen_outputs.h"
+#include "viewer/viewer_note.h"
 #include "viewer/viewer_options.h"
 
 namespace talvorin {
@@ -14,7 +14,7 @@ namespace talvorin {
 namespace {
 
 int fail(ViewerTerminal& terminal, const std::string& message) {
-  terminal.write_error("cnfnview: " + escaped_controls(message) + "\n");
+  write_viewer_note(terminal, message);
   return 1;
 }
 
