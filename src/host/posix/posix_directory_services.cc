@@ -1,7 +1,5 @@
 // The services of PosixDosServices that work on names rather than handles.
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,7 +8,6 @@
 #include "host/posix/posix_errors.h"
 #include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
-#include "text/bytes.h"
 
 namespace talvorin {
 
