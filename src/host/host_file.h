@@ -27,8 +27,6 @@ namespace talvorin {
 template <typename Derived, typename Time>
 class HostFile {
  public:
-  static constexpr uint32_t kBufferSize = HandleBuffer<Derived>::kBufferSize;
-
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
 

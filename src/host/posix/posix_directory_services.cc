@@ -1,7 +1,5 @@
 // The services of PosixDosServices that work on names rather than handles.
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,7 +8,6 @@
 #include "host/posix/posix_errors.h"
 #include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
-#include "text/bytes.h"
 
 namespace talvorin {
 
@@ -123,11 +120,8 @@ FileError PosixDosServices::keep_metadata(std::string_view from, std::string_vie
   if (error != kDosOk) return error;
   if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
   // On a descriptor of its own, so what is changed is the file looked at.
-  int fd;
-  do {
-    fd = calls_.open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                     0);
-  } while (fd < 0 && errno == EINTR);
+  const int fd =
+      open_retrying(target.path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return dos_error_from_errno(errno);
   struct stat info {};
   if (calls_.fstat(fd, &info) != 0) {
@@ -158,9 +152,7 @@ FileError PosixDosServices::resolve_existing(std::string_view name, HostName* ho
 }
 
 FileError PosixDosServices::lock_for_change(const std::string& path, int* fd) {
-  do {
-    *fd = calls_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-  } while (*fd < 0 && errno == EINTR);
+  *fd = open_retrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (*fd < 0) return kDosOk;
   FileError error = take_exclusive_lock(calls_, *fd, wait_seconds_);
   if (error != kDosOk) {

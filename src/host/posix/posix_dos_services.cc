@@ -16,6 +16,8 @@ namespace talvorin {
 namespace {
 
 constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+// A folder opened only to hold or test its lock.
+constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 mode_t creation_mode(uint8_t attribute) {
   return (attribute & kAttributeReadOnly) != 0 ? 0444 : 0666;
@@ -113,10 +115,7 @@ FileError PosixDosServices::lock_directory(std::string_view directory, TextFile*
     if (error != kDosOk) return error;
   }
   if (!has_room()) return kDosTooManyOpenFiles;
-  int fd;
-  do {
-    fd = calls_.open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_retrying(host.path, kFolderOpen);
   if (fd < 0) return dos_error_from_errno(errno);
   struct stat info {};
   FileError error = calls_.fstat(fd, &info) == 0 ? kDosOk : dos_error_from_errno(errno);
@@ -175,10 +174,7 @@ HostPlace PosixDosServices::locate(std::string_view name) {
 // A shared lock taken and let go at once meets another run's directory lock,
 // and writes nothing.
 bool PosixDosServices::is_locked(const std::string& path) {
-  int fd;
-  do {
-    fd = calls_.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_retrying(path, kFolderOpen);
   if (fd < 0) return false;
   int result;
   do {
@@ -194,9 +190,7 @@ FileError PosixDosServices::open_descriptor(const std::string& path, int flags, 
   // O_NONBLOCK: should a FIFO or device have taken the name since it was
   // looked at, the open still does not wait for it; on a regular file the
   // flag changes nothing.
-  do {
-    *fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  } while (*fd < 0 && errno == EINTR);
+  *fd = open_retrying(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   if (*fd < 0) return errno == EEXIST ? kDosFileExists : dos_error_from_errno(errno);
   FileError error = kDosOk;
   if (calls_.fstat(*fd, info) != 0) {
@@ -210,6 +204,14 @@ FileError PosixDosServices::open_descriptor(const std::string& path, int flags, 
     if (made) calls_.unlink(path.c_str());
   }
   return error;
+}
+
+int PosixDosServices::open_retrying(const std::string& path, int flags, mode_t mode) const {
+  int fd;
+  do {
+    fd = calls_.open(path.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 void PosixDosServices::release_descriptor(int fd) {

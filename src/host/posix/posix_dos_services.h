@@ -71,6 +71,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   // changed by name; 32 when another handle has it locked. fd is -1 when it
   // cannot be opened for the test (the change then goes ahead unlocked).
   FileError lock_for_change(const std::string& path, int* fd);
+  // calls_.open, again while a signal interrupts it; -1 and errno.
+  int open_retrying(const std::string& path, int flags, mode_t mode = 0) const;
   void release_descriptor(int fd);
   // Whether another run holds the directory at path locked.
   bool is_locked(const std::string& path);

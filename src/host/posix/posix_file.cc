@@ -139,9 +139,8 @@ FileError PosixFile::write_at(uint64_t offset, const uint8_t* buffer, uint32_t c
 
 FileError PosixFile::disk_size(uint64_t* size) {
   if (!valid_size_) {
-    struct stat info {};
-    if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
-    disk_size_ = static_cast<uint64_t>(info.st_size);
+    const FileError error = host_size(&disk_size_);
+    if (error != kDosOk) return error;
     valid_size_ = true;
   }
   *size = disk_size_;

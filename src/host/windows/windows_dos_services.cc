@@ -107,13 +107,7 @@ bool lock_file_held(const std::string& path) {
   std::string lock = path;
   if (!lock.empty() && !is_dos_separator(lock.back())) lock += '\\';
   lock += kLockFileName;
-  HANDLE opened = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened != INVALID_HANDLE_VALUE) {
-    CloseHandle(opened);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
+  return is_held_open(lock);
 }
 
 // Where the folders of a missing host path stop: the first one, from the
