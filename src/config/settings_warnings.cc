@@ -8,6 +8,7 @@
 #include "dos/failure_explanation.h"
 #include "dos/text_file.h"
 #include "text/bytes.h"
+#include "text/word_list.h"
 
 namespace talvorin {
 
@@ -39,12 +40,9 @@ bool is_drive_key(std::string_view word) {
 }
 
 std::string line_list(const std::vector<int>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i != 0) text += i + 1 == lines.size() ? " and " : ", ";
-    text += std::to_string(lines[i]);
-  }
-  return text;
+  std::vector<std::string> numbers;
+  for (int line : lines) numbers.push_back(std::to_string(line));
+  return listed(numbers);
 }
 
 }  // namespace

@@ -215,6 +215,11 @@ std::string host_name_of(DosServices& dos, std::string_view name) {
   return place.path;
 }
 
+std::string named_with_host_path(DosServices& dos, std::string_view name) {
+  const std::string host = host_name_of(dos, name);
+  return host == name ? host : std::string(name) + " (" + host + ")";
+}
+
 std::string describe_place(DosServices& dos, std::string_view name, const NameOrigin& origin) {
   return place_sentence(name, dos.locate(name), origin, kDosOk);
 }

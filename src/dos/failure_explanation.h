@@ -30,6 +30,9 @@ struct NameOrigin {
 // as given.
 std::string host_name_of(DosServices& dos, std::string_view name);
 
+// "NAME (its host path)", or the name alone where the two are the same.
+std::string named_with_host_path(DosServices& dos, std::string_view name);
+
 // Where a DOS name leads on the host, as a sentence: "C:\PCB\GEN\CNFN is
 // /bbs/c/pcb/GEN/CNFN on the host: the folder /bbs/c/pcb/GEN does not exist".
 std::string describe_place(DosServices& dos, std::string_view name, const NameOrigin& origin);

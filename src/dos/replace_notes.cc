@@ -4,28 +4,9 @@
 
 #include "dos/error_meanings.h"
 #include "dos/failure_explanation.h"
+#include "text/word_list.h"
 
 namespace talvorin {
-
-namespace {
-
-// "NAME (its host path)", or the name alone where they are the same.
-std::string named(DosServices& dos, std::string_view name) {
-  const std::string host = host_name_of(dos, name);
-  if (host == name) return host;
-  return std::string(name) + " (" + host + ")";
-}
-
-std::string listed(const std::vector<std::string>& parts) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-    text += parts[i];
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string moved_aside_note(DosServices& dos, std::string_view name) {
   return "warning: " + host_name_of(dos, name) +
@@ -36,7 +17,7 @@ std::string moved_aside_note(DosServices& dos, std::string_view name) {
 
 std::string other_names_note(DosServices& dos, std::string_view name, uint32_t other_names) {
   const std::string count = std::to_string(other_names);
-  return "warning: " + named(dos, name) + " had " + count +
+  return "warning: " + named_with_host_path(dos, name) + " had " + count +
          (other_names == 1 ? " other name (a hard link), which keeps"
                            : " other names (hard links), which keep") +
          " the previous contents: a replaced file is a new file; make the other names symbolic "
@@ -52,9 +33,9 @@ std::string metadata_note(DosServices& dos, std::string_view name, std::string_v
   if ((lost & kMetadataExtended) != 0) parts.emplace_back("extended attributes");
   const std::string whose =
       source.empty() ? "the file it replaces" : "its source " + std::string(source);
-  std::string text = "warning: the new " + named(dos, name) + " could not keep the " +
-                     listed(parts) + " of " + whose + " (" + error_meaning(error).meaning +
-                     ", DOS error " + std::to_string(error) + ")";
+  std::string text = "warning: the new " + named_with_host_path(dos, name) +
+                     " could not keep the " + listed(parts) + " of " + whose + " (" +
+                     error_meaning(error).meaning + ", DOS error " + std::to_string(error) + ")";
   const uint8_t ownership = lost & (kMetadataOwner | kMetadataGroup);
   if (ownership != 0) {
     text += ": it is the runner's; run as the owner of " + whose + ", or as root, to keep ";

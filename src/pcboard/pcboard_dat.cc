@@ -81,12 +81,6 @@ std::string quoted(const Text& line) {
   return "\"" + std::string(shown) + (shown.size() < line.view().size() ? "...\"" : "\"");
 }
 
-// The name, and its host path where that differs.
-std::string named(DosServices& dos, const Text& name) {
-  std::string host = host_name_of(dos, name.view());
-  return host == name.view() ? host : name.str() + " (" + host + ")";
-}
-
 std::string config_on_host(DosServices& dos) {
   return host_name_of(dos, settings.config_file.view());
 }
@@ -103,8 +97,8 @@ void explain_missing(Machine& machine, const Text& name) {
 
 void explain_version(Machine& machine, const Text& name, const Text& line) {
   std::string read = line.empty() ? "is empty" : "reads " + quoted(line);
-  print_note(machine.console,
-             "line 1 of " + named(machine.dos, name) + " " + read + ", without \"14.5\".");
+  print_note(machine.console, "line 1 of " + named_with_host_path(machine.dos, name.view()) + " " +
+                                  read + ", without \"14.5\".");
   print_note(machine.console,
              "the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
              "PCBOARD= in " +
@@ -115,8 +109,8 @@ void explain_version(Machine& machine, const Text& name, const Text& line) {
 // is never this short.
 void warn_if_short(Machine& machine, const Text& name, int lines) {
   if (lines >= kHighestConfLine) return;
-  std::string ends =
-      "warning: " + named(machine.dos, name) + " ends after line " + std::to_string(lines);
+  std::string ends = "warning: " + named_with_host_path(machine.dos, name.view()) +
+                     " ends after line " + std::to_string(lines);
   if (lines < kCnamesLine) {
     ends += ", before line 31 (the CNAMES file) and line 108 (the highest conference number)";
   } else {
@@ -160,7 +154,7 @@ bool read_pcboard_dat(Machine& machine, const Text& name) {
 
 NameOrigin cnames_origin(DosServices& dos) {
   return configured_origin(dos, "named on line " + std::to_string(kCnamesLine) + " of " +
-                                    named(dos, settings.pcboard_dat));
+                                    named_with_host_path(dos, settings.pcboard_dat.view()));
 }
 
 }  // namespace talvorin
