@@ -58,8 +58,7 @@ inline std::string dos_device_of(std::string_view name) {
   std::string_view base = name.substr(directory_of(name).size());
   base = base.substr(0, base.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  std::string upper;
-  for (char c : base) upper += upper_case(c);
+  const std::string upper = upper_cased(base);
   if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return upper;
   const bool numbered = upper.size() == 4 && upper[3] >= '1' && upper[3] <= '9';
   if (numbered && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0)) {

@@ -360,18 +360,13 @@ FileError DryRunDos::find_files(std::string_view pattern, std::vector<std::strin
     const Entry* e = key_of(directory + name, &key) == kDosOk ? entry(key) : nullptr;
     if (e == nullptr || e->file != nullptr || !e->target_name.empty()) found.push_back(name);
   }
-  const auto same_name = [](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return upper_case(x) == upper_case(y);
-           });
-  };
   for (const auto& [key, e] : entries_) {
     if (e.file == nullptr && e.target_name.empty()) continue;
     if (directory_of(key) != folder_key) continue;
     const std::string_view name = std::string_view(key).substr(folder_key.size());
     if (!matches_dos_pattern(name, last)) continue;
     if (std::none_of(found.begin(), found.end(),
-                     [&](const std::string& seen) { return same_name(seen, name); })) {
+                     [&](const std::string& seen) { return equal_ignoring_case(seen, name); })) {
       found.emplace_back(name);
     }
   }

@@ -20,14 +20,6 @@ int hex_value(char c) {
   return -1;
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper_case(a[i]) != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string temporary_name(TemporaryKind kind, uint32_t number) {
@@ -39,7 +31,7 @@ std::string temporary_name(TemporaryKind kind, uint32_t number) {
 
 bool parse_temporary_name(std::string_view name, TemporaryKind* kind, uint32_t* number) {
   if (name.size() != kPrefix.size() + kDigits + kBeingMade.size() ||
-      !same_letters(name.substr(0, kPrefix.size()), kPrefix)) {
+      !equal_ignoring_case(name.substr(0, kPrefix.size()), kPrefix)) {
     return false;
   }
   uint32_t value = 0;
@@ -49,9 +41,9 @@ bool parse_temporary_name(std::string_view name, TemporaryKind* kind, uint32_t* 
     value = value * 16 + static_cast<uint32_t>(digit);
   }
   const std::string_view extension = name.substr(kPrefix.size() + kDigits);
-  if (same_letters(extension, kBeingMade)) {
+  if (equal_ignoring_case(extension, kBeingMade)) {
     *kind = TemporaryKind::kBeingMade;
-  } else if (same_letters(extension, kMovedAside)) {
+  } else if (equal_ignoring_case(extension, kMovedAside)) {
     *kind = TemporaryKind::kMovedAside;
   } else {
     return false;

@@ -74,6 +74,15 @@ inline std::string upper_cased(std::string_view bytes) {
   return result;
 }
 
+// Whether a and b are the same bytes whatever the case of their letters.
+inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
+  }
+  return true;
+}
+
 // Integers as the DOS files hold them, low byte first.
 inline uint16_t load_le16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | p[1] << 8);

@@ -13,14 +13,6 @@ namespace {
 // As many as the kernel follows in one path (Linux' MAXSYMLINKS).
 constexpr int kMaxLinks = 40;
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper_case(a[i]) != upper_case(b[i])) return false;
-  }
-  return true;
-}
-
 std::string join(const std::string& directory, std::string_view component) {
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';
