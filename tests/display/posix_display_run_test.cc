@@ -25,10 +25,6 @@ std::string ending(const std::string& path) {
          ") CNFN file...\r\nCNFN file (" + path + ") has been created...\r\n\r\nDone!\r\n";
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 const std::vector<std::string> kMenuAndBackup = {"CNFN", "CNFN.BAK"};
 
 TEST(DisplayRunTest, ExampleBoard) {
@@ -37,7 +33,7 @@ TEST(DisplayRunTest, ExampleBoard) {
   ProgramRun first = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.errors, "") << "a good run says nothing on standard error";
-  EXPECT_TRUE(ends_with(first.output, ending("C:\\PCB\\GEN\\CNFN"))) << first.output;
+  EXPECT_TRUE(first.output.ends_with(ending("C:\\PCB\\GEN\\CNFN"))) << first.output;
   const std::string menu = dir.read_file("PCB/GEN/CNFN");
   std::vector<std::string> lines = split_crlf(menu);
   ASSERT_EQ(lines.size(), 17u);
@@ -83,7 +79,7 @@ TEST(DisplayRunTest, ExampleBoardFromAnotherFolder) {
   ProgramRun run = run_talvorin("/", {dir.file("site/TALVORIN.CFG"), "/B"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_TRUE(ends_with(run.output, ending("C:\\PCB\\GEN\\CNFN"))) << run.output;
+  EXPECT_TRUE(run.output.ends_with(ending("C:\\PCB\\GEN\\CNFN"))) << run.output;
   EXPECT_EQ(dir.read_file("site/PCB/GEN/CNFN"),
             read_whole_file(std::string(TALVORIN_SOURCE_DIR) + "/examples/expected/CNFN"));
 }
@@ -95,7 +91,7 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");
-  EXPECT_TRUE(ends_with(result.output, ending("C:\\PCB\\GEN\\CNFN"))) << result.output;
+  EXPECT_TRUE(result.output.ends_with(ending("C:\\PCB\\GEN\\CNFN"))) << result.output;
   // The old file of the same name in small letters is the one replaced.
   EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN.BAK", "cnfn"}));
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
@@ -115,9 +111,9 @@ TEST(DisplayRunTest, ReadOnlyOldFileIsKept) {
   ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
   ProgramRun result = run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(ends_with(result.output,
-                        "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
-                        "Error creating C:\\PCB\\GEN\\CNFN, #80."))
+  EXPECT_TRUE(
+      result.output.ends_with("\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
+                              "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN"), "old menu\r\n");
   EXPECT_EQ(dir.read_file("PCB/GEN/CNFN.BAK"), "older menu\r\n");
@@ -143,7 +139,7 @@ TEST(DisplayRunTest, WriteFailureOnTheHost) {
     Machine machine{faulty, console};
     EXPECT_FALSE(write_display_file(machine, "CNFN")) << failing;
     close_table_on_exit();
-    EXPECT_TRUE(ends_with(console.output(), "\r\nError writing to CNFN, #39.")) << failing;
+    EXPECT_TRUE(console.output().ends_with("\r\nError writing to CNFN, #39.")) << failing;
     EXPECT_EQ(dir.read_file("CNFN"), "old menu\r\n");
     EXPECT_EQ(dir.read_file("CNFN.BAK"), "old menu\r\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",

@@ -27,17 +27,13 @@ std::string windows_name(const ScopedTempDir& dir, std::string_view file) {
   return name;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 TEST(WindowsDisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   ScopedTempDir dir;
   write_mapped_board(dir);
   dir.write_file("c/pcb/gen/cnfn", "old menu\r\n");
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(ends_with(result.output, kMenuWritten)) << result.output;
+  EXPECT_TRUE(result.output.ends_with(kMenuWritten)) << result.output;
   // One menu and its backup: no twin of the old file in another case (which
   // case the menu keeps is the file system's choice).
   std::vector<std::string> menus = dir.list("c/pcb/gen");
@@ -61,9 +57,9 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg", "/b"});
   SetFileAttributesA(old_menu.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(ends_with(result.output,
-                        "\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
-                        "Error creating C:\\PCB\\GEN\\CNFN, #80."))
+  EXPECT_TRUE(
+      result.output.ends_with("\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
+                              "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
   EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") +
@@ -84,7 +80,7 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   ASSERT_TRUE(RemoveDirectoryA(dir.file("c/pcb/gen").c_str()));
   ProgramRun result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(ends_with(result.output, "\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
+  EXPECT_TRUE(result.output.ends_with("\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
       << result.output;
   EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
