@@ -19,6 +19,10 @@ constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
 // A folder opened only to hold or test its lock.
 constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
+// Opens of a name that other programs keep moving files over, before the
+// open gives up as if the file were held.
+constexpr int kOpenTries = 8;
+
 mode_t creation_mode(uint8_t attribute) {
   return (attribute & kAttributeReadOnly) != 0 ? 0444 : 0666;
 }
@@ -37,7 +41,21 @@ PosixDosServices::~PosixDosServices() {
   close_all();
 }
 
+// A rebuild moves its new files over the old ones by name. A reader whose
+// open came just before such a move and its lock just after would hold the
+// old file, now under its moved-aside name, and keep the rebuild from
+// removing it; so the name is opened again, a few times at the most.
 FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* handle) {
+  for (int tries = 1;; ++tries) {
+    bool moved = false;
+    const FileError error = open_once(name, mode, handle, &moved);
+    if (!moved) return error;
+    if (tries == kOpenTries) return kDosSharingViolation;
+  }
+}
+
+FileError PosixDosServices::open_once(std::string_view name, uint8_t mode, TextFile* handle,
+                                      bool* moved) {
   *handle = 0;
   const AccessMode access = access_of(mode);
   const ShareMode share = share_of(mode);
@@ -56,11 +74,25 @@ FileError PosixDosServices::open(std::string_view name, uint8_t mode, TextFile* 
   if (access != kReadOnly && is_dos_read_only(info)) error = kDosAccessDenied;
   if (error == kDosOk)
     error = take_share_lock(calls_, fd, access != kReadOnly, share, wait_seconds_);
-  if (error != kDosOk) {
+  // Locked, the file cannot be moved by a run: what the name holds now stays.
+  if (error == kDosOk) error = still_named(host.path, info, moved);
+  if (error != kDosOk || *moved) {
     release_descriptor(fd);
     return error;
   }
   return install(fd, access, info, handle);
+}
+
+FileError PosixDosServices::still_named(const std::string& path, const struct stat& info,
+                                        bool* moved) {
+  struct stat now {};
+  if (calls_.stat(path.c_str(), &now) != 0) {
+    if (errno != ENOENT) return dos_error_from_errno(errno);
+    *moved = true;
+  } else {
+    *moved = now.st_dev != info.st_dev || now.st_ino != info.st_ino;
+  }
+  return kDosOk;
 }
 
 FileError PosixDosServices::create(std::string_view name, uint8_t attribute, TextFile* handle) {

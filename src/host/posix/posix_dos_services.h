@@ -63,6 +63,11 @@ class PosixDosServices : public HandleServices<PosixFile> {
   FileError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                             struct stat* info, bool made = false);
   FileError install(int fd, AccessMode access, const struct stat& info, TextFile* handle);
+  // One try of open; *moved when another program moved a file over the name
+  // between the open and its lock, so that the name must be opened again.
+  FileError open_once(std::string_view name, uint8_t mode, TextFile* handle, bool* moved);
+  // *moved when path no longer names the file of info (moved over, or gone).
+  FileError still_named(const std::string& path, const struct stat& info, bool* moved);
   // The host name of a file or folder that is there: 2 or 3 when none is.
   FileError resolve_existing(std::string_view name, HostName* host) const;
   // A DOS directory name as lock_directory takes it; 3 when it is none.

@@ -1,6 +1,7 @@
 #include "host/posix/posix_dos_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -155,6 +156,43 @@ TEST_F(PosixDosServicesTest, FailedCreateLeavesNoFile) {
   dir_.write_file("old", "kept");
   EXPECT_EQ(dos.create("C:\\OLD", 0, &handle), kDosGeneralFailure);
   EXPECT_EQ(dir_.read_file("old"), "kept");
+}
+
+// Another run's rebuild moves a new file over the name just after a reader's
+// open and before its lock: the reader opens the name again and holds the new
+// file, so the old one, moved aside, can be removed; a name that keeps
+// changing ends as a held file would.
+TEST_F(PosixDosServicesTest, AFileMovedOverTheNameBetweenOpenAndLockIsOpenedAgain) {
+  const std::string table = dir_.file("cnames.dbf");
+  for (int moves : {1, 100}) {
+    SCOPED_TRACE(moves);
+    dir_.write_file("cnames.dbf", "old");
+    int left = moves;
+    PosixCalls calls = real_posix_calls();
+    calls.flock = [&, real = calls.flock](int fd, int operation) {
+      if (left > 0 && (operation & LOCK_SH) != 0) {
+        --left;
+        dir_.write_file("new", "new");
+        EXPECT_EQ(::rename(dir_.file("new").c_str(), table.c_str()), 0);
+      }
+      return real(fd, operation);
+    };
+    PosixDosServices dos(std::move(calls));
+    dos.map_drive('C', dir_.path(), "");
+    TextFile handle = 0;
+    const FileError error = dos.open("C:\\CNAMES.DBF", open_mode(kReadOnly, kDenyWrite), &handle);
+    if (moves == 1) {
+      ASSERT_EQ(error, kDosOk);
+      char bytes[3] = {};
+      uint32_t done = 0;
+      EXPECT_EQ(dos.read(handle, bytes, 3, &done), kDosOk);
+      EXPECT_EQ(std::string(bytes, done), "new");
+      EXPECT_EQ(dos.close(handle), kDosOk);
+    } else {
+      EXPECT_EQ(error, kDosSharingViolation);
+      EXPECT_EQ(dos.open_handle_count(), 0);
+    }
+  }
 }
 
 }  // namespace
