@@ -1,10 +1,8 @@
 #include "database/database_build.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "config/failure_report.h"
 #include "config/settings.h"
@@ -15,7 +13,6 @@
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/replace_folders.h"
-#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
@@ -110,21 +107,7 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Machine& machine) {
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(machine);
-  std::vector<std::string> tidied;
-  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
-    ReplacedFile replaced;
-    if (find_replaced_file(machine.dos, name->view(), &replaced) != kDosOk) continue;
-    const std::string directory = replaced.directory.str();
-    if (std::find(tidied.begin(), tidied.end(), directory) != tidied.end()) continue;
-    folders.tidy_if_free(directory);
-    tidied.push_back(directory);
-  }
-}
-
-bool build_conference_database(Machine& machine, const Text& cnames_path) {
+bool build_conference_database(Machine& machine, ReplaceFolders& folders, const Text& cnames_path) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(machine.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
@@ -140,7 +123,7 @@ bool build_conference_database(Machine& machine, const Text& cnames_path) {
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(machine, names.table, names.number_index, names.name_index);
+  StagedDatabase staged(folders, names.table, names.number_index, names.name_index);
   bool built = false;
   {
     TableCloser closer;

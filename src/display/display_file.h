@@ -2,6 +2,7 @@
 #define TALVORIN_DISPLAY_DISPLAY_FILE_H_
 
 #include "dos/machine.h"
+#include "dos/replace_folders.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -15,7 +16,10 @@ namespace talvorin {
 // program changes the table during the run, and the DOS number of a read
 // or write of the database's files; 303 for an entry or a line of 255
 // characters or more, which no configuration file's values can make.
-bool write_display_file(Machine& machine, const Text& cnfn_file);
+// Holds the run's folders (folders.hold_all) before it opens the table;
+// another run holding one of them is met as the backup copy or the new file
+// would meet it (32).
+bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file);
 
 }  // namespace talvorin
 

@@ -1,8 +1,11 @@
 #include "dos/replace_folders.h"
 
+#include <algorithm>
+
 #include "dos/console.h"
 #include "dos/dos_name.h"
 #include "dos/replace_notes.h"
+#include "dos/replaced_file.h"
 
 namespace talvorin {
 
@@ -50,31 +53,90 @@ FileIdentity ReplaceFolders::identity_of(std::string_view directory) {
   return identity;
 }
 
+ReplaceFolders::Folder* ReplaceFolders::held(std::string_view directory,
+                                             const FileIdentity& identity) {
+  const bool known = identity.device != 0 || identity.file != 0;
+  for (Folder& folder : folders_) {
+    if (folder.directory == directory || (known && folder.identity == identity)) return &folder;
+  }
+  return nullptr;
+}
+
+void ReplaceFolders::plan(std::vector<std::string> files) {
+  planned_ = std::move(files);
+  planned_held_ = false;
+}
+
+FileError ReplaceFolders::hold_all() {
+  if (planned_held_) return kDosOk;
+  struct Wanted {
+    std::string directory;
+    FileIdentity identity;
+    bool known;
+  };
+  std::vector<Wanted> wanted;
+  for (const std::string& file : planned_) {
+    ReplacedFile replaced;
+    if (find_replaced_file(dos_, file, &replaced) != kDosOk) continue;
+    const FileIdentity identity = identity_of(replaced.directory.view());
+    const bool known = identity.device != 0 || identity.file != 0;
+    const auto same = [&](const Wanted& other) {
+      return other.directory == replaced.directory.view() || (known && other.identity == identity);
+    };
+    if (std::find_if(wanted.begin(), wanted.end(), same) != wanted.end()) continue;
+    wanted.push_back({replaced.directory.str(), identity, known});
+  }
+  std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+    if (a.known != b.known) return a.known;
+    if (a.known && a.identity.device != b.identity.device) {
+      return a.identity.device < b.identity.device;
+    }
+    if (a.known) return a.identity.file < b.identity.file;
+    return a.directory < b.directory;
+  });
+  const std::size_t had = folders_.size();
+  for (const Wanted& folder : wanted) {
+    if (held(folder.directory, folder.identity) != nullptr) continue;
+    TextFile lock = 0;
+    if (FileError error = dos_.lock_directory(folder.directory, &lock)) {
+      for (std::size_t k = had; k < folders_.size(); ++k) dos_.close(folders_[k].lock);
+      folders_.resize(had);
+      return error;
+    }
+    folders_.push_back(Folder{folder.directory, folder.identity, lock, {}, 0, false});
+  }
+  planned_held_ = true;
+  for (std::size_t k = had; k < folders_.size(); ++k) tidy(folders_[k]);
+  return kDosOk;
+}
+
 ReplaceFolders::Folder* ReplaceFolders::hold(std::string_view directory, FileError* error) {
+  *error = hold_all();
+  if (*error != kDosOk) return nullptr;
   for (Folder& folder : folders_) {
     if (folder.directory == directory) return &folder;
   }
   const FileIdentity identity = identity_of(directory);
-  const bool known = identity.device != 0 || identity.file != 0;
-  for (Folder& folder : folders_) {
-    if (known && folder.identity == identity) return &folder;
-  }
+  if (Folder* folder = held(directory, identity)) return folder;
+  // A folder no plan named: held from now on, after the others.
   TextFile lock = 0;
   *error = dos_.lock_directory(directory, &lock);
   if (*error != kDosOk) return nullptr;
-  folders_.push_back(Folder{std::string(directory), identity, lock, {}, 0});
+  folders_.push_back(Folder{std::string(directory), identity, lock, {}, 0, false});
   Folder& folder = folders_.back();
-  tidy(folder.directory, &folder.taken);
+  tidy(folder);
   return &folder;
 }
 
-void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken) {
+void ReplaceFolders::tidy(Folder& folder) {
   Leftovers found;
-  if (find_leftovers(dos_, directory, &found) != kDosOk) return;
+  if (find_leftovers(dos_, folder.directory, &found) != kDosOk) return;
   const auto take = [&](const std::string& name) {
     TemporaryKind kind;
     uint32_t number = 0;
-    if (parse_temporary_name(name.substr(directory.size()), &kind, &number)) taken->insert(number);
+    if (parse_temporary_name(name.substr(folder.directory.size()), &kind, &number)) {
+      folder.taken.insert(number);
+    }
   };
   for (const std::string& name : found.being_made) {
     if (dos_.remove(name) != kDosOk) take(name);
@@ -85,19 +147,31 @@ void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken)
   }
 }
 
-void ReplaceFolders::tidy_if_free(std::string_view directory) {
-  TextFile lock = 0;
-  if (dos_.lock_directory(directory, &lock) != kDosOk) return;
-  std::set<uint32_t> taken;
-  tidy(directory, &taken);
-  dos_.close(lock);
+ReplaceFolders::Folder* ReplaceFolders::prepared(std::string_view directory, FileError* error) {
+  Folder* folder = hold(directory, error);
+  if (folder == nullptr || folder->replaceable) return folder;
+  // Made there, a file could neither take another's place nor go again.
+  uint8_t attributes = 0;
+  if (dos_.get_attributes(folder_name(directory), &attributes) == kDosOk &&
+      (attributes & kAttributeDirectory) != 0 && (attributes & kAttributeReadOnly) != 0) {
+    *error = kDosAccessDenied;
+    return nullptr;
+  }
+  folder->replaceable = true;
+  return folder;
+}
+
+FileError ReplaceFolders::prepare(std::string_view directory) {
+  FileError error = kDosOk;
+  prepared(directory, &error);
+  return error;
 }
 
 FileError ReplaceFolders::create(std::string_view directory, TemporaryKind kind, TextFile* handle,
                                  std::string* name) {
   *handle = 0;
   FileError error = kDosOk;
-  Folder* folder = hold(directory, &error);
+  Folder* folder = prepared(directory, &error);
   if (folder == nullptr) return error;
   for (int tries = 0; tries < kNameTries; ++tries) {
     for (uint32_t skipped = 0;

@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <string>
+#include <vector>
 
 #include "config/name_origin.h"
 #include "config/program_identity.h"
@@ -11,7 +12,9 @@
 #include "database/database_names.h"
 #include "display/display_file.h"
 #include "display/display_variants.h"
+#include "display/file_stem.h"
 #include "dos/failure_explanation.h"
+#include "dos/replace_folders.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
@@ -65,11 +68,18 @@ void warn_of_rebuild_by_name(Machine& machine, const Text& tail) {
              "the file alone.");
 }
 
+// Every file a run may replace, whose folders it holds (replace_folders.h).
+std::vector<std::string> replaced_files() {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  return {names.table.str(), names.number_index.str(), names.name_index.str(),
+          settings.cnfn_file.str(), backup_name(settings.cnfn_file).str()};
+}
+
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own DOS message, and the driver adds no DOS message of its
 // own but the banner and the usage text; what it adds here are the host's
 // notes (why the usage text came, warnings about the command tail).
-int run_stages(Machine& machine, const Text& tail, bool rebuild) {
+int run_stages(Machine& machine, ReplaceFolders& folders, const Text& tail, bool rebuild) {
   show_banner(machine.console);
   if (!parse_command_line(machine.dos, tail)) {
     show_usage(machine.console);
@@ -81,13 +91,13 @@ int run_stages(Machine& machine, const Text& tail, bool rebuild) {
   warn_of_option_words(machine.console, tail);
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
-  if (!database_needed(machine.dos)) {
-    tidy_database_folders(machine);
-  } else if (!build_conference_database(machine, pcb_options.cnames_file)) {
+  folders.plan(replaced_files());
+  if (database_needed(machine.dos) &&
+      !build_conference_database(machine, folders, pcb_options.cnames_file)) {
     return kFailureStatus;
   }
   warn_of_display_variants(machine, settings.cnfn_file);
-  if (!write_display_file(machine, settings.cnfn_file)) return kFailureStatus;
+  if (!write_display_file(machine, folders, settings.cnfn_file)) return kFailureStatus;
   return kSuccessStatus;
 }
 
@@ -131,8 +141,10 @@ int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
+  // Held until the table is closed, however the run ends.
+  ReplaceFolders folders(machine);
   return run_to_end(
-      machine.console, [&] { return run_stages(machine, dos_tail, rebuild); },
+      machine.console, [&] { return run_stages(machine, folders, dos_tail, rebuild); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
         explain_run_time_error(machine, error.number(), error.file().view(), table_name().view(),

@@ -131,7 +131,8 @@ class DatabaseBuildTest : public TableTest {
 
   bool build(DosServices& dos) {
     Machine machine{dos, console_};
-    return build_conference_database(machine, cnames_path());
+    ReplaceFolders folders(machine);
+    return build_conference_database(machine, folders, cnames_path());
   }
   bool build() { return build(dos_); }
 
