@@ -3,6 +3,8 @@
 #include <new>
 #include <system_error>
 
+#include "host/posix/posix_made_files.h"
+
 namespace talvorin {
 
 BackgroundClose::~BackgroundClose() {
@@ -22,7 +24,10 @@ void BackgroundClose::close(int fd) {
       pending_.push_back(fd);
     }
     wake_.notify_one();
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!thread_.joinable()) {
+      const EndingSignalsBlocked on_this_thread_only;
+      thread_ = std::thread([this] { run(); });
+    }
   } catch (const std::system_error&) {
     close_all_pending();
   } catch (const std::bad_alloc&) {

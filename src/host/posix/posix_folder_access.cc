@@ -11,14 +11,13 @@
 
 namespace talvorin {
 
-namespace {
-
-// The folder part of a host path: "." for a bare name, "/" at the root.
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+namespace {
 
 // The user's login name, or the number where the host has none.
 std::string user_name(uid_t uid) {
