@@ -1,6 +1,7 @@
 #include "dos/replace_folders.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "dos/console.h"
 #include "dos/dos_name.h"
@@ -62,40 +63,35 @@ ReplaceFolders::Folder* ReplaceFolders::held(std::string_view directory,
   return nullptr;
 }
 
-void ReplaceFolders::plan(std::vector<std::string> files) {
-  planned_ = std::move(files);
+void ReplaceFolders::plan(const std::vector<std::string>& files) {
+  planned_.clear();
   planned_held_ = false;
-}
-
-FileError ReplaceFolders::hold_all() {
-  if (planned_held_) return kDosOk;
-  struct Wanted {
-    std::string directory;
-    FileIdentity identity;
-    bool known;
-  };
-  std::vector<Wanted> wanted;
-  for (const std::string& file : planned_) {
+  for (const std::string& file : files) {
     ReplacedFile replaced;
     if (find_replaced_file(dos_, file, &replaced) != kDosOk) continue;
     const FileIdentity identity = identity_of(replaced.directory.view());
     const bool known = identity.device != 0 || identity.file != 0;
-    const auto same = [&](const Wanted& other) {
+    const auto same = [&](const Planned& other) {
       return other.directory == replaced.directory.view() || (known && other.identity == identity);
     };
-    if (std::find_if(wanted.begin(), wanted.end(), same) != wanted.end()) continue;
-    wanted.push_back({replaced.directory.str(), identity, known});
+    if (std::find_if(planned_.begin(), planned_.end(), same) != planned_.end()) continue;
+    planned_.push_back({replaced.directory.str(), identity});
   }
-  std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
-    if (a.known != b.known) return a.known;
-    if (a.known && a.identity.device != b.identity.device) {
-      return a.identity.device < b.identity.device;
-    }
-    if (a.known) return a.identity.file < b.identity.file;
-    return a.directory < b.directory;
+  // Known folders by device and number, the rest by name after them.
+  std::sort(planned_.begin(), planned_.end(), [](const Planned& a, const Planned& b) {
+    const auto key = [](const Planned& folder) {
+      const bool known = folder.identity.device != 0 || folder.identity.file != 0;
+      return std::make_tuple(!known, folder.identity.device, folder.identity.file,
+                             std::string_view(folder.directory));
+    };
+    return key(a) < key(b);
   });
+}
+
+FileError ReplaceFolders::hold_all() {
+  if (planned_held_) return kDosOk;
   const std::size_t had = folders_.size();
-  for (const Wanted& folder : wanted) {
+  for (const Planned& folder : planned_) {
     if (held(folder.directory, folder.identity) != nullptr) continue;
     TextFile lock = 0;
     if (FileError error = dos_.lock_directory(folder.directory, &lock)) {

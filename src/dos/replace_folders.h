@@ -43,13 +43,14 @@ class ReplaceFolders {
   DosServices& dos() { return dos_; }
 
   // The files the run may replace, by their DOS names: the first folder
-  // held holds the folders of all of them (hold_all).
-  void plan(std::vector<std::string> files);
-  // Holds the folders of the planned files now, in the order of what the
-  // host knows each by (by name where it gives nothing), a folder under two
-  // names once; one whose name cannot be followed is passed over. Held
-  // folders stay held. Gives the DOS number of a lock that cannot be had
-  // (32: another run holds it), and then holds none of those it took.
+  // held holds the folders of all of them (hold_all). Their folders are
+  // found now, a folder under two names once; one whose name cannot be
+  // followed is passed over.
+  void plan(const std::vector<std::string>& files);
+  // Holds the planned folders now, in the order of what the host knows each
+  // by (by name where it gives nothing). Held folders stay held. Gives the
+  // DOS number of a lock that cannot be had (32: another run holds it), and
+  // then holds none of those it took.
   FileError hold_all();
   // Holds directory as the folder of a file about to be made there: 5 where
   // no file in it can replace another or be removed (a read-only folder:
@@ -87,7 +88,11 @@ class ReplaceFolders {
   DosServices& dos_;
   NoteSink note_;
   std::vector<Folder> folders_;
-  std::vector<std::string> planned_;
+  struct Planned {
+    std::string directory;
+    FileIdentity identity;
+  };
+  std::vector<Planned> planned_;
   bool planned_held_ = false;
 };
 
