@@ -69,11 +69,12 @@ void ReplaceFolders::plan(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     ReplacedFile replaced;
     if (find_replaced_file(dos_, file, &replaced) != kDosOk) continue;
-    const FileIdentity identity = identity_of(replaced.directory.view());
+    const std::string_view directory = replaced.directory.view();
+    const auto named = [&](const Planned& other) { return other.directory == directory; };
+    if (std::find_if(planned_.begin(), planned_.end(), named) != planned_.end()) continue;
+    const FileIdentity identity = identity_of(directory);
     const bool known = identity.device != 0 || identity.file != 0;
-    const auto same = [&](const Planned& other) {
-      return other.directory == replaced.directory.view() || (known && other.identity == identity);
-    };
+    const auto same = [&](const Planned& other) { return known && other.identity == identity; };
     if (std::find_if(planned_.begin(), planned_.end(), same) != planned_.end()) continue;
     planned_.push_back({replaced.directory.str(), identity});
   }
@@ -94,7 +95,11 @@ FileError ReplaceFolders::hold_all() {
   for (const Planned& folder : planned_) {
     if (held(folder.directory, folder.identity) != nullptr) continue;
     TextFile lock = 0;
-    if (FileError error = dos_.lock_directory(folder.directory, &lock)) {
+    FileError error = dos_.lock_directory(folder.directory, &lock);
+    // A missing folder holds nothing to keep apart: what is to be made there
+    // meets it.
+    if (error == kDosPathNotFound) continue;
+    if (error != kDosOk) {
       for (std::size_t k = had; k < folders_.size(); ++k) dos_.close(folders_[k].lock);
       folders_.resize(had);
       return error;

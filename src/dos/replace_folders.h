@@ -48,7 +48,8 @@ class ReplaceFolders {
   // followed is passed over.
   void plan(const std::vector<std::string>& files);
   // Holds the planned folders now, in the order of what the host knows each
-  // by (by name where it gives nothing). Held folders stay held. Gives the
+  // by (by name where it gives nothing); a folder that is not there (3) is
+  // passed over. Held folders stay held. Gives the
   // DOS number of a lock that cannot be had (32: another run holds it), and
   // then holds none of those it took.
   FileError hold_all();
