@@ -49,9 +49,9 @@ class ReplaceFolders {
   void plan(const std::vector<std::string>& files);
   // Holds the planned folders now, in the order of what the host knows each
   // by (by name where it gives nothing); a folder that is not there (3) is
-  // passed over. Held folders stay held. Gives the
-  // DOS number of a lock that cannot be had (32: another run holds it), and
-  // then holds none of those it took.
+  // passed over. Held folders stay held. Gives the DOS number of a lock that
+  // cannot be had (32: another run holds it), and then holds none of those
+  // it took.
   FileError hold_all();
   // Holds directory as the folder of a file about to be made there: 5 where
   // no file in it can replace another or be removed (a read-only folder:

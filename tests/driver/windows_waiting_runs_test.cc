@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,11 @@ struct Layout {
   const char* cnfn_file;    // CNFN=, the database in the board's folder
   const char* menu_folder;  // "" for the board's
 };
+
+// For the test's name in reports.
+void PrintTo(const Layout& layout, std::ostream* out) {
+  *out << layout.name;
+}
 
 class WindowsWaitingRunsTest : public ::testing::TestWithParam<Layout> {
  protected:
@@ -110,6 +116,59 @@ TEST_P(WindowsWaitingRunsTest, EveryRunThatWaitsEndsDoneInTurn) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir_.list(), expected) << "no temporary file, no lock file left";
+}
+
+// Whether a new file has stood in the folder for a while: the run has
+// written its menu and waits to move it in.
+bool waits_with_a_new_file(const ScopedTempDir& dir, const std::string& folder) {
+  for (int look = 0; look < 2; ++look) {
+    if (look == 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<std::string> names = dir.list(folder);
+    if (std::none_of(names.begin(), names.end(),
+                     [](const std::string& name) { return name.ends_with(".NEW"); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The moment that a run of sixteen meets only now and then, made certain:
+// one run holds the menu's folder and waits to replace the menu, which a
+// reader holds, when a second run comes. The second waits for the folder
+// before it opens anything the first needs, so once the reader is done both
+// end "Done!"; before, it held the table and the old menu (open for its
+// backup copy) while it waited for the folder, and the first waited out its
+// seconds to replace the menu and failed.
+TEST(WindowsLockOrderTest, ARunWaitingForTheMenusFolderHoldsNothingItsWriterNeeds) {
+  ScopedTempDir dir;
+  BoardFixture board;
+  add_numbered_conferences(board, 40);
+  board.text_files.push_back(
+      {"TALVORIN.CFG", {"PCBOARD=PCBOARD.DAT", "CONFDBF=.\\", "CNFN=DB\\CNFN", "SORT=2"}});
+  dir.make_dir("DB");
+  write_board(board, dir.path());
+  for (const char* rebuild : {"/B", ""}) {
+    const ProgramRun before = run_talvorin(dir.path(), {"TALVORIN.CFG", rebuild});
+    ASSERT_TRUE(before.output.ends_with(kDone)) << before.output;
+  }
+  HANDLE reader = CreateFileA(dir.file("DB/CNFN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ProgramRun first;
+  std::thread first_run([&] { first = run_talvorin(dir.path(), {"--wait=5", "TALVORIN.CFG"}); });
+  const auto deadline = steady_clock::now() + std::chrono::seconds(20);
+  while (!waits_with_a_new_file(dir, "DB") && steady_clock::now() < deadline) {
+  }
+  ProgramRun second;
+  std::thread second_run([&] { second = run_talvorin(dir.path(), {"--wait=5", "TALVORIN.CFG"}); });
+  // Time for the second run to come to its wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  CloseHandle(reader);
+  first_run.join();
+  second_run.join();
+  EXPECT_TRUE(first.output.ends_with(kDone)) << first.output;
+  EXPECT_TRUE(second.output.ends_with(kDone)) << second.output;
+  EXPECT_EQ(dir.list("DB"), (std::vector<std::string>{"CNFN", "CNFN.BAK"}));
 }
 
 const Layout kLayouts[] = {
