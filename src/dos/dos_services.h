@@ -231,8 +231,8 @@ class DosServices {
   // Locks directory (a DOS directory name, empty for the current one,
   // ending in a separator or not; 3 when it is none) until
   // handle is closed or the process ends, however it ends: a second lock on
-  // it, from this process or another, gives 32 at once, never a wait. It
-  // keeps out only other locks, not other changes.
+  // it, from this process or another, gives 32, at once unless set_wait
+  // asks for a wait. It keeps out only other locks, not other changes.
   virtual FileError lock_directory(std::string_view directory, TextFile* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
   // attribute of 0 finds normal, read-only and archive files only); else 2
