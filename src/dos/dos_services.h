@@ -132,11 +132,18 @@ struct HostPlace {
   // on a host that keeps DOS's device names; empty for none.
   std::string device;
   // kFound, kNoFile: the folder that holds path where it refuses this run
-  // new files (empty where it takes them or the host cannot tell), who this
-  // run is on the host, and who owns that folder.
+  // new files (empty where it takes them or the host cannot tell).
   std::string unwritable_folder;
+  // kFound, kNoFile: who this run is on the host, and who owns the folder
+  // that holds path; empty where the host cannot tell.
   std::string user;
   std::string folder_owner;
+  // kFound, a file: this user may read it, as far as the host can tell.
+  bool readable = false;
+  // kFound: who owns the file or folder, and its permission bits as the
+  // host writes them ("0644"); empty where the host keeps none.
+  std::string owner;
+  std::string mode;
   // kFound, kNoFile: a name of 8.3 characters made beside path (a temporary
   // file) would pass the host's limit on the length of a path.
   bool no_room_beside = false;
@@ -160,6 +167,9 @@ inline constexpr uint8_t kMetadataGroup = 0x02;
 inline constexpr uint8_t kMetadataMode = 0x04;      // POSIX mode bits; Windows attributes
 inline constexpr uint8_t kMetadataExtended = 0x08;  // extended attributes, ACLs among them
 inline constexpr uint8_t kAllMetadata = 0x0F;
+// Beside them, from keep_metadata given a folder: the new file is left so
+// that the folder's owner may not write it, so neither replace it.
+inline constexpr uint8_t kFolderOwnerShutOut = 0x10;
 
 // A read-only view of all bytes of an open file, mapped by the host.
 struct MappedView {
@@ -257,6 +267,14 @@ class DosServices {
   // was given; else the DOS number of the first failure, and *lost the parts
   // not given (kMetadataOwner, ...; all of them when a file cannot be looked
   // at).
+  // from may be the folder to was made in, for a file made where none
+  // stood: POSIX gives it the folder's owner and group where the runner may
+  // (root may), and the folder's read and write bits (execute, set-ID and
+  // sticky bits left out, and write for others), unless a default ACL of
+  // the folder gave the file its access already; *lost then holds
+  // kFolderOwnerShutOut alone where what could not be given leaves the
+  // folder's owner unable to write the file. Windows gives nothing: a new
+  // file has what NTFS inherited from the folder.
   virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A

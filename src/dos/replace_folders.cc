@@ -12,24 +12,6 @@ namespace {
 // leaves, fewer than make a wait.
 constexpr int kNameTries = 64;
 
-// The folder itself as a name identify takes: without the separator that
-// ends it, unless that is a root's; "." for the current one, "C:." for a
-// drive's.
-std::string folder_name(std::string_view directory) {
-  if (directory.empty()) return ".";
-  std::string name(directory);
-  const char last = name.back();
-  if (!ends_dos_folder(last)) return name;
-  if (!is_dos_separator(last)) return name + ".";  // a drive alone: its current folder
-  // The separator that ends a root's name ("\", "C:\", a true name's
-  // "\\?\") stays.
-  if (name.size() > 1) {
-    const char before = name[name.size() - 2];
-    if (!ends_dos_folder(before) && before != '?') name.pop_back();
-  }
-  return name;
-}
-
 }  // namespace
 
 ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note)
@@ -46,7 +28,7 @@ ReplaceFolders::~ReplaceFolders() {
 
 FileIdentity ReplaceFolders::identity_of(std::string_view directory) {
   FileIdentity identity;
-  if (dos_.identify(folder_name(directory), &identity) != kDosOk) identity = FileIdentity{};
+  if (dos_.identify(folder_itself(directory), &identity) != kDosOk) identity = FileIdentity{};
   return identity;
 }
 

@@ -44,4 +44,16 @@ std::string metadata_note(DosServices& dos, std::string_view name, std::string_v
   return text + ".";
 }
 
+std::string shut_out_note(DosServices& dos, std::string_view name) {
+  const HostPlace place = dos.locate(name);
+  const std::string runner = place.user.empty() ? "the runner" : place.user;
+  const bool known = !place.folder_owner.empty();
+  const std::string owner = known ? place.folder_owner : "the folder's owner";
+  // Said before the file is moved in, where its name leads to no file yet.
+  return "warning: the new " + named_with_path(name, place.path) + " is " + runner +
+         "'s: " + owner + (known ? ", who owns its folder," : "") +
+         " may not write it and so can no longer replace it; give it to " + owner +
+         " (chown, as root), or make the board's new files as " + owner + " or root.";
+}
+
 }  // namespace talvorin

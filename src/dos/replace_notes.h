@@ -24,6 +24,10 @@ std::string other_names_note(DosServices& dos, std::string_view name, uint32_t o
 std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
                           uint8_t lost, FileError error);
 
+// The new file of name, made where none stood, is left so that the owner
+// of its folder may not write it, so neither replace it.
+std::string shut_out_note(DosServices& dos, std::string_view name);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_DOS_REPLACE_NOTES_H_

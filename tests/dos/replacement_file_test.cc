@@ -115,11 +115,33 @@ TEST_F(ReplacementFileTest, TheNewFileIsMadeBesideItsTargetAndTakesTheOldOnesMet
   EXPECT_EQ(dos_.kept, std::vector<std::string>{"C:\\PCB\\GEN\\CNFN > C:\\PCB\\GEN\\~TV00000.NEW"});
   EXPECT_EQ(dos_.locks, std::vector<std::string>{"C:\\PCB\\GEN\\"});
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\PCB\\GEN\\CNFN"});
-  // Where none stood, the new file keeps what the host gave it.
+  // Where none stood, the new file takes its folder's.
   ASSERT_TRUE(replace("C:\\PCB\\GEN\\MENU", "menu", &error));
-  EXPECT_EQ(dos_.kept.size(), 1u);
+  ASSERT_EQ(dos_.kept.size(), 2u);
+  EXPECT_EQ(dos_.kept[1], "C:\\PCB\\GEN > C:\\PCB\\GEN\\~TV00001.NEW");
   EXPECT_EQ(dos_.locks.size(), 1u) << "the folder is held once";
   EXPECT_EQ(notes_, std::vector<std::string>{});
+}
+
+// A new file that the folder's owner may not write, as the host left it, is
+// one note; what else the host could not give it is none.
+TEST_F(ReplacementFileTest, ANewFileThatShutsTheFoldersOwnerOutIsOneNote) {
+  for (uint8_t lost : {uint8_t{kMetadataOwner | kMetadataGroup}, kFolderOwnerShutOut}) {
+    dos_.lost_parts = lost;
+    notes_.clear();
+    FileError error = 0;
+    ASSERT_TRUE(replace("GEN\\MENU", "menu", &error));
+    ASSERT_TRUE(dos_.remove("GEN\\MENU") == kDosOk);
+    if (lost != kFolderOwnerShutOut) {
+      EXPECT_EQ(notes_, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(notes_, std::vector<std::string>{
+                          "warning: the new GEN\\MENU is the runner's: the folder's owner may not "
+                          "write it and so can no longer replace it; give it to the folder's owner "
+                          "(chown, as root), or make the board's new files as the folder's owner "
+                          "or root."});
+  }
 }
 
 TEST_F(ReplacementFileTest, AnUnfinishedFileLeavesTheTargetAsItWas) {
@@ -243,7 +265,7 @@ TEST_F(ReplaceTogetherTest, EveryFileGoesInAndTheOldOnesGo) {
   for (const char* target : kTargets) EXPECT_EQ(dos_.bytes(target), "new") << target;
   EXPECT_EQ(names(),
             (std::vector<std::string>{"DB\\CNAMES.DBF", "DB\\CN_NAME.FDX", "DB\\CN_NUMB.FDX"}));
-  EXPECT_EQ(dos_.kept.size(), 2u) << "the metadata of the two old files";
+  EXPECT_EQ(dos_.kept.size(), 3u) << "the metadata of the two old files, the folder's for the new";
 }
 
 // Whichever move fails, what moved is put back: the old files over the new

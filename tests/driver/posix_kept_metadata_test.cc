@@ -4,11 +4,14 @@
 // attributes where the runner may set them, the runner is told what he could
 // not keep, and the board's account can run the next rebuild.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,20 +145,157 @@ TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
   EXPECT_EQ(last_message(board.output), "Done!") << board.output << board.errors;
 }
 
-// Where no file stood, a new one is as the host makes it: 0666 less the
-// umask, in the folder's group.
-TEST_F(KeptMetadataTest, AFileMadeWhereNoneStoodIsTheHostsNewFile) {
-  for (const char* name : {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX"}) {
-    ASSERT_EQ(::unlink(board_dir_.file(name).c_str()), 0);
+// A board as a BBS account keeps it: every file 0660 and every folder
+// 02770, the account's and its group's, and no database or menu yet.
+class AccountBoardTest : public ReliabilityBoardTest<> {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as other users";
+    board_dir_.make_dir("DB");
+    board_dir_.make_dir("GEN");
+    board_.write("DB\\", "GEN\\CNFN");
+    give_board(kBoardUser, kBoardGroup, 02770, 0660);
   }
-  ChildResult root = run(std::nullopt, {}, 027);
+
+  // Gives the board's folders and files to user and group, with their modes.
+  void give_board(uid_t user, gid_t group, mode_t folder_mode, mode_t file_mode) {
+    for (const char* folder : {"", "DB", "GEN"}) {
+      const std::string path = folder[0] == 0 ? board_dir_.path() : board_dir_.file(folder);
+      ASSERT_EQ(::chown(path.c_str(), user, group), 0);
+      ASSERT_EQ(::chmod(path.c_str(), folder_mode), 0);
+    }
+    for (const std::string& name : files()) {
+      ASSERT_EQ(::chown(board_dir_.file(name).c_str(), user, group), 0);
+      ASSERT_EQ(::chmod(board_dir_.file(name).c_str(), file_mode), 0);
+    }
+  }
+
+  // The board's files, by their names under its folder.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const char* folder : {"", "DB/", "GEN/"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(board_dir_.file(folder))) {
+        if (entry.is_regular_file()) {
+          names.push_back(folder + entry.path().filename().string());
+        }
+      }
+    }
+    return names;
+  }
+
+  ChildResult run(std::optional<uid_t> user, std::vector<gid_t> groups, bool rebuild) {
+    ChildOptions options = board_.run_options(rebuild, output_dir_.file("run"));
+    options.user = user;
+    if (user) options.group = groups.front();
+    options.groups = std::move(groups);
+    options.umask = 022;
+    ChildResult result = run_child(options);
+    EXPECT_TRUE(result.exited) << describe(result);
+    return result;
+  }
+  ChildResult run_as_account(bool rebuild) { return run(kBoardUser, {kBoardGroup}, rebuild); }
+
+  // Each file whose owner, group or mode is not the account's 0660: "NAME
+  // is UID:GID MODE" a line.
+  std::string not_the_accounts() const {
+    std::string wrong;
+    for (const std::string& name : files()) {
+      struct stat info {};
+      if (::stat(board_dir_.file(name).c_str(), &info) != 0) continue;
+      if (info.st_uid != kBoardUser || info.st_gid != kBoardGroup ||
+          (info.st_mode & 07777) != 0660) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s is %u:%u %04o\n", name.c_str(),
+                      static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
+                      static_cast<unsigned>(info.st_mode & 07777));
+        wrong += line;
+      }
+    }
+    return wrong;
+  }
+};
+
+// The first run, as root from cron or a timer, makes the database and the
+// menu: they are the account's, as the folder is, with the board's mode, so
+// the account's own runs go on from there.
+TEST_F(AccountBoardTest, FilesARootRunMakesAreTheAccounts) {
+  ChildResult root = run(std::nullopt, {}, false);
   EXPECT_EQ(last_message(root.output), "Done!") << root.output;
   EXPECT_EQ(root.errors, "");
-  struct stat info {};
-  ASSERT_EQ(::stat(board_dir_.file("DB/CNAMES.DBF").c_str(), &info), 0);
-  EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(info.st_gid, kBoardGroup);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(not_the_accounts(), "");
+  for (bool rebuild : {false, true}) {
+    ChildResult board = run_as_account(rebuild);
+    EXPECT_EQ(last_message(board.output), "Done!") << board.output << board.errors;
+    EXPECT_EQ(board.errors, "");
+  }
+  EXPECT_EQ(not_the_accounts(), "");
+}
+
+// A sysop outside the board's group, in folders all may write in, cannot
+// give what he makes to the account; he is told, once a file, that the
+// account can no longer replace it, as its next rebuild finds.
+TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
+  give_board(kBoardUser, kBoardGroup, 0777, 0664);
+  ChildResult sysop = run(kSysop, {kSysop}, true);
+  EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
+  std::string expected;
+  for (const char* name : {"DB\\CNAMES.DBF (DB/CNAMES.DBF)", "DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX)",
+                           "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)", "GEN\\CNFN (GEN/CNFN)"}) {
+    expected += std::string("talvorin: warning: the new ") + name +
+                " is 2004's: 2003, who owns its folder, may not write it and so can no longer "
+                "replace it; give it to 2003 (chown, as root), or make the board's new files as "
+                "2003 or root.\n";
+  }
+  EXPECT_EQ(sysop.errors, expected);
+  EXPECT_EQ(last_message(run_as_account(true).output), "Runtime: Error #000005");
+}
+
+// Where the account may still write what the sysop makes (through the
+// board's group), nothing is said. Its owner needs an account of the host,
+// whose groups are known: daemon's.
+TEST_F(AccountBoardTest, ASysopInTheBoardsGroupIsNotWarned) {
+  const struct passwd* daemon = ::getpwnam("daemon");
+  if (daemon == nullptr) GTEST_SKIP() << "no daemon account";
+  give_board(daemon->pw_uid, daemon->pw_gid, 02770, 0660);
+  ChildResult sysop = run(kSysop, {kSysop, daemon->pw_gid}, true);
+  EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
+  EXPECT_EQ(sysop.errors, "");
+}
+
+// A file the account may not open is said to be root's, with its mode, as a
+// folder it may not write in is said to be its owner's.
+TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
+  ASSERT_EQ(last_message(run(std::nullopt, {}, false).output), "Done!");
+  const std::string table = board_dir_.file("DB/CNAMES.DBF");
+  ASSERT_EQ(::chown(table.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(table.c_str(), 0644), 0);
+  const std::string place =
+      "talvorin: DB\\CNAMES.DBF, in the folder that CONFDBF= in TALVORIN.CFG names, is "
+      "DB/CNAMES.DBF on the host: a file that user 2003 may not write, which belongs to root, "
+      "mode 0644.\n";
+  const std::string remedy =
+      "let user 2003 write DB/CNAMES.DBF (chown or chmod it, as its owner or root), or run as a "
+      "user who may.\n";
+  const struct {
+    bool rebuild;
+    const char* last;
+    std::string errors;
+  } cases[] = {
+      {false, "Runtime: Error #000261",
+       place +
+           "talvorin: run-time error 261: CNAMES.DBF could not be opened: another program holds "
+           "it, it is read-only, or this user may not write it; " +
+           remedy},
+      {true, "Runtime: Error #000005",
+       place +
+           "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: " +
+           remedy},
+  };
+  for (const auto& c : cases) {
+    ChildResult board = run_as_account(c.rebuild);
+    EXPECT_EQ(last_message(board.output), c.last);
+    EXPECT_EQ(board.errors, c.errors);
+  }
 }
 
 }  // namespace
