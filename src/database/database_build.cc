@@ -110,9 +110,9 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Machine& machine) {
+void tidy_database_folders(Machine& machine, const OldFileLooker& look) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(machine);
+  ReplaceFolders folders(machine, look);
   std::vector<std::string> tidied;
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     ReplacedFile replaced;
@@ -124,7 +124,8 @@ void tidy_database_folders(Machine& machine) {
   }
 }
 
-bool build_conference_database(Machine& machine, const Text& cnames_path) {
+bool build_conference_database(Machine& machine, const Text& cnames_path,
+                               const OldFileLooker& look) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(machine.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
@@ -140,7 +141,7 @@ bool build_conference_database(Machine& machine, const Text& cnames_path) {
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(machine, names.table, names.number_index, names.name_index);
+  StagedDatabase staged(machine, names.table, names.number_index, names.name_index, look);
   bool built = false;
   {
     TableCloser closer;

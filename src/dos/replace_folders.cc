@@ -14,13 +14,14 @@ constexpr int kNameTries = 64;
 
 }  // namespace
 
-ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note)
-    : dos_(dos), note_(std::move(note)) {}
+ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look)
+    : dos_(dos), note_(std::move(note)), look_(std::move(look)) {}
 
-ReplaceFolders::ReplaceFolders(Machine& machine)
-    : ReplaceFolders(machine.dos, [&console = machine.console](std::string_view line) {
-        print_note(console, line);
-      }) {}
+ReplaceFolders::ReplaceFolders(Machine& machine, OldFileLooker look)
+    : ReplaceFolders(
+          machine.dos,
+          [&console = machine.console](std::string_view line) { print_note(console, line); },
+          std::move(look)) {}
 
 ReplaceFolders::~ReplaceFolders() {
   for (const Folder& folder : folders_) dos_.close(folder.lock);
@@ -63,7 +64,7 @@ void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken)
   }
   for (const std::string& name : found.moved_aside) {
     take(name);
-    note(moved_aside_note(dos_, name));
+    note(moved_aside_note(dos_, name, look_(dos_, name)));
   }
 }
 

@@ -6,14 +6,16 @@
 #include <string_view>
 
 #include "dos/dos_services.h"
+#include "dos/old_file.h"
 
 namespace talvorin {
 
 // The host's notes about replaced files, one line each, none of them a
 // failure. name is a DOS name; the notes say where it is on the host.
 
-// An old file that a stopped run moved aside and no run removes.
-std::string moved_aside_note(DosServices& dos, std::string_view name);
+// An old file that a stopped run moved aside and no run removes, with what
+// it holds (old_file.h): whether to move it back, or why not.
+std::string moved_aside_note(DosServices& dos, std::string_view name, const OldFile& old);
 
 // The old file had other names (hard links), which keep its contents.
 std::string other_names_note(DosServices& dos, std::string_view name, uint32_t other_names);

@@ -11,6 +11,7 @@
 #include "database/database_names.h"
 #include "display/display_variants.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "dos/dos_name.h"
 #include "dos/dry_run_dos.h"
 #include "dos/failure_explanation.h"
@@ -163,7 +164,7 @@ void report_leftovers(Report& report, DosServices& dos, std::vector<std::string>
                       ": a new file that a stopped run was making; the next run removes it");
     }
     for (const std::string& name : found.moved_aside) {
-      const std::string note = moved_aside_note(dos, name);
+      const std::string note = moved_aside_note(dos, name, look_at_old_board_file(dos, name));
       skipped->push_back(note);
       lines.push_back(note.substr(kWarning.size()));
     }

@@ -185,6 +185,7 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   dos_.put("GEN\\~TV00000.NEW", "half a menu");
   dos_.put("GEN\\~tv00001.new", "half another");
   dos_.put("GEN\\~TV00002.OLD", "an old menu");
+  dos_.put("GEN\\~TV00005.OLD", "");
   dos_.put("GEN\\~TV00003.NEW", "held").attributes = kAttributeReadOnly;
   dos_.put("GEN\\~TV12.NEW", "not one of ours");
   dos_.put("GEN\\SUB\\~TV00009.NEW", "another folder's");
@@ -194,8 +195,9 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   ASSERT_EQ(find_leftovers(dos_, "GEN\\", &found), kDosOk);
   EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~tv00001.new",
                                                         "GEN\\~TV00003.NEW"}));
-  EXPECT_EQ(found.moved_aside, std::vector<std::string>{"GEN\\~TV00002.OLD"});
-  EXPECT_EQ(names().size(), 7u);
+  EXPECT_EQ(found.moved_aside,
+            (std::vector<std::string>{"GEN\\~TV00002.OLD", "GEN\\~TV00005.OLD"}));
+  EXPECT_EQ(names().size(), 8u);
   std::vector<std::string> made;
   for (int i = 0; i < 3; ++i) {
     FileError error = 0;
@@ -208,13 +210,15 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
                                             "GEN\\~TV00004.NEW"}));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"GEN\\CNFN", "GEN\\SUB\\~TV00009.NEW", "GEN\\~TV00002.OLD",
-                                      "GEN\\~TV00003.NEW", "GEN\\~TV12.NEW"}));
-  ASSERT_EQ(notes_.size(), 1u);
+                                      "GEN\\~TV00003.NEW", "GEN\\~TV00005.OLD", "GEN\\~TV12.NEW"}));
+  // What each old file holds is said; the empty one is not to go back.
+  ASSERT_EQ(notes_.size(), 2u);
   EXPECT_EQ(notes_[0].rfind("warning: GEN\\~TV00002.OLD is an old file that a stopped run moved "
                             "aside",
                             0),
             0u)
       << notes_[0];
+  EXPECT_EQ(notes_[1].rfind("warning: GEN\\~TV00005.OLD is empty:", 0), 0u) << notes_[1];
 }
 
 TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
