@@ -90,7 +90,13 @@ std::string file_state(DosServices& dos, const HostPlace& place, std::string_vie
     state += ", not readable (DOS error " + std::to_string(error) + ")";
   }
   if (place.read_only) return state + ", read-only";
-  return state + (place.writable ? ", writable" : ", not writable");
+  state += place.writable ? ", writable" : ", not writable";
+  // Whose a file is that this user may not open, as the run's note says.
+  const bool refused = error == kDosAccessDenied || !place.writable;
+  if (refused && !place.owner.empty()) {
+    state += ", belongs to " + place.owner + (place.mode.empty() ? "" : ", mode " + place.mode);
+  }
+  return state;
 }
 
 void report_place(Report& report, DosServices& dos, std::string_view role, std::string_view name,

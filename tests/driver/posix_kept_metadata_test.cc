@@ -296,6 +296,17 @@ TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
     EXPECT_EQ(last_message(board.output), c.last);
     EXPECT_EQ(board.errors, c.errors);
   }
+  // The check lists it so too.
+  ChildOptions check = board_.run_options(false, output_dir_.file("check"));
+  check.arguments.insert(check.arguments.begin(), "--check");
+  check.user = kBoardUser;
+  check.group = kBoardGroup;
+  check.groups = {kBoardGroup};
+  const ChildResult checked = run_child(check);
+  EXPECT_NE(checked.output.find("DB/CNAMES.DBF, found, readable, not writable, belongs to root, "
+                                "mode 0644\n"),
+            std::string::npos)
+      << checked.output;
 }
 
 }  // namespace
