@@ -2,7 +2,10 @@
 // modes 0640 and 0664, in setgid folders), run by root from cron and by the
 // sysop: the replaced files keep their owner, group, mode and extended
 // attributes where the runner may set them, the runner is told what he could
-// not keep, and the board's account can run the next rebuild.
+// not keep, and the board's account can run the next rebuild. Files made
+// where none stood take the folder's owner, group and the mode of its files,
+// so the first run as root leaves the account files it can replace; a file
+// the account may not open is said to be whose, with its mode.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -27,10 +30,10 @@ constexpr gid_t kBoardGroup = 2002;
 constexpr uid_t kSysop = 2004;
 
 struct OwnedFile {
-  const char* name;
+  std::string name;
   mode_t mode;
 };
-const OwnedFile kOwnedFiles[] = {
+const std::vector<OwnedFile> kOwnedFiles = {
     {"GEN/CNFN", 0640},       {"GEN/CNFN.BAK", 0640},   {"DB/CNAMES.DBF", 0664},
     {"DB/CN_NUMB.FDX", 0664}, {"DB/CN_NAME.FDX", 0664},
 };
@@ -41,13 +44,57 @@ std::string attribute(const std::string& path, const char* name) {
   return size < 0 ? "<none>" : std::string(value, static_cast<std::size_t>(size));
 }
 
-class KeptMetadataTest : public ReliabilityBoardTest<> {
+// A board in folders DB and GEN, for runs of the real program as other
+// users (the test runs as root).
+class BoardOfUsersTest : public ReliabilityBoardTest<> {
  protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as other users";
     board_dir_.make_dir("DB");
     board_dir_.make_dir("GEN");
     board_.write("DB\\", "GEN\\CNFN");
+  }
+
+  // A run as user (none: root) in groups, with umask, with /B or without.
+  ChildResult run(std::optional<uid_t> user, std::vector<gid_t> groups, mode_t umask,
+                  bool rebuild = true) {
+    ChildOptions options = board_.run_options(rebuild, output_dir_.file("run"));
+    options.user = user;
+    if (user) options.group = groups.front();
+    options.groups = std::move(groups);
+    options.umask = umask;
+    ChildResult result = run_child(options);
+    EXPECT_TRUE(result.exited) << describe(result);
+    return result;
+  }
+
+  // What is wrong with the owner, group and mode of files: "NAME is UID:GID
+  // MODE" a line, "" for nothing.
+  std::string owners_wrong(const std::vector<OwnedFile>& files, uid_t user, gid_t group) const {
+    std::string wrong;
+    for (const OwnedFile& file : files) {
+      struct stat info {};
+      if (::stat(board_dir_.file(file.name).c_str(), &info) != 0) {
+        wrong += file.name + " missing\n";
+        continue;
+      }
+      if (info.st_uid != user || info.st_gid != group || (info.st_mode & 07777) != file.mode) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s is %u:%u %04o\n", file.name.c_str(),
+                      static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
+                      static_cast<unsigned>(info.st_mode & 07777));
+        wrong += line;
+      }
+    }
+    return wrong;
+  }
+};
+
+class KeptMetadataTest : public BoardOfUsersTest {
+ protected:
+  void SetUp() override {
+    BoardOfUsersTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(last_message(run(std::nullopt, {}, 022).output), "Done!");
     ASSERT_EQ(last_message(run(std::nullopt, {}, 022).output), "Done!");  // makes the backup
     for (const char* folder : {"DB", "GEN"}) {
@@ -64,39 +111,6 @@ class KeptMetadataTest : public ReliabilityBoardTest<> {
     menu_acl_ = attribute(menu, "system.posix_acl_access");
   }
 
-  // A run with /B as user (none: root) in groups, with umask.
-  ChildResult run(std::optional<uid_t> user, std::vector<gid_t> groups, mode_t umask) {
-    ChildOptions options = board_.run_options(true, output_dir_.file("run"));
-    options.user = user;
-    if (user) options.group = groups.front();
-    options.groups = std::move(groups);
-    options.umask = umask;
-    ChildResult result = run_child(options);
-    EXPECT_TRUE(result.exited) << describe(result);
-    return result;
-  }
-
-  // What is wrong with the owned files' owner, group and mode; "" for
-  // nothing.
-  std::string owners_wrong(uid_t user, gid_t group) {
-    std::string wrong;
-    for (const OwnedFile& file : kOwnedFiles) {
-      struct stat info {};
-      if (::stat(board_dir_.file(file.name).c_str(), &info) != 0) {
-        wrong += std::string(file.name) + " missing\n";
-        continue;
-      }
-      if (info.st_uid != user || info.st_gid != group || (info.st_mode & 07777) != file.mode) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%s is %u:%u %04o\n", file.name,
-                      static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
-                      static_cast<unsigned>(info.st_mode & 07777));
-        wrong += line;
-      }
-    }
-    return wrong;
-  }
-
   bool attributes_ = false;
   bool acl_ = false;
   std::string menu_acl_;
@@ -108,7 +122,7 @@ TEST_F(KeptMetadataTest, RootFromCronKeepsEverything) {
   ChildResult root = run(std::nullopt, {}, 077);
   EXPECT_EQ(last_message(root.output), "Done!") << root.output;
   EXPECT_EQ(root.errors, "");
-  EXPECT_EQ(owners_wrong(kBoardUser, kBoardGroup), "");
+  EXPECT_EQ(owners_wrong(kOwnedFiles, kBoardUser, kBoardGroup), "");
   // The backup keeps its source's attributes, as cp -p would.
   for (const char* name : {"GEN/CNFN", "GEN/CNFN.BAK"}) {
     const std::string path = board_dir_.file(name);
@@ -122,7 +136,7 @@ TEST_F(KeptMetadataTest, RootFromCronKeepsEverything) {
   ChildResult board = run(kBoardUser, {kBoardGroup}, 077);
   EXPECT_EQ(last_message(board.output), "Done!") << board.output << board.errors;
   EXPECT_EQ(board.errors, "");
-  EXPECT_EQ(owners_wrong(kBoardUser, kBoardGroup), "");
+  EXPECT_EQ(owners_wrong(kOwnedFiles, kBoardUser, kBoardGroup), "");
 }
 
 // A sysop in the board's group cannot give files away: they become his, in
@@ -130,7 +144,7 @@ TEST_F(KeptMetadataTest, RootFromCronKeepsEverything) {
 TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
   ChildResult sysop = run(kSysop, {kSysop, kBoardGroup}, 077);
   EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output << sysop.errors;
-  EXPECT_EQ(owners_wrong(kSysop, kBoardGroup), "");
+  EXPECT_EQ(owners_wrong(kOwnedFiles, kSysop, kBoardGroup), "");
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = sysop.errors.find('\n', at)) != std::string::npos;
        at = end + 1) {
@@ -147,13 +161,11 @@ TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
 
 // A board as a BBS account keeps it: every file 0660 and every folder
 // 02770, the account's and its group's, and no database or menu yet.
-class AccountBoardTest : public ReliabilityBoardTest<> {
+class AccountBoardTest : public BoardOfUsersTest {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as other users";
-    board_dir_.make_dir("DB");
-    board_dir_.make_dir("GEN");
-    board_.write("DB\\", "GEN\\CNFN");
+    BoardOfUsersTest::SetUp();
+    if (IsSkipped()) return;
     give_board(kBoardUser, kBoardGroup, 02770, 0660);
   }
 
@@ -183,35 +195,14 @@ class AccountBoardTest : public ReliabilityBoardTest<> {
     return names;
   }
 
-  ChildResult run(std::optional<uid_t> user, std::vector<gid_t> groups, bool rebuild) {
-    ChildOptions options = board_.run_options(rebuild, output_dir_.file("run"));
-    options.user = user;
-    if (user) options.group = groups.front();
-    options.groups = std::move(groups);
-    options.umask = 022;
-    ChildResult result = run_child(options);
-    EXPECT_TRUE(result.exited) << describe(result);
-    return result;
-  }
-  ChildResult run_as_account(bool rebuild) { return run(kBoardUser, {kBoardGroup}, rebuild); }
+  ChildResult run_as_account(bool rebuild) { return run(kBoardUser, {kBoardGroup}, 022, rebuild); }
 
-  // Each file whose owner, group or mode is not the account's 0660: "NAME
-  // is UID:GID MODE" a line.
+  // What is wrong with the board's files, all of which are to be the
+  // account's 0660.
   std::string not_the_accounts() const {
-    std::string wrong;
-    for (const std::string& name : files()) {
-      struct stat info {};
-      if (::stat(board_dir_.file(name).c_str(), &info) != 0) continue;
-      if (info.st_uid != kBoardUser || info.st_gid != kBoardGroup ||
-          (info.st_mode & 07777) != 0660) {
-        char line[200];
-        std::snprintf(line, sizeof line, "%s is %u:%u %04o\n", name.c_str(),
-                      static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
-                      static_cast<unsigned>(info.st_mode & 07777));
-        wrong += line;
-      }
-    }
-    return wrong;
+    std::vector<OwnedFile> all;
+    for (const std::string& name : files()) all.push_back({name, 0660});
+    return owners_wrong(all, kBoardUser, kBoardGroup);
   }
 };
 
@@ -219,7 +210,7 @@ class AccountBoardTest : public ReliabilityBoardTest<> {
 // menu: they are the account's, as the folder is, with the board's mode, so
 // the account's own runs go on from there.
 TEST_F(AccountBoardTest, FilesARootRunMakesAreTheAccounts) {
-  ChildResult root = run(std::nullopt, {}, false);
+  ChildResult root = run(std::nullopt, {}, 022, false);
   EXPECT_EQ(last_message(root.output), "Done!") << root.output;
   EXPECT_EQ(root.errors, "");
   EXPECT_EQ(not_the_accounts(), "");
@@ -236,7 +227,7 @@ TEST_F(AccountBoardTest, FilesARootRunMakesAreTheAccounts) {
 // account can no longer replace it, as its next rebuild finds.
 TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
   give_board(kBoardUser, kBoardGroup, 0777, 0664);
-  ChildResult sysop = run(kSysop, {kSysop}, true);
+  ChildResult sysop = run(kSysop, {kSysop}, 022);
   EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
   std::string expected;
   for (const char* name : {"DB\\CNAMES.DBF (DB/CNAMES.DBF)", "DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX)",
@@ -257,7 +248,7 @@ TEST_F(AccountBoardTest, ASysopInTheBoardsGroupIsNotWarned) {
   const struct passwd* daemon = ::getpwnam("daemon");
   if (daemon == nullptr) GTEST_SKIP() << "no daemon account";
   give_board(daemon->pw_uid, daemon->pw_gid, 02770, 0660);
-  ChildResult sysop = run(kSysop, {kSysop, daemon->pw_gid}, true);
+  ChildResult sysop = run(kSysop, {kSysop, daemon->pw_gid}, 022);
   EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
   EXPECT_EQ(sysop.errors, "");
 }
@@ -265,7 +256,7 @@ TEST_F(AccountBoardTest, ASysopInTheBoardsGroupIsNotWarned) {
 // A file the account may not open is said to be root's, with its mode, as a
 // folder it may not write in is said to be its owner's.
 TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
-  ASSERT_EQ(last_message(run(std::nullopt, {}, false).output), "Done!");
+  ASSERT_EQ(last_message(run(std::nullopt, {}, 022, false).output), "Done!");
   const std::string table = board_dir_.file("DB/CNAMES.DBF");
   ASSERT_EQ(::chown(table.c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(table.c_str(), 0644), 0);
