@@ -269,10 +269,10 @@ class DosServices {
   // at).
   // from may be the folder to was made in, for a file made where none
   // stood: POSIX gives it the folder's owner and group where the runner may
-  // (root may), and the folder's read and write bits (execute, set-ID and
-  // sticky bits left out, and write for others), unless a default ACL of
-  // the folder gave the file its access already; *lost then holds
-  // kFolderOwnerShutOut alone where what could not be given leaves the
+  // (root may), and read for each class the folder lets in and write for
+  // owner and group where it lets them write (never for others), unless a
+  // default ACL of the folder gave the file its access already; *lost then
+  // holds kFolderOwnerShutOut alone where what could not be given leaves the
   // folder's owner unable to write the file. Windows gives nothing: a new
   // file has what NTFS inherited from the folder.
   virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;

@@ -167,8 +167,13 @@ FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
 }
 
 mode_t new_file_mode(mode_t folder_mode) {
-  constexpr mode_t kReadWrite = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH;
-  return folder_mode & kReadWrite;
+  mode_t mode = folder_mode & (S_IWUSR | S_IWGRP);
+  // Who may reach a name in the folder may read the file (a 0711 folder of
+  // web pages serves them).
+  if ((folder_mode & (S_IRUSR | S_IXUSR)) != 0) mode |= S_IRUSR;
+  if ((folder_mode & (S_IRGRP | S_IXGRP)) != 0) mode |= S_IRGRP;
+  if ((folder_mode & (S_IROTH | S_IXOTH)) != 0) mode |= S_IROTH;
+  return mode;
 }
 
 FileError give_folder_metadata(const PosixCalls& calls, const std::string& folder_path,

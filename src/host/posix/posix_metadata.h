@@ -23,11 +23,12 @@ namespace talvorin {
 FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
                         const struct stat& from, int fd, const struct stat& info, uint8_t* lost);
 
-// The mode of a file made where none stood, in a folder of folder_mode: the
-// folder's read and write bits for owner and group, read for others, so
-// that a board's folders (02770) give its files their mode (0660) whatever
-// the runner's umask. Execute, set-ID and sticky bits are no file's, and no
-// folder, not even one all may write in (/tmp), makes a file all may write.
+// The mode of a file made where none stood, in a folder of folder_mode: read
+// for each class the folder lets in (read or search), write for owner and
+// group where the folder lets them write, so that a board's folders (02770)
+// give its files their mode (0660) whatever the runner's umask. Execute,
+// set-ID and sticky bits are no file's, and no folder, not even one all may
+// write in (/tmp), makes a file all may write.
 mode_t new_file_mode(mode_t folder_mode);
 
 // Gives the file open as fd (info its fstat), made in the folder at

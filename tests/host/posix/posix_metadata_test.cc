@@ -197,6 +197,9 @@ TEST_F(PosixMetadataTest, AFileMadeWhereNoneStoodTakesItsFolders) {
       {0755, 0644, 0},
       {02775, 0664, 0},
       {0700, 0600, 0},
+      {0750, 0640, 0},
+      // Who may reach the name may read the file.
+      {0711, 0644, 0},
       // Nobody may write a file all may write in, not even in /tmp.
       {0777, 0664, 0},
       {01777, 0664, 0},
