@@ -134,14 +134,17 @@ struct HostPlace {
   // kFound, kNoFile: the folder that holds path where it refuses this run
   // new files (empty where it takes them or the host cannot tell).
   std::string unwritable_folder;
-  // kFound, kNoFile: who this run is on the host, and who owns the folder
-  // that holds path; empty where the host cannot tell.
+  // Who this run is on the host, and who owns the folder that holds path:
+  // with unwritable_folder, and for kNoFile (who would make the file, and
+  // whose folder it would be in); empty elsewhere or where the host cannot
+  // tell. Looking names up costs, so a place that asks for no note has none.
   std::string user;
   std::string folder_owner;
   // kFound, a file: this user may read it, as far as the host can tell.
   bool readable = false;
-  // kFound: who owns the file or folder, and its permission bits as the
-  // host writes them ("0644"); empty where the host keeps none.
+  // kFound, a file this user may not read or write: who owns it, and its
+  // permission bits as the host writes them ("0644"), with user; empty
+  // elsewhere or where the host keeps none.
   std::string owner;
   std::string mode;
   // kFound, kNoFile: a name of 8.3 characters made beside path (a temporary

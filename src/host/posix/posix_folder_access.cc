@@ -77,12 +77,14 @@ bool user_may_write(uid_t uid, const struct stat& info) {
 void find_folder_access(HostPlace* place) {
   const std::string folder = folder_of(place->path);
   // Who this run is, not who started it (a set-user-ID install).
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    place->unwritable_folder = folder;
+  } else if (place->reach != HostPlace::Reach::kNoFile) {
+    return;
+  }
   place->user = user_name(geteuid());
   struct stat info {};
   if (stat(folder.c_str(), &info) == 0) place->folder_owner = user_name(info.st_uid);
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
-    place->unwritable_folder = folder;
-  }
 }
 
 }  // namespace talvorin

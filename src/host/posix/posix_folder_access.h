@@ -9,10 +9,11 @@
 
 namespace talvorin {
 
-// For the notes: sets place->user and place->folder_owner, and where the
-// folder that holds place->path refuses this run's user new files (its
-// permission bits, not a read-only file system), place->unwritable_folder.
-// Looks only, and changes nothing.
+// For the notes: where the folder that holds place->path refuses this run's
+// user new files (its permission bits, not a read-only file system), sets
+// place->unwritable_folder; there and for a file not there yet
+// (Reach::kNoFile), place->user and place->folder_owner. Looks only, and
+// changes nothing.
 void find_folder_access(HostPlace* place);
 
 // The user's login name, or the number where the host has none.
