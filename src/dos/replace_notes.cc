@@ -117,7 +117,7 @@ std::string shut_out_note(DosServices& dos, std::string_view name) {
   return "warning: the new " + named_with_path(name, place.path) + " is " + runner +
          "'s: " + owner + (known ? ", who owns its folder," : "") +
          " may not write it and so can no longer replace it; give it to " + owner +
-         " (chown, as root), or make the board's new files as " + owner + " or root.";
+         " (chown, as root), or make new files there as " + owner + " or root.";
 }
 
 }  // namespace talvorin

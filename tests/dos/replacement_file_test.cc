@@ -139,8 +139,8 @@ TEST_F(ReplacementFileTest, ANewFileThatShutsTheFoldersOwnerOutIsOneNote) {
     EXPECT_EQ(notes_, std::vector<std::string>{
                           "warning: the new GEN\\MENU is the runner's: the folder's owner may not "
                           "write it and so can no longer replace it; give it to the folder's owner "
-                          "(chown, as root), or make the board's new files as the folder's owner "
-                          "or root."});
+                          "(chown, as root), or make new files there as the folder's owner or "
+                          "root."});
   }
 }
 

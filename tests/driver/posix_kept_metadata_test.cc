@@ -234,7 +234,7 @@ TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
                            "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)", "GEN\\CNFN (GEN/CNFN)"}) {
     expected += std::string("talvorin: warning: the new ") + name +
                 " is 2004's: 2003, who owns its folder, may not write it and so can no longer "
-                "replace it; give it to 2003 (chown, as root), or make the board's new files as "
+                "replace it; give it to 2003 (chown, as root), or make new files there as "
                 "2003 or root.\n";
   }
   EXPECT_EQ(sysop.errors, expected);
