@@ -51,7 +51,7 @@ std::string moved_aside_note(DosServices& dos, std::string_view name, const OldF
   switch (old.kind) {
     case OldKind::kEmpty:
       return head +
-             " is empty: a stopped run took the name to move an old file aside and never did; "
+             " is empty: a run took the name to move an old file aside and never did; "
              "moving it back over a file would empty that file; no run removes it: delete it.";
     case OldKind::kForeign:
       return head +

@@ -36,7 +36,7 @@ TEST(MovedAsideFilesTest, OnlyWholeOnesAreToGoBack) {
   ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
   const OldFileCase cases[] = {
       {"PCB/TALVORIN/~TV00001.OLD", "", 0,
-       " is empty: a stopped run took the name to move an old file aside and never did; moving it "
+       " is empty: a run took the name to move an old file aside and never did; moving it "
        "back over a file would empty that file; no run removes it: delete it."},
       {"PCB/TALVORIN/~TV00002.OLD", "PCB/TALVORIN/CNAMES.DBF", 0,
        std::string(" is an old conference table") + kWholeAdvice +

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"left by stopped runs:\n",
                    "/PCB/TALVORIN/~TV00001.NEW: a new file that a "
                    "stopped run was making; the next run removes it\n",
-                   "/PCB/GEN/~TV00002.OLD is empty: a stopped run took the name to move an old "
+                   "/PCB/GEN/~TV00002.OLD is empty: a run took the name to move an old "
                    "file aside and never did; moving it back over a file would empty that file",
                    "warnings: none\n", kDone}},
         CheckCase{"DamagedTable",
