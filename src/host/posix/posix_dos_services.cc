@@ -190,7 +190,8 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     // A folder is changed by making and removing names in it.
     const int needed = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
     place.writable = !place.read_only && ::access(place.path.c_str(), needed) == 0;
-    place.readable = faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
+    place.readable =
+        S_ISREG(info.st_mode) && faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
     // Names cost a look in the host's accounts: only for a file that keeps
     // this user out, which a note will be about.
     if (S_ISREG(info.st_mode) && (!place.readable || !place.writable)) {
