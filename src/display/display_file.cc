@@ -9,6 +9,7 @@
 #include "database/database_names.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
 #include "dos/replace_folders.h"
@@ -110,9 +111,9 @@ bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileE
 }
 
 bool write_content(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
-  return write_line(dos, file, "@POFF@", CURRENT_POSITION, error) &&
+  return write_line(dos, file, kFrameLine, CURRENT_POSITION, error) &&
          write_screens(dos, file, screen_count, error) &&
-         write_line(dos, file, "@POFF@", CURRENT_POSITION, error);
+         write_line(dos, file, kFrameLine, CURRENT_POSITION, error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/old_file.h"
 #include "dos/temporary_name.h"
 
 namespace talvorin {
@@ -21,7 +22,8 @@ namespace talvorin {
 // program, makes or removes temporaries there meanwhile; a second run meets
 // 32. At its first lock a folder is tidied: the new files that stopped runs
 // were making there (~TVnnnnn.NEW) are removed, and each old file they had
-// moved aside (~TVnnnnn.OLD) is named in a note, never removed.
+// moved aside (~TVnnnnn.OLD) is named in a note, never removed, with what
+// the looker tells of it (old_file.h): whether it may go back.
 //
 // A run that waits for locks (set_wait) must never hold one that the run it
 // waits for waits for. So the folders of every file a run may replace are
@@ -32,9 +34,9 @@ class ReplaceFolders {
   // Takes one line of the host's voice, without its line end.
   using NoteSink = std::function<void(std::string_view line)>;
 
-  ReplaceFolders(DosServices& dos, NoteSink note);
+  ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look = look_at_old_file);
   // Notes go to the machine's console (print_note).
-  explicit ReplaceFolders(Machine& machine);
+  explicit ReplaceFolders(Machine& machine, OldFileLooker look = look_at_old_file);
   // Lets every folder go.
   ~ReplaceFolders();
   ReplaceFolders(const ReplaceFolders&) = delete;
@@ -88,6 +90,7 @@ class ReplaceFolders {
 
   DosServices& dos_;
   NoteSink note_;
+  OldFileLooker look_;
   std::vector<Folder> folders_;
   struct Planned {
     std::string directory;

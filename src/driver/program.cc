@@ -13,6 +13,7 @@
 #include "display/display_file.h"
 #include "display/display_variants.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "dos/failure_explanation.h"
 #include "dos/replace_folders.h"
 #include "dos/text_file.h"
@@ -141,8 +142,9 @@ int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
-  // Held until the table is closed, however the run ends.
-  ReplaceFolders folders(machine);
+  // Held until the table is closed, however the run ends. Where the menu
+  // shares the database's folder, an old menu may be there.
+  ReplaceFolders folders(machine, look_at_old_board_file);
   return run_to_end(
       machine.console, [&] { return run_stages(machine, folders, dos_tail, rebuild); },
       [] { close_table_on_exit(); },
