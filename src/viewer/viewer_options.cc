@@ -97,6 +97,7 @@ bool take_option(const std::vector<std::string>& arguments, std::size_t* i, View
   };
   std::string screen;
   const Valued valued[] = {{"--config", &options->config},
+                           {"--caller", &options->caller},
                            {"--png", &options->png},
                            {"--html", &options->html},
                            {"--screen", &screen}};
@@ -137,10 +138,6 @@ bool parse_viewer_options(const std::vector<std::string>& arguments, ViewerOptio
     }
   }
   if (options->help || options->version) return true;
-  if (!options->file.empty() && !options->config.empty()) {
-    *error = "a display file or --config, not both";
-    return false;
-  }
   if (options->file.empty() && options->config.empty()) {
     *error = "no display file given";
     return false;
