@@ -82,4 +82,18 @@ std::size_t sauce_block_at(std::string_view text, std::size_t at) {
   return 0;
 }
 
+std::size_t next_sauce_block(std::string_view text, std::size_t from) {
+  std::size_t record = text.find(kRecordId, from);
+  while (record != std::string_view::npos && !is_record_at(text, record)) {
+    record = text.find(kRecordId, record + 1);
+  }
+  // A comment block counts only before the record that counts its lines.
+  for (std::size_t comment = text.find(kCommentId, from);
+       comment != std::string_view::npos && comment < record;
+       comment = text.find(kCommentId, comment + 1)) {
+    if (sauce_block_at(text, comment) > 0) return comment;
+  }
+  return record;
+}
+
 }  // namespace talvorin

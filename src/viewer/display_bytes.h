@@ -24,6 +24,8 @@ DisplayText display_text(std::string_view file);
 // counts its lines right after it; 0 where none begins. Such a block is
 // never shown, wherever it stands.
 std::size_t sauce_block_at(std::string_view text, std::size_t at);
+// Where the first such block at or after from begins; npos for none.
+std::size_t next_sauce_block(std::string_view text, std::size_t from);
 
 }  // namespace talvorin
 

@@ -1,5 +1,7 @@
 #include "viewer/display_reader.h"
 
+#include <algorithm>
+
 #include "text/word_list.h"
 #include "viewer/ansi_controls.h"
 #include "viewer/ansi_sequence.h"
@@ -38,6 +40,30 @@ int hex_digit(char c) {
   return -1;
 }
 
+// @X with fewer than two hex digits, which a line cut short may leave
+// (@X0@X03): a colour code gone wrong, not a macro.
+bool is_broken_color(std::string_view name) {
+  return name.size() <= 2 && name[0] == 'X' && (name.size() == 1 || hex_digit(name[1]) >= 0);
+}
+
+// The bytes that may be more than a character: codes, sequences, line
+// commands, line ends and tabs.
+bool is_special(char c) {
+  switch (c) {
+    case '\r':
+    case '\n':
+    case '\t':
+    case '\0':
+    case '!':
+    case '%':
+    case '@':
+    case '\x1b':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -51,56 +77,68 @@ std::string where(std::string_view name, int line) {
 void DisplayReader::read(std::string_view name, std::string_view text, int depth) {
   int line = 1;
   std::size_t at = 0;
+  // Looked for ahead: the loop then asks one question a byte, not two.
+  std::size_t sauce_block = next_sauce_block(text, 0);
   while (at < text.size() && !painter_.stopped() && !hung_up_) {
+    if (at >= sauce_block) {
+      // One that a sequence or a line took part of stays theirs.
+      if (at == sauce_block) at += sauce_block_at(text, at);
+      sauce_block = next_sauce_block(text, at);
+      continue;
+    }
     const char c = text[at];
-    std::size_t taken = 0;
     switch (c) {
-      case '!':
-      case '%':
-        if (at == 0 || text[at - 1] == '\n') taken = line_command(name, line, text, at, depth);
-        if (taken > 0 && text[at + taken - 1] == '\n') ++line;
-        break;
-      case '@':
-        taken = code(text, at);
-        break;
-      case '\x1b': {
-        const AnsiSequence sequence = read_ansi_sequence(text, at);
-        carry_out(sequence, painter_);
-        taken = sequence.length;
-        break;
-      }
-      case 'S':
-      case 'C':
-        taken = sauce_block_at(text, at);
-        break;
-      case '\0':
-        // A terminal shows nothing for a NUL.
-        taken = 1;
-        break;
       case '\r':
         painter_.carriage_return();
-        taken = 1;
         break;
       case '\n':
         // A line end of LF alone starts the next line at its first column too.
         painter_.carriage_return();
         painter_.line_feed();
         ++line;
-        taken = 1;
         break;
       case '\t':
         painter_.tab();
-        taken = 1;
         break;
-      default:
+      case '\0':
+        // A terminal shows nothing for a NUL.
         break;
+      case '!':
+      case '%':
+      case '@':
+      case '\x1b':
+        if (const std::size_t taken = command(name, line, text, at, depth)) {
+          at += taken;
+          continue;
+        }
+        painter_.put(static_cast<uint8_t>(c));
+        break;
+      default: {
+        // Plain characters go out as a run.
+        const std::size_t limit = std::min(text.size(), sauce_block);
+        std::size_t end = at + 1;
+        while (end < limit && !is_special(text[end])) ++end;
+        painter_.put_run(text.substr(at, end - at));
+        at = end;
+        continue;
+      }
     }
-    if (taken == 0) {
-      painter_.put(static_cast<uint8_t>(c));
-      taken = 1;
-    }
-    at += taken;
+    ++at;
   }
+}
+
+std::size_t DisplayReader::command(std::string_view name, int& line, std::string_view text,
+                                   std::size_t at, int depth) {
+  if (text[at] == '@') return code(text, at);
+  if (text[at] == '\x1b') {
+    const AnsiSequence sequence = read_ansi_sequence(text, at);
+    carry_out(sequence, painter_);
+    return sequence.length;
+  }
+  if (at > 0 && text[at - 1] != '\n') return 0;
+  const std::size_t taken = line_command(name, line, text, at, depth);
+  if (taken > 0 && text[at + taken - 1] == '\n') ++line;
+  return taken;
 }
 
 std::size_t DisplayReader::line_command(std::string_view name, int line, std::string_view text,
@@ -144,7 +182,7 @@ void DisplayReader::show_file(std::string_view name, int line, std::string_view 
 }
 
 std::size_t DisplayReader::code(std::string_view text, std::size_t at) {
-  if (text.compare(at, 2, "@X") == 0 && at + 3 < text.size()) {
+  if (at + 3 < text.size() && text[at + 1] == 'X') {
     const int background = hex_digit(text[at + 2]);
     const int foreground = hex_digit(text[at + 3]);
     if (background >= 0 && foreground >= 0) {
@@ -153,11 +191,14 @@ std::size_t DisplayReader::code(std::string_view text, std::size_t at) {
     }
   }
   const std::optional<DisplayMacro> macro = read_display_macro(text, at);
-  if (!macro) return 0;
+  if (!macro || is_broken_color(macro->name)) return 0;
   if (carry_out_control(*macro) || show_value(*macro)) return macro->length;
   // Shown as it stands, and its closing @ may begin a code.
-  const std::string written(text.substr(at, macro->length));
-  if (unknown_seen_.insert(written).second) unknown_.push_back(written);
+  const std::string_view written = text.substr(at, macro->length);
+  if (!unknown_seen_.contains(written)) {
+    unknown_seen_.emplace(written);
+    unknown_.emplace_back(written);
+  }
   return 0;
 }
 

@@ -31,6 +31,10 @@ class DisplayReader {
   std::vector<std::string> notes(std::string_view name) const;
 
  private:
+  // The bytes the code, sequence or line command at text[at] takes, the
+  // lines it ends counted; 0 where it is shown as text.
+  std::size_t command(std::string_view name, int& line, std::string_view text, std::size_t at,
+                      int depth);
   // The bytes the line command at text[at] takes, its line end included; 0
   // where the line is shown as text.
   std::size_t line_command(std::string_view name, int line, std::string_view text, std::size_t at,

@@ -5,7 +5,7 @@ namespace talvorin {
 namespace {
 
 bool shows_nothing(const Cell& cell, bool ice_colors) {
-  return shows_blank(cell) && background_of(cell.attribute, ice_colors) == 0;
+  return shows_blank(cell) && (cell.attribute & background_bits(ice_colors)) == 0;
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ inline constexpr int kScreenRows = 25;
 using Attribute = uint8_t;
 inline constexpr Attribute kLightGreyOnBlack = 0x07;
 
+// The bits of an attribute that give its background.
+inline Attribute background_bits(bool ice_colors) {
+  return ice_colors ? 0xF0 : 0x70;
+}
+
 inline int foreground_of(Attribute attribute) {
   return attribute & 0x0F;
 }
@@ -43,8 +48,7 @@ inline bool shows_blank(const Cell& cell) {
 // only its background, so any foreground will do for it.
 inline bool looks_alike(Attribute current, const Cell& cell, bool ice_colors = false) {
   if (current == cell.attribute) return true;
-  return shows_blank(cell) &&
-         background_of(current, ice_colors) == background_of(cell.attribute, ice_colors);
+  return shows_blank(cell) && ((current ^ cell.attribute) & background_bits(ice_colors)) == 0;
 }
 
 // What the caller's 80 x 25 screen shows when it stops: at a "more" prompt,

@@ -38,19 +38,35 @@ ScreenPainter::ScreenPainter(const ScreenSink& sink, const MomentSink& moments, 
 }
 
 void ScreenPainter::put(uint8_t character) {
-  if (wrap_pending_) {
+  const char one = static_cast<char>(character);
+  put_run(std::string_view(&one, 1));
+}
+
+// A row's part at a time: only the first character of a row can meet a
+// page break or a wrap.
+void ScreenPainter::put_run(std::string_view run) {
+  while (!run.empty()) {
+    if (wrap_pending_) {
+      page_break_if_due();
+      next_line();
+    }
     page_break_if_due();
-    next_line();
-  }
-  page_break_if_due();
-  screen_.at(row_, column_) = Cell{character, colors_.attribute()};
-  drawn_ = true;
-  if (column_ >= wrap_columns_ - 1) {
-    // The cursor waits at the last column, so a line of 80 characters and
-    // its line end take one row, not two.
-    wrap_pending_ = true;
-  } else {
-    ++column_;
+    const std::size_t count =
+        std::min(run.size(), static_cast<std::size_t>(wrap_columns_ - column_));
+    Cell* cells = &screen_.at(row_, column_);
+    const Attribute attribute = colors_.attribute();
+    for (std::size_t i = 0; i < count; ++i) {
+      cells[i] = Cell{static_cast<uint8_t>(run[i]), attribute};
+    }
+    drawn_ = true;
+    column_ += static_cast<int>(count);
+    if (column_ >= wrap_columns_) {
+      // The cursor waits at the last column, so a line of 80 characters and
+      // its line end take one row, not two.
+      column_ = wrap_columns_ - 1;
+      wrap_pending_ = true;
+    }
+    run.remove_prefix(count);
   }
 }
 

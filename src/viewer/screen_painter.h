@@ -48,6 +48,8 @@ class ScreenPainter {
   int column() const { return column_; }
 
   void put(uint8_t character);
+  // The characters of run, one after the other.
+  void put_run(std::string_view run);
   void tab();
   void line_feed();
   void carriage_return();

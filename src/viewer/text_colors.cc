@@ -46,7 +46,8 @@ Rgb xterm_color(int n) {
 
 }  // namespace
 
-Attribute TextColors::attribute() const {
+// Worked out when the colours change, not for every character.
+void TextColors::show() {
   int foreground = base_ & 0x0F;
   int background = base_ >> 4;
   if (reverse_) {
@@ -56,13 +57,14 @@ Attribute TextColors::attribute() const {
     foreground = (foreground & kBright) | swapped;
   }
   if (conceal_) foreground = background & 0x07;
-  return static_cast<Attribute>(background << 4 | foreground);
+  shown_ = static_cast<Attribute>(background << 4 | foreground);
 }
 
 void TextColors::set(Attribute attribute) {
   base_ = attribute;
   reverse_ = false;
   conceal_ = false;
+  shown_ = attribute;
 }
 
 void TextColors::set_background(int color) {
@@ -123,6 +125,7 @@ void TextColors::select_graphics(const AnsiSequence& sequence) {
       i = take_extended_color(sequence, i + 1, n == 38) - 1;
     }
   }
+  show();
 }
 
 }  // namespace talvorin

@@ -14,7 +14,7 @@ class TextColors {
 
   // What a character written now is shown in: reverse swaps foreground and
   // background, conceal shows the foreground in the background's colour.
-  Attribute attribute() const;
+  Attribute attribute() const { return shown_; }
   // @Xbf: exactly these colours, nothing reversed or concealed.
   void set(Attribute attribute);
   // ESC [ ... m. Colours of 256 or of 24 bits take the nearest of the 16
@@ -28,11 +28,13 @@ class TextColors {
   int take_extended_color(const AnsiSequence& sequence, int index, bool foreground);
   void set_foreground(int color) { base_ = static_cast<Attribute>((base_ & 0xF0) | color); }
   void set_background(int color);
+  void show();  // works out shown_ from the state
 
   bool ice_colors_;
   Attribute base_ = kLightGreyOnBlack;
   bool reverse_ = false;
   bool conceal_ = false;
+  Attribute shown_ = kLightGreyOnBlack;
 };
 
 }  // namespace talvorin
