@@ -1,6 +1,6 @@
 #include "viewer/calendar.h"
 
-#include <charconv>
+#include "viewer/decimal_number.h"
 
 namespace talvorin {
 
@@ -20,12 +20,6 @@ bool is_leap_year(int year) {
 int days_in_month(int year, int month) {
   constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
-}
-
-bool read_number(std::string_view text, int* number) {
-  const char* end = text.data() + text.size();
-  auto [stop, failure] = std::from_chars(text.data(), end, *number);
-  return failure == std::errc() && stop == end && !text.empty() && *number >= 0;
 }
 
 }  // namespace
@@ -81,8 +75,9 @@ std::optional<DosClock> read_board_date(std::string_view text) {
   }
   DosClock date;
   const std::string_view year = text.substr(6);
-  if (!read_number(text.substr(0, 2), &date.month) || !read_number(text.substr(3, 2), &date.day) ||
-      (year.size() != 2 && year.size() != 4) || !read_number(year, &date.year)) {
+  if (!read_decimal(text.substr(0, 2), &date.month) ||
+      !read_decimal(text.substr(3, 2), &date.day) || (year.size() != 2 && year.size() != 4) ||
+      !read_decimal(year, &date.year)) {
     return std::nullopt;
   }
   if (year.size() == 2) date.year += date.year < kCenturyPivot ? 2000 : 1900;

@@ -1,9 +1,8 @@
 #include "viewer/caller_values.h"
 
-#include <charconv>
-
 #include "text/bytes.h"
 #include "viewer/calendar.h"
+#include "viewer/decimal_number.h"
 
 namespace talvorin {
 
@@ -45,12 +44,6 @@ constexpr SampleValue kSampleValues[] = {
     {"NUMCALLS", "12345"},
     {"NUMCONF", "9"},
 };
-
-bool read_number(std::string_view text, int* number) {
-  const char* end = text.data() + text.size();
-  auto [stop, failure] = std::from_chars(text.data(), end, *number);
-  return failure == std::errc() && stop == end && !text.empty();
-}
 
 // The first name with a capital first letter, as PCBoard greets a caller.
 std::string first_name(std::string_view user) {
@@ -127,7 +120,7 @@ bool set_caller_value(CallerValues& caller, std::string_view key, std::string_vi
   }
   int number = 0;
   if (name == "SECURITY" &&
-      (!read_number(value, &number) || number < 0 || number > kHighestSecurity)) {
+      (!read_decimal(value, &number) || number < 0 || number > kHighestSecurity)) {
     *error = "SECURITY= takes a security level from 0 to 255, not \"" + std::string(value) + "\"";
     return false;
   }
@@ -155,7 +148,7 @@ void derive_caller_values(CallerValues& caller, const DosClock& now,
     days = std::max(day_number(*expiry) - day_number(now), 0);
   }
   derive("EXPDAYS", std::to_string(days));
-  read_number(values["SECURITY"], &caller.security);
+  read_decimal(values["SECURITY"], &caller.security);
 }
 
 }  // namespace talvorin

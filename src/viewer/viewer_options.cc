@@ -1,6 +1,6 @@
 #include "viewer/viewer_options.h"
 
-#include <charconv>
+#include "viewer/decimal_number.h"
 
 namespace talvorin {
 
@@ -10,9 +10,7 @@ constexpr int kHighestScreen = 1 << 30;
 
 bool read_screen_number(const std::string& word, int* screen) {
   int number = 0;
-  const char* end = word.data() + word.size();
-  auto [stop, failure] = std::from_chars(word.data(), end, number);
-  if (failure != std::errc() || stop != end || number < 1 || number > kHighestScreen) return false;
+  if (!read_decimal(word, &number) || number < 1 || number > kHighestScreen) return false;
   *screen = number;
   return true;
 }

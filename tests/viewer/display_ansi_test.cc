@@ -235,5 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index);
     });
 
+// Art drawn wider than the caller's screen wraps at 80, and a note says so.
+TEST(AnsiWidthTest, WiderThanTheScreenWrapsAtItsEdge) {
+  const std::string art = std::string(100, 'x') + "\x1a" + sauce_record(132, false);
+  std::vector<Screen> screens;
+  const DisplayReport report =
+      read_display("WIDE.ANS", art, DisplayContext{}, [&screens](const Screen& screen) {
+        screens.push_back(screen);
+        return true;
+      });
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(row_text(screens[0], 1), std::string(20, 'x'));
+  EXPECT_EQ(report.notes, std::vector<std::string>{
+                              "WIDE.ANS was drawn 132 columns wide (its SAUCE record says so); "
+                              "the caller's screen of 80 wraps its lines"});
+}
+
 }  // namespace
 }  // namespace talvorin
