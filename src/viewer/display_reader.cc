@@ -68,6 +68,19 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// Whether text[at] ends a line: LF, or CR where no LF follows it, as the
+// board's files have CR LF, LF or CR line ends.
+bool ends_line(std::string_view text, std::size_t at) {
+  return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+}
+
+// The bytes of the line that begins at text[at], its line end included.
+std::size_t line_length(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && !ends_line(text, end)) ++end;
+  return std::min(end + 1, text.size()) - at;
+}
+
 std::string where(std::string_view name, int line) {
   return std::string(name) + " line " + std::to_string(line);
 }
@@ -90,6 +103,7 @@ void DisplayReader::read(std::string_view name, std::string_view text, int depth
     switch (c) {
       case '\r':
         painter_.carriage_return();
+        if (ends_line(text, at)) ++line;
         break;
       case '\n':
         // A line end of LF alone starts the next line at its first column too.
@@ -135,16 +149,15 @@ std::size_t DisplayReader::command(std::string_view name, int& line, std::string
     carry_out(sequence, painter_);
     return sequence.length;
   }
-  if (at > 0 && text[at - 1] != '\n') return 0;
+  if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') return 0;
   const std::size_t taken = line_command(name, line, text, at, depth);
-  if (taken > 0 && text[at + taken - 1] == '\n') ++line;
+  if (taken > 0 && ends_line(text, at + taken - 1)) ++line;
   return taken;
 }
 
 std::size_t DisplayReader::line_command(std::string_view name, int line, std::string_view text,
                                         std::size_t at, int depth) {
-  const std::size_t end = text.find('\n', at);
-  const std::size_t taken = end == std::string_view::npos ? text.size() - at : end + 1 - at;
+  const std::size_t taken = line_length(text, at);
   // The name right after the ! or %, then what goes with it.
   const std::string_view rest = text.substr(at + 1, taken - 1);
   std::size_t word_end = 0;

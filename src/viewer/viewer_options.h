@@ -24,12 +24,12 @@ struct ViewerOptions {
 };
 
 inline constexpr std::string_view kViewerUsage =
-    "usage: cnfnview FILE [--config TALVORIN.CFG] [--caller CALLER.TXT] [--screen N] [--png OUT]\n"
-    "                [--html OUT.html] [--color=WHEN]\n"
-    "       cnfnview --config TALVORIN.CFG [...]    (the file its CNFN= line names)\n"
+    "usage: cnfnview FILE [--config TALVORIN.CFG] [--caller CALLER.TXT]\n"
+    "                [--screen N] [--png OUT] [--html OUT.html] [--color=WHEN]\n"
+    "       cnfnview --config TALVORIN.CFG [...]   (the file its CNFN= line names)\n"
     "       cnfnview --help | --version\n"
     "WHEN is auto (the default: colours only on a terminal), always or never;\n"
-    "CALLER.TXT holds KEY=value lines (USER=, SECURITY=, GRAPHICS=, ...: see cnfnview(1))\n";
+    "CALLER.TXT holds KEY=value lines (USER=, SECURITY=, ...: see cnfnview(1))\n";
 
 // Reads the arguments (without the program's name). Gives false and what is
 // wrong with them.

@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", "b"},
                  {"FILE line 2 runs U:\\PCB\\PPL\\SETACT.PPE (with Main Menu) for a caller; "
                   "cnfnview runs no program"}},
+        LineCase{"lines that end in CR alone",
+                 "a\r!RUN.PPE\r%INC\rb",
+                 {"inside", "b"},
+                 {"FILE line 2 runs RUN.PPE for a caller; cnfnview runs no program"}},
         LineCase{"only in the first column", "a !X\r\n 50% off\r\n", {"a !X", " 50% off"}, {}},
         LineCase{"! or % alone or before a blank is text", "!\r\n% INC\r\n", {"!", "% INC"}, {}},
         LineCase{"% shows the file in the line's place, colours going on",
