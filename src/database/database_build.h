@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DATABASE_DATABASE_BUILD_H_
 #define TALVORIN_DATABASE_DATABASE_BUILD_H_
 
+#include "database/built_records.h"
 #include "dos/machine.h"
 #include "text/text.h"
 
@@ -13,8 +14,10 @@ namespace talvorin {
 // database left as it was: the DOS number met on making, writing or moving
 // them into place (32 when another run holds their folder, 39 for a full
 // disk), 297 for a security level outside -99 to 999, 261 or 302 when the
-// new table cannot be opened.
-bool build_conference_database(Machine& machine, const Text& cnames_path);
+// new table cannot be opened. After a build, built (if given) holds its
+// records and orders for the display file.
+bool build_conference_database(Machine& machine, const Text& cnames_path,
+                               BuiltRecords* built = nullptr);
 
 // For a run that builds nothing: tidies the folders a build makes its files
 // in where no other run holds them (replace_folders.h), so what a stopped

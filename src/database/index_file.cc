@@ -29,28 +29,31 @@ std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
   return head;
 }
 
-using SortEntry = RecordKeys::Entry;
-
-// Sorts by key, equal keys in the order they come, which is record order:
-// a least-significant-digit radix sort, one stable pass per key byte from
-// the last to the first, a pass skipped where every entry has the same
-// byte there. For 65,536 names a stable comparison sort made the full run
-// take 16 percent more instructions (3,433 a conference against 2,952).
-void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
-  std::vector<SortEntry> other(entries.size());
+// Sorts the entries (kEntry bytes each, the key's width bytes first) by
+// key, equal keys in the order they come, which is record order: a
+// least-significant-digit radix sort, one stable pass per key byte from
+// the last to the first, a pass skipped where every entry has the same byte
+// there. For 65,536 names a stable comparison sort made the full run take
+// 16 percent more instructions (3,433 a conference against 2,952).
+template <std::size_t kEntry>
+void sort_entries(uint8_t* entries, std::size_t count, std::size_t width) {
+  if (count < 2) return;
+  std::vector<uint8_t, UnfilledAllocator<uint8_t>> other(count * kEntry);
+  uint8_t* from = entries;
+  uint8_t* to = other.data();
+  const uint8_t* end = entries + count * kEntry;
   for (std::size_t digit = width; digit-- > 0;) {
-    const uint8_t first = entries.front().key[digit];
-    if (std::all_of(entries.begin(), entries.end(),
-                    [&](const SortEntry& e) { return e.key[digit] == first; })) {
-      continue;
-    }
-    std::size_t count[256] = {};
-    for (const SortEntry& e : entries) ++count[e.key[digit]];
+    std::size_t counts[256] = {};
+    for (const uint8_t* e = from + digit; e < from + count * kEntry; e += kEntry) ++counts[*e];
+    if (counts[from[digit]] == count) continue;
     std::size_t start = 0;
-    for (std::size_t& c : count) start += std::exchange(c, start);
-    for (const SortEntry& e : entries) other[count[e.key[digit]]++] = e;
-    entries.swap(other);
+    for (std::size_t& c : counts) start += std::exchange(c, start);
+    for (const uint8_t* e = from; e < from + count * kEntry; e += kEntry) {
+      std::memcpy(to + kEntry * counts[e[digit]]++, e, kEntry);
+    }
+    std::swap(from, to);
   }
+  if (from != entries) std::memcpy(entries, from, end - entries);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -112,31 +115,32 @@ void IndexEntries::remove(uint32_t record) {
 }
 
 RecordKeys::RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets)
-    : key_(key), offsets_(offsets) {
-  entries_.reserve(record_count);
+    : offsets_(offsets), entries_(key) {
+  entries_.bytes_.reserve(std::size_t{record_count} * entries_.entry_size_);
 }
 
 void RecordKeys::add(const uint8_t* record) {
-  SortEntry entry{record_key(key_, record, offsets_), static_cast<uint32_t>(entries_.size() + 1)};
-  if (!entries_.empty() &&
-      std::memcmp(entry.key.data(), entries_.back().key.data(), key_width(key_)) < 0) {
-    in_order_ = false;
-  }
-  entries_.push_back(entry);
+  const IndexKeyBytes key = record_key(entries_.key(), record, offsets_);
+  const uint32_t number = entries_.size() + 1;
+  const std::size_t width = entries_.key_width_;
+  if (number > 1 && std::memcmp(key.data(), last_.data(), width) < 0) in_order_ = false;
+  last_ = key;
+  const std::size_t at = entries_.bytes_.size();
+  entries_.bytes_.resize(at + entries_.entry_size_);
+  std::memcpy(&entries_.bytes_[at], key.data(), width);
+  store_le32(&entries_.bytes_[at + width], number);
 }
 
 IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys) {
-  std::vector<SortEntry>& sorted = keys.entries_;
-  IndexEntries built(keys.key());
-  const std::size_t width = built.key_width_;
+  IndexEntries built = std::move(keys.entries_);
   // A build appends the conferences in number order: that index is in order.
-  if (!keys.in_order_) sort_entries(sorted, width);
-  built.bytes_.resize(sorted.size() * built.entry_size_);
-  uint8_t* out = built.bytes_.data();
-  for (const SortEntry& entry : sorted) {
-    std::memcpy(out, entry.key.data(), width);
-    store_le32(out + width, entry.record);
-    out += built.entry_size_;
+  if (!keys.in_order_) {
+    const uint32_t count = built.size();
+    if (built.key() == IndexKey::kConfNum) {
+      sort_entries<2 + 4>(built.bytes_.data(), count, built.key_width_);
+    } else {
+      sort_entries<kMaxKeyWidth + 4>(built.bytes_.data(), count, built.key_width_);
+    }
   }
   TextFile handle = 0;
   if (FileError error = dos.create(name.str(), kAttributeNormal, &handle))

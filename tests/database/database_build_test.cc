@@ -39,6 +39,11 @@ class FailingCnamesReads : public FaultyDosServices {
     if (handle == cnames_) read_ += *done;
     return error;
   }
+  // A host without views, whose reads can fail.
+  FileError map_view(TextFile handle, MappedView* view) override {
+    if (handle == cnames_) return kDosGeneralFailure;
+    return FaultyDosServices::map_view(handle, view);
+  }
 
  private:
   uint32_t from_;

@@ -215,7 +215,12 @@ Reaction FailureModel::react(std::size_t k, FileError error, bool persistent,
   }
   // A host that cannot map a file is read instead.
   if (call.service == DosService::kMapView) {
-    return persistent ? run_time_error(numbers.for_service(DosService::kRead)) : ignored();
+    if (!persistent) return ignored();
+    if (roles_[k] == FileRole::kCnames) {
+      return ends(file_message("Error reading ", SweepBoard::kCnamesFile,
+                               numbers.for_service(DosService::kRead)));
+    }
+    return run_time_error(numbers.for_service(DosService::kRead));
   }
   return react_to_file(k, error, persistent, numbers);
 }
