@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "config/settings.h"
+#include "database/built_records.h"
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
+#include "display/display_file.h"
 #include "dos/machine.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -311,6 +314,44 @@ TEST_F(DatabaseBuildTest, EveryRecordIsConvertedAsDocumented) {
   }
 }
 
+// A /B run makes its menu from the records it kept and the orders it wrote,
+// not from the table: every configuration that changes what an entry reads
+// gives the menu the table gives, byte for byte.
+TEST_F(DatabaseBuildTest, TheMenuFromTheBuiltRecordsIsTheMenuFromTheTable) {
+  BoardFixture board;
+  for (uint32_t n = 0; n < 130; ++n) board.conferences[n] = tricky_conference(n);
+  board.conferences[3].conf_name = "main board";
+  board.conferences[4].conf_name = "MAIN BOARD";
+  board.conferences[5].dir_lst = board.conferences[0].dir_lst;
+  board.cnames_length = 2 + kCnamesRecordSize * 129 + 300;
+  write_cnames(board, 140);
+  struct Case {
+    const char* sort_mode;
+    const char* list_mode;
+    bool colours;
+    int16_t max_sec;
+  };
+  for (const Case& c : {Case{"", "", true, 999}, Case{"1", "V", false, 999},
+                        Case{"1", "", true, 50}, Case{"0", "V", false, -1}}) {
+    SCOPED_TRACE(std::string("sort ") + c.sort_mode + ", max " + std::to_string(c.max_sec));
+    settings.sort_mode = c.sort_mode;
+    settings.list_mode = c.list_mode;
+    settings.colors_on = c.colours;
+    settings.name_color = c.colours ? "@X0E" : "";
+    settings.numb_color = c.colours ? "@X0B" : "";
+    settings.max_sec = c.max_sec;
+    Machine machine{dos_, console_};
+    const Text cnfn(dir_.file("CNFN"));
+    BuiltRecords built;
+    ASSERT_TRUE(build_conference_database(machine, cnames_path(), &built));
+    ASSERT_TRUE(write_display_file(machine, cnfn, &built));
+    const std::string from_built = dir_.read_file("CNFN");
+    ASSERT_TRUE(write_display_file(machine, cnfn));
+    EXPECT_EQ(dir_.read_file("CNFN"), from_built);
+    EXPECT_EQ(built.records.size(), 141u);
+  }
+}
+
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
   dir_.write_file("CNAMES.DBF", "old table");
   EXPECT_FALSE(build());
@@ -366,6 +407,26 @@ TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
   EXPECT_EQ(console_.output(),
             building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
   expect_old_database(failing);
+}
+
+// Another program cut the CNAMES record file under the view, or its pages
+// could not be read: what the view showed there were zeros, not the file.
+TEST_F(FailedBuildTest, ACnamesViewMarkedCutIsAReadFault) {
+  struct CutView : FaultyDosServices {
+    using FaultyDosServices::FaultyDosServices;
+    FileError map_view(TextFile handle, MappedView* view) override {
+      FileError error = FaultyDosServices::map_view(handle, view);
+      if (error == kDosOk) view->cut = &mark;
+      return error;
+    }
+    volatile std::sig_atomic_t mark = 1;
+  };
+  write_cnames(board_, 7);
+  CutView cut(*native_);
+  EXPECT_FALSE(build(cut));
+  EXPECT_EQ(console_.output(),
+            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #30.");
+  expect_old_database(cut);
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
