@@ -1,8 +1,10 @@
 #include "database/index_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "database/field_codec.h"
 #include "text/bytes.h"
@@ -38,22 +40,45 @@ std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
 template <std::size_t kEntry>
 void sort_entries(uint8_t* entries, std::size_t count, std::size_t width) {
   if (count < 2) return;
+  const uint8_t* const end = entries + count * kEntry;
+  // Every key byte's counts in one pass over the entries, not one a byte.
+  std::vector<std::array<std::size_t, 256>> counts(width);
+  for (const uint8_t* e = entries; e < end; e += kEntry) {
+    for (std::size_t digit = 0; digit < width; ++digit) ++counts[digit][e[digit]];
+  }
   std::vector<uint8_t, UnfilledAllocator<uint8_t>> other(count * kEntry);
   uint8_t* from = entries;
   uint8_t* to = other.data();
-  const uint8_t* end = entries + count * kEntry;
   for (std::size_t digit = width; digit-- > 0;) {
-    std::size_t counts[256] = {};
-    for (const uint8_t* e = from + digit; e < from + count * kEntry; e += kEntry) ++counts[*e];
-    if (counts[from[digit]] == count) continue;
+    std::array<std::size_t, 256>& starts = counts[digit];
+    if (starts[entries[digit]] == count) continue;
     std::size_t start = 0;
-    for (std::size_t& c : counts) start += std::exchange(c, start);
+    for (std::size_t& c : starts) start += std::exchange(c, start);
     for (const uint8_t* e = from; e < from + count * kEntry; e += kEntry) {
-      std::memcpy(to + kEntry * counts[e[digit]]++, e, kEntry);
+      std::memcpy(to + kEntry * starts[e[digit]]++, e, kEntry);
     }
     std::swap(from, to);
   }
-  if (from != entries) std::memcpy(entries, from, end - entries);
+  if (from != entries) std::memcpy(entries, from, count * kEntry);
+}
+
+// Bytes 0 to 7 from p as a number, the first byte highest: keys compare as
+// these numbers do, a word at a time.
+uint64_t load_high_first(const uint8_t* p) {
+  uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | p[i];
+  return word;
+}
+
+// a orders before b, as memcmp over the key's width says.
+bool key_before(IndexKey key, const IndexKeyBytes& a, const IndexKeyBytes& b) {
+  if (key == IndexKey::kConfNum) return (a[0] << 8 | a[1]) < (b[0] << 8 | b[1]);
+  static_assert(kNameKeyStored == 14);
+  const uint64_t a_head = load_high_first(a.data());
+  const uint64_t b_head = load_high_first(b.data());
+  if (a_head != b_head) return a_head < b_head;
+  // Bytes 6 and 7 are equal now; the blank after the name is every key's.
+  return load_high_first(a.data() + 6) < load_high_first(b.data() + 6);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -116,23 +141,24 @@ void IndexEntries::remove(uint32_t record) {
 
 RecordKeys::RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets)
     : offsets_(offsets), entries_(key) {
-  entries_.bytes_.reserve(std::size_t{record_count} * entries_.entry_size_);
+  entries_.bytes_.resize(std::size_t{record_count} * entries_.entry_size_);
 }
 
 void RecordKeys::add(const uint8_t* record) {
   const IndexKeyBytes key = record_key(entries_.key(), record, offsets_);
-  const uint32_t number = entries_.size() + 1;
+  const uint32_t number = ++added_;
   const std::size_t width = entries_.key_width_;
-  if (number > 1 && std::memcmp(key.data(), last_.data(), width) < 0) in_order_ = false;
+  if (number > 1 && key_before(entries_.key(), key, last_)) in_order_ = false;
   last_ = key;
-  const std::size_t at = entries_.bytes_.size();
-  entries_.bytes_.resize(at + entries_.entry_size_);
+  const std::size_t at = std::size_t{number - 1} * entries_.entry_size_;
+  if (at == entries_.bytes_.size()) entries_.bytes_.resize(2 * at + entries_.entry_size_);
   std::memcpy(&entries_.bytes_[at], key.data(), width);
   store_le32(&entries_.bytes_[at + width], number);
 }
 
 IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys) {
   IndexEntries built = std::move(keys.entries_);
+  built.bytes_.resize(std::size_t{keys.added_} * built.entry_size_);
   // A build appends the conferences in number order: that index is in order.
   if (!keys.in_order_) {
     const uint32_t count = built.size();

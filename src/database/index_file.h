@@ -156,7 +156,8 @@ class RecordKeys {
   friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
 
   FieldOffsets offsets_;
-  IndexEntries entries_;  // in record order
+  IndexEntries entries_;  // in record order, room for more after added_
+  uint32_t added_ = 0;
   IndexKeyBytes last_{};  // the key added last
   bool in_order_ = true;  // the keys came in key order
 };
