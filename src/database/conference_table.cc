@@ -413,6 +413,47 @@ void append_record(const RecordWriter& writer) {
   if (t.appended.size() >= kAppendBlock) write_appended(t);
 }
 
+const FieldOffsets& field_offsets() {
+  return the_table().offsets;
+}
+
+uint16_t record_length() {
+  return the_table().header.record_length;
+}
+
+void append_records(const uint8_t* records, uint32_t count) {
+  ConferenceTable& t = the_table();
+  const uint16_t length = t.header.record_length;
+  if (!t.indexes.empty()) {
+    // Each record's key goes into the attached indexes.
+    struct Copy : RecordWriter {
+      explicit Copy(const uint8_t* from, uint16_t size) : bytes(from), length(size) {}
+      void write_fields(uint8_t* record, const FieldOffsets&) const override {
+        std::memcpy(record, bytes, length);
+      }
+      const uint8_t* bytes;
+      uint16_t length;
+    };
+    for (uint32_t i = 0; i < count; ++i)
+      append_record(Copy(records + std::size_t{i} * length, length));
+    return;
+  }
+  if (count == 0) return;
+  write_back(t);
+  if (std::numeric_limits<uint32_t>::max() - t.header.record_count < count) {
+    raise_run_time_error(kDosDiskFull);
+  }
+  const uint32_t first = t.header.record_count + 1;
+  t.header.record_count += count;
+  t.built.clear();
+  t.reached_unchecked = false;
+  t.replaced = true;
+  t.position = place_of(t, t.header.record_count);
+  // Straight from the caller's bytes: a block of 64 KiB or more passes the
+  // host's buffer.
+  t.file.write_at(record_position(t, first), records, static_cast<uint32_t>(count * length));
+}
+
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {
   ConferenceTable& t = the_table();
   const uint8_t* bytes = read_current(t);

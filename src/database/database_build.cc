@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "database/cnames_layout.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
+#include "database/job_thread.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/replace_folders.h"
@@ -26,23 +28,6 @@
 namespace talvorin {
 
 namespace {
-
-// A conference's fields from its CNAMES record, straight into the table's
-// record, and the fields the index files and the display file read kept.
-class CnamesRecord : public RecordWriter {
- public:
-  CnamesRecord(const uint8_t* cnames, uint16_t conf_num, KeptRecords& kept)
-      : cnames_(cnames), conf_num_(conf_num), kept_(kept) {}
-  void write_fields(uint8_t* record, const FieldOffsets& offsets) const override {
-    write_cnames_fields(cnames_, conf_num_, record, offsets);
-    kept_.keep(record, offsets);
-  }
-
- private:
-  const uint8_t* cnames_;
-  uint16_t conf_num_;
-  KeptRecords& kept_;
-};
 
 // The open CNAMES record file; closed when it goes, a failure to close
 // ignored.
@@ -83,21 +68,28 @@ class CnamesReader {
     read_word(dos, file, CURRENT_POSITION, &error);  // the head, not used
   }
 
-  // The next record; nullptr after a read error, with its number.
-  const uint8_t* next(FileError* error) {
+  // Whether the records lie in a view: next then needs no room.
+  bool viewed() const { return viewed_; }
+
+  // The next record, where the view shows it, else read into room
+  // (kCnamesRecordSize bytes); nullptr after a read error, with its number.
+  const uint8_t* next(uint8_t* room, FileError* error) {
     if (!viewed_) {
       uint16_t done = 0;
-      if (!read_block(dos_, file_, scratch_, kCnamesRecordSize, &done, error)) return nullptr;
-      std::memset(scratch_ + done, 0, kCnamesRecordSize - done);
-      return scratch_;
+      if (!read_block(dos_, file_, room, kCnamesRecordSize, &done, error)) return nullptr;
+      std::memset(room + done, 0, kCnamesRecordSize - done);
+      return room;
     }
+    static constexpr uint8_t kNothing[kCnamesRecordSize] = {};
     const uint64_t at = at_;
     at_ += kCnamesRecordSize;
     if (at + kCnamesRecordSize <= view_.size) return view_.data + at;
-    const std::size_t held = at < view_.size ? static_cast<std::size_t>(view_.size - at) : 0;
-    if (held > 0) std::memcpy(scratch_, view_.data + at, held);
-    std::memset(scratch_ + held, 0, kCnamesRecordSize - held);
-    return scratch_;
+    if (at >= view_.size) return kNothing;
+    // The one record the file's end cuts.
+    const auto held = static_cast<std::size_t>(view_.size - at);
+    std::memcpy(cut_record_, view_.data + at, held);
+    std::memset(cut_record_ + held, 0, kCnamesRecordSize - held);
+    return cut_record_;
   }
 
   // The view was marked: what it showed is not the file.
@@ -109,31 +101,103 @@ class CnamesReader {
   MappedView view_;
   bool viewed_ = false;
   uint64_t at_ = kCnamesHeadSize;
-  uint8_t scratch_[kCnamesRecordSize];
+  uint8_t cut_record_[kCnamesRecordSize];
 };
+
+// Conferences are converted and appended in blocks of this many: 263,536
+// bytes of table records, which the host's buffer passes straight to the
+// file. Blocks of 182 (64 KiB) made the handing over cost as much as the
+// conversion on its own thread saved.
+constexpr uint32_t kBlockConferences = 728;
+
+// A block of conferences on its way into the table: their CNAMES records
+// and the table records made of them.
+struct ConferenceBlock {
+  uint32_t first = 0;  // the first one's conference number
+  uint32_t count = 0;
+  const uint8_t* cnames[kBlockConferences] = {};
+  std::vector<uint8_t> room;     // the CNAMES records read, where no view shows them
+  std::vector<uint8_t> records;  // the table records made
+  // Records made: count, or up to the one whose field raised, which is made
+  // as far as it got.
+  uint32_t made = 0;
+  std::exception_ptr raised;
+};
+
+// Takes the CNAMES records of conferences first to first + count - 1;
+// false after a read error, with its number.
+bool take_block(CnamesReader& reader, uint32_t first, uint32_t count, ConferenceBlock& block,
+                FileError* error) {
+  block.first = first;
+  block.count = count;
+  if (!reader.viewed()) block.room.resize(std::size_t{kBlockConferences} * kCnamesRecordSize);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* room = reader.viewed() ? nullptr : &block.room[std::size_t{i} * kCnamesRecordSize];
+    block.cnames[i] = reader.next(room, error);
+    if (block.cnames[i] == nullptr) return false;
+  }
+  return true;
+}
+
+// Makes the block's table records, each kept as it is made. Runs beside
+// the build's DOS calls, so makes none itself.
+void convert_block(ConferenceBlock& block, const FieldOffsets& offsets, uint16_t length,
+                   KeptRecords& kept) {
+  block.records.assign(std::size_t{block.count} * length, ' ');
+  block.made = 0;
+  block.raised = nullptr;
+  for (uint32_t i = 0; i < block.count; ++i) {
+    uint8_t* record = &block.records[std::size_t{i} * length];
+    ++block.made;
+    try {
+      write_cnames_fields(block.cnames[i], static_cast<uint16_t>(block.first + i), record, offsets);
+    } catch (...) {
+      block.raised = std::current_exception();
+      return;
+    }
+    kept.keep(record, offsets);
+  }
+}
 
 // Appends one record per conference, 0 through highest_conf, to the open
 // table. False after a read error, with the file closed and the message
-// printed.
+// printed. Each block of conferences is converted on a thread of its own
+// while the block before it is written and the one after it taken, so the
+// conversion costs the run little beside the writes; every DOS call is
+// made here, in the order of conferences.
 bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames_path,
                         KeptRecords& kept) {
-  kept.reserve(uint32_t{pcb_options.highest_conf} + 1);
+  const uint32_t total = uint32_t{pcb_options.highest_conf} + 1;
+  kept.reserve(total);
   CnamesReader reader(machine.dos, input.file());
-  // Wider than the conference number, so that the loop ends after 65535.
-  for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    FileError error = 0;
-    const uint8_t* cnames = reader.next(&error);
-    if (cnames == nullptr) {
-      input.close();
-      report_file_error(machine, "Error reading ", cnames_path, error, cnames_origin(machine.dos));
-      return false;
+  const FieldOffsets offsets = field_offsets();
+  const uint16_t length = record_length();
+  ConferenceBlock blocks[2];
+  ConferenceBlock* converting = nullptr;
+  FileError error = kDosOk;
+  bool taken = true;
+  JobThread converter;  // after the blocks: waits for its job before they go
+  for (uint32_t n = 0, next = 0; converting != nullptr || (taken && n < total); next ^= 1) {
+    ConferenceBlock& block = blocks[next];
+    const bool more = taken && n < total;
+    if (more) taken = take_block(reader, n, std::min(kBlockConferences, total - n), block, &error);
+    if (converting != nullptr) converter.wait();
+    ConferenceBlock* const done = std::exchange(converting, nullptr);
+    if (more && taken && (done == nullptr || !done->raised)) {
+      converter.start(
+          [&block, &offsets, length, &kept] { convert_block(block, offsets, length, kept); });
+      converting = &block;
+      n += block.count;
     }
-    append_record(CnamesRecord(cnames, static_cast<uint16_t>(n), kept));
+    if (done != nullptr) {
+      append_records(done->records.data(), done->made);
+      if (done->raised) std::rethrow_exception(done->raised);
+    }
   }
   const bool faulted = reader.faulted();
   input.close();
-  if (faulted) {
-    report_file_error(machine, "Error reading ", cnames_path, kDosReadFault,
+  if (!taken || faulted) {
+    report_file_error(machine, "Error reading ", cnames_path, taken ? kDosReadFault : error,
                       cnames_origin(machine.dos));
     return false;
   }

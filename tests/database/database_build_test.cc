@@ -441,6 +441,27 @@ TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
   }
 }
 
+// Conferences go into the table in blocks of several hundred: a failure in
+// a later block, while the one before it is being written, ends the build
+// as one in the first.
+TEST_F(FailedBuildTest, FailuresPastTheFirstBlockOfConferences) {
+  add_numbered_conferences(board_, 2000);
+  board_.conferences[1500].req_sec = 1000;
+  write_cnames(board_, 1999);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), 297);
+  EXPECT_EQ(console_.output(), building_message());
+  expect_old_database();
+  console_.clear();
+
+  board_.conferences[1500].req_sec = 10;
+  write_cnames(board_, 1999);
+  FailingCnamesReads failing(*native_, 2 + 548 * 900 + 20);
+  EXPECT_FALSE(build(failing));
+  EXPECT_EQ(console_.output(),
+            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+  expect_old_database(failing);
+}
+
 TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
   write_cnames(board_, 7);
   dos_.fail_from(DosService::kWrite, dos_.calls(DosService::kWrite) + 3, kDosDiskFull);
