@@ -170,8 +170,8 @@ bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames
   const uint32_t total = uint32_t{pcb_options.highest_conf} + 1;
   kept.reserve(total);
   CnamesReader reader(machine.dos, input.file());
-  const FieldOffsets offsets = field_offsets();
-  const uint16_t length = record_length();
+  FieldOffsets offsets{};
+  uint16_t length = 0;
   ConferenceBlock blocks[2];
   ConferenceBlock* converting = nullptr;
   FileError error = kDosOk;
@@ -184,6 +184,12 @@ bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames
     if (converting != nullptr) converter.wait();
     ConferenceBlock* const done = std::exchange(converting, nullptr);
     if (more && taken && (done == nullptr || !done->raised)) {
+      if (n == 0) {
+        // The table is asked for once the first record has been read, as
+        // appending it would.
+        offsets = field_offsets();
+        length = record_length();
+      }
       converter.start(
           [&block, &offsets, length, &kept] { convert_block(block, offsets, length, kept); });
       converting = &block;
