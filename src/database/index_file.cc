@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -64,21 +65,31 @@ void sort_entries(uint8_t* entries, std::size_t count, std::size_t width) {
 
 // Bytes 0 to 7 from p as a number, the first byte highest: keys compare as
 // these numbers do, a word at a time.
-uint64_t load_high_first(const uint8_t* p) {
+inline uint64_t load_high_first(const uint8_t* p) {
   uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word = word << 8 | p[i];
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   return word;
 }
 
-// a orders before b, as memcmp over the key's width says.
-bool key_before(IndexKey key, const IndexKeyBytes& a, const IndexKeyBytes& b) {
-  if (key == IndexKey::kConfNum) return (a[0] << 8 | a[1]) < (b[0] << 8 | b[1]);
-  static_assert(kNameKeyStored == 14);
-  const uint64_t a_head = load_high_first(a.data());
-  const uint64_t b_head = load_high_first(b.data());
-  if (a_head != b_head) return a_head < b_head;
-  // Bytes 6 and 7 are equal now; the blank after the name is every key's.
-  return load_high_first(a.data() + 6) < load_high_first(b.data() + 6);
+// The order of the keys at a and b, as memcmp over the key's width gives
+// it, in words: a build compares every key with the one before it, and
+// attaching an index file every entry.
+inline int compare_keys(IndexKey key, const uint8_t* a, const uint8_t* b) {
+  if (key == IndexKey::kConfNum) {
+    const int x = a[0] << 8 | a[1];
+    const int y = b[0] << 8 | b[1];
+    return (x > y) - (x < y);
+  }
+  static_assert(kMaxKeyWidth == 15);
+  uint64_t x = load_high_first(a);
+  uint64_t y = load_high_first(b);
+  if (x == y) {
+    // Bytes 7 to 14; byte 7 is equal now.
+    x = load_high_first(a + 7);
+    y = load_high_first(b + 7);
+  }
+  return (x > y) - (x < y);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -111,7 +122,7 @@ uint32_t IndexEntries::position_of(uint32_t record) const {
 
 bool IndexEntries::entry_before(uint32_t position, const IndexKeyBytes& key,
                                 uint32_t record) const {
-  int order = std::memcmp(entry(position), key.data(), key_width_);
+  int order = compare_keys(key_, entry(position), key.data());
   return order < 0 || (order == 0 && record_at(position) < record);
 }
 
@@ -148,7 +159,7 @@ void RecordKeys::add(const uint8_t* record) {
   const IndexKeyBytes key = record_key(entries_.key(), record, offsets_);
   const uint32_t number = ++added_;
   const std::size_t width = entries_.key_width_;
-  if (number > 1 && key_before(entries_.key(), key, last_)) in_order_ = false;
+  if (number > 1 && compare_keys(entries_.key(), key.data(), last_.data()) < 0) in_order_ = false;
   last_ = key;
   const std::size_t at = std::size_t{number - 1} * entries_.entry_size_;
   if (at == entries_.bytes_.size()) entries_.bytes_.resize(2 * at + entries_.entry_size_);
@@ -225,7 +236,6 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
   // Every record exactly once (a byte each: bits cost twice as much to
   // test), in key order: one pass over the entries.
   std::vector<uint8_t> listed(record_count + std::size_t{1});
-  const std::size_t width = key_width(key);
   uint32_t previous = 0;
   for (uint32_t p = 0; p < record_count; ++p) {
     const uint32_t record = entries.record_at(p);
@@ -235,7 +245,7 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
       previous = record;
       continue;
     }
-    int order = std::memcmp(entries.entry(p - 1), entries.entry(p), width);
+    int order = compare_keys(key, entries.entry(p - 1), entries.entry(p));
     if (order > 0 || (order == 0 && previous > record)) raise_run_time_error(kErrorIndexBad);
     previous = record;
   }
