@@ -104,11 +104,12 @@ class CnamesReader {
   uint8_t cut_record_[kCnamesRecordSize];
 };
 
-// Conferences are converted and appended in blocks of this many: 263,536
+// Conferences are converted and appended in blocks of this many: 527,072
 // bytes of table records, which the host's buffer passes straight to the
-// file. Blocks of 182 (64 KiB) made the handing over cost as much as the
-// conversion on its own thread saved.
-constexpr uint32_t kBlockConferences = 728;
+// file, and 45 hand-overs to the conversion thread for 65,536 conferences.
+// Blocks of 182 (64 KiB) made the handing over cost as much as the thread
+// saved; 728 took as long as these, with twice the hand-overs.
+constexpr uint32_t kBlockConferences = 1456;
 
 // A block of conferences on its way into the table: their CNAMES records
 // and the table records made of them.

@@ -6,68 +6,53 @@
 namespace talvorin {
 
 JobThread::~JobThread() {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
-    ending_ = true;
+  try {
+    wait();
+  } catch (...) {
+    // The caller is leaving already; what the job raised is moot.
   }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  state_.store(kEnding, std::memory_order_release);
+  state_.notify_all();
+  thread_.join();
 }
 
 void JobThread::start(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = std::move(job);
-    busy_ = true;
-    raised_ = nullptr;
-  }
+  job_ = std::move(job);
+  raised_ = nullptr;
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
       // No thread: the job is done here and now.
-      std::function<void()> now = std::move(job_);
       try {
-        now();
+        std::exchange(job_, nullptr)();
       } catch (...) {
         raised_ = std::current_exception();
       }
-      busy_ = false;
       return;
     }
   }
-  wake_.notify_all();
+  state_.store(kPosted, std::memory_order_release);
+  state_.notify_all();
 }
 
 void JobThread::wait() {
-  std::exception_ptr raised;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
-    raised = std::exchange(raised_, nullptr);
-  }
-  if (raised) std::rethrow_exception(raised);
+  state_.wait(kPosted, std::memory_order_acquire);
+  if (raised_) std::rethrow_exception(std::exchange(raised_, nullptr));
 }
 
 void JobThread::run() {
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return ending_ || (busy_ && job_); });
-    if (ending_) return;
-    std::function<void()> job = std::move(job_);
-    job_ = nullptr;
-    lock.unlock();
-    std::exception_ptr raised;
+    state_.wait(kIdle, std::memory_order_acquire);
+    if (state_.load(std::memory_order_acquire) == kEnding) return;
     try {
-      job();
+      std::exchange(job_, nullptr)();
     } catch (...) {
-      raised = std::current_exception();
+      raised_ = std::current_exception();
     }
-    lock.lock();
-    raised_ = raised;
-    busy_ = false;
-    wake_.notify_all();
+    state_.store(kIdle, std::memory_order_release);
+    state_.notify_all();
   }
 }
 

@@ -1,10 +1,9 @@
 #ifndef TALVORIN_DATABASE_JOB_THREAD_H_
 #define TALVORIN_DATABASE_JOB_THREAD_H_
 
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace talvorin {
@@ -29,13 +28,15 @@ class JobThread {
   void wait();
 
  private:
+  enum State : int { kIdle, kPosted, kEnding };
+
   void run();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  // The hand-over: the caller posts a job and the thread sets it idle
+  // again, each waking the other only where it waits (no lock, and no call
+  // to the host for a job that is done before it is waited for).
+  std::atomic<int> state_{kIdle};
   std::function<void()> job_;
-  bool busy_ = false;
-  bool ending_ = false;
   std::exception_ptr raised_;
   std::thread thread_;
 };
