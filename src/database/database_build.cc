@@ -140,10 +140,32 @@ bool take_block(CnamesReader& reader, uint32_t first, uint32_t count, Conference
   return true;
 }
 
+// What a build keeps of each record as it is made: the fields the index
+// keys and the display file read, and the keys of both index files, taken
+// from them.
+struct KeptFields {
+  KeptFields(KeptRecords& kept_records, uint32_t count)
+      : records(kept_records),
+        number(IndexKey::kConfNum, count, KeptRecords::offsets()),
+        name(IndexKey::kConfName, count, KeptRecords::offsets()) {
+    records.reserve(count);
+  }
+  void keep(const uint8_t* record, const FieldOffsets& offsets) {
+    records.keep(record, offsets);
+    const uint8_t* kept = records.record(records.size());
+    number.add(kept);
+    name.add(kept);
+  }
+
+  KeptRecords& records;
+  RecordKeys number;
+  RecordKeys name;
+};
+
 // Makes the block's table records, each kept as it is made. Runs beside
 // the build's DOS calls, so makes none itself.
 void convert_block(ConferenceBlock& block, const FieldOffsets& offsets, uint16_t length,
-                   KeptRecords& kept) {
+                   KeptFields& kept) {
   block.records.assign(std::size_t{block.count} * length, ' ');
   block.made = 0;
   block.raised = nullptr;
@@ -167,9 +189,8 @@ void convert_block(ConferenceBlock& block, const FieldOffsets& offsets, uint16_t
 // conversion costs the run little beside the writes; every DOS call is
 // made here, in the order of conferences.
 bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames_path,
-                        KeptRecords& kept) {
+                        KeptFields& kept) {
   const uint32_t total = uint32_t{pcb_options.highest_conf} + 1;
-  kept.reserve(total);
   CnamesReader reader(machine.dos, input.file());
   FieldOffsets offsets{};
   uint16_t length = 0;
@@ -213,17 +234,16 @@ bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames
 
 // Builds the staged table and both index files, under the names they are
 // staged under; false after a read error. The index files are made from the
-// records as they were appended, not read back from the table, and are
-// left with built for the display file.
+// keys of the records as they were made, not read back from the table, and
+// are left with built for the display file.
 bool build_staged(Machine& machine, CnamesInput& input, const Text& cnames_path,
                   const StagedDatabase& staged, BuiltRecords& built) {
   create_table(machine.dos, staged.table());
   open_table(machine.dos, staged.table());
-  if (!append_conferences(machine, input, cnames_path, built.records)) return false;
-  built.number_order =
-      build_index_file(machine.dos, staged.number_index(), built.records.keys(IndexKey::kConfNum));
-  built.name_order =
-      build_index_file(machine.dos, staged.name_index(), built.records.keys(IndexKey::kConfName));
+  KeptFields kept(built.records, uint32_t{pcb_options.highest_conf} + 1);
+  if (!append_conferences(machine, input, cnames_path, kept)) return false;
+  built.number_order = build_index_file(machine.dos, staged.number_index(), std::move(kept.number));
+  built.name_order = build_index_file(machine.dos, staged.name_index(), std::move(kept.name));
   close_table();
   return true;
 }

@@ -43,10 +43,4 @@ void KeptRecords::keep(const uint8_t* record, const FieldOffsets& table_offsets)
   }
 }
 
-RecordKeys KeptRecords::keys(IndexKey key) const {
-  RecordKeys keys(key, size(), kKeptOffsets);
-  for (uint32_t n = 1; n <= size(); ++n) keys.add(record(n));
-  return keys;
-}
-
 }  // namespace talvorin

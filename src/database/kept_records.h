@@ -7,7 +7,6 @@
 
 #include "database/conference_record.h"
 #include "database/dbf_header.h"
-#include "database/index_file.h"
 #include "database/unfilled_allocator.h"
 
 namespace talvorin {
@@ -34,9 +33,6 @@ class KeptRecords {
   uint32_t size() const { return static_cast<uint32_t>(bytes_.size() / kKeptLength); }
   // Record number n, from 1, as kept.
   const uint8_t* record(uint32_t n) const { return &bytes_[(n - 1) * kKeptLength]; }
-
-  // The keys of every kept record, in record order, for build_index_file.
-  RecordKeys keys(IndexKey key) const;
 
  private:
   std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;

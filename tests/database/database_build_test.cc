@@ -384,17 +384,23 @@ class FailedBuildTest : public DatabaseBuildTest {
   }
   void expect_old_database() { expect_old_database(dos_); }
 
+  // A build whose reads of the CNAMES record file fail from byte from on
+  // says so and leaves the previous database.
+  void expect_read_error_from(uint32_t from) {
+    FailingCnamesReads failing(*native_, from);
+    EXPECT_FALSE(build(failing));
+    EXPECT_EQ(console_.output(),
+              building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+    expect_old_database(failing);
+  }
+
   BoardFixture board_;
   std::vector<std::string> old_files_;
 };
 
 TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   write_cnames(board_, 7);
-  FailingCnamesReads failing(*native_, 2 + 548 * 5 + 20);
-  EXPECT_FALSE(build(failing));
-  EXPECT_EQ(console_.output(),
-            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database(failing);
+  expect_read_error_from(2 + 548 * 5 + 20);
 }
 
 // A failure where the host's buffer runs out, after the records before it
@@ -402,11 +408,7 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
 TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
   add_numbered_conferences(board_, 200);
   write_cnames(board_, 199);
-  FailingCnamesReads failing(*native_, 65536);
-  EXPECT_FALSE(build(failing));
-  EXPECT_EQ(console_.output(),
-            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database(failing);
+  expect_read_error_from(65536);
 }
 
 // Another program cut the CNAMES record file under the view, or its pages
@@ -455,11 +457,7 @@ TEST_F(FailedBuildTest, FailuresPastTheFirstBlockOfConferences) {
 
   board_.conferences[1500].req_sec = 10;
   write_cnames(board_, 1999);
-  FailingCnamesReads failing(*native_, 2 + 548 * 900 + 20);
-  EXPECT_FALSE(build(failing));
-  EXPECT_EQ(console_.output(),
-            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database(failing);
+  expect_read_error_from(2 + 548 * 900 + 20);
 }
 
 TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {
