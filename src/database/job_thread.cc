@@ -6,53 +6,68 @@
 namespace talvorin {
 
 JobThread::~JobThread() {
-  try {
-    wait();
-  } catch (...) {
-    // The caller is leaving already; what the job raised is moot.
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] { return !busy_; });
+    ending_ = true;
   }
-  if (!thread_.joinable()) return;
-  state_.store(kEnding, std::memory_order_release);
-  state_.notify_all();
-  thread_.join();
+  posted_.notify_one();
+  if (thread_.joinable()) thread_.join();
 }
 
 void JobThread::start(std::function<void()> job) {
-  job_ = std::move(job);
-  raised_ = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = std::move(job);
+    busy_ = true;
+    raised_ = nullptr;
+  }
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
       // No thread: the job is done here and now.
+      std::function<void()> now = std::move(job_);
       try {
-        std::exchange(job_, nullptr)();
+        now();
       } catch (...) {
         raised_ = std::current_exception();
       }
+      busy_ = false;
       return;
     }
   }
-  state_.store(kPosted, std::memory_order_release);
-  state_.notify_all();
+  posted_.notify_one();
 }
 
 void JobThread::wait() {
-  state_.wait(kPosted, std::memory_order_acquire);
-  if (raised_) std::rethrow_exception(std::exchange(raised_, nullptr));
+  std::exception_ptr raised;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] { return !busy_; });
+    raised = std::exchange(raised_, nullptr);
+  }
+  if (raised) std::rethrow_exception(raised);
 }
 
 void JobThread::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    state_.wait(kIdle, std::memory_order_acquire);
-    if (state_.load(std::memory_order_acquire) == kEnding) return;
+    posted_.wait(lock, [this] { return ending_ || (busy_ && job_); });
+    if (ending_) return;
+    std::function<void()> job = std::move(job_);
+    job_ = nullptr;
+    lock.unlock();
+    std::exception_ptr raised;
     try {
-      std::exchange(job_, nullptr)();
+      job();
     } catch (...) {
-      raised_ = std::current_exception();
+      raised = std::current_exception();
     }
-    state_.store(kIdle, std::memory_order_release);
-    state_.notify_all();
+    lock.lock();
+    raised_ = raised;
+    busy_ = false;
+    finished_.notify_one();
   }
 }
 

@@ -1,9 +1,10 @@
 #ifndef TALVORIN_DATABASE_JOB_THREAD_H_
 #define TALVORIN_DATABASE_JOB_THREAD_H_
 
-#include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace talvorin {
@@ -28,15 +29,17 @@ class JobThread {
   void wait();
 
  private:
-  enum State : int { kIdle, kPosted, kEnding };
-
   void run();
 
-  // The hand-over: the caller posts a job and the thread sets it idle
-  // again, each waking the other only where it waits (no lock, and no call
-  // to the host for a job that is done before it is waited for).
-  std::atomic<int> state_{kIdle};
+  // The hand-over: posted_ wakes the thread for a job or the end, finished_
+  // the caller when the job is done. (An atomic's wait and notify in their
+  // place spun with sched_yield and made the full run 4 ms slower.)
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::condition_variable finished_;
   std::function<void()> job_;
+  bool busy_ = false;
+  bool ending_ = false;
   std::exception_ptr raised_;
   std::thread thread_;
 };
