@@ -255,9 +255,9 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Machine& machine) {
+void tidy_database_folders(Machine& machine, const OldFileLooker& look) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(machine);
+  ReplaceFolders folders(machine, look);
   std::vector<std::string> tidied;
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     ReplacedFile replaced;
@@ -269,7 +269,8 @@ void tidy_database_folders(Machine& machine) {
   }
 }
 
-bool build_conference_database(Machine& machine, const Text& cnames_path, BuiltRecords* built) {
+bool build_conference_database(Machine& machine, const Text& cnames_path, const OldFileLooker& look,
+                               BuiltRecords* built) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(machine.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
@@ -285,7 +286,7 @@ bool build_conference_database(Machine& machine, const Text& cnames_path, BuiltR
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(machine, names.table, names.number_index, names.name_index);
+  StagedDatabase staged(machine, names.table, names.number_index, names.name_index, look);
   BuiltRecords records;
   bool done = false;
   {

@@ -110,6 +110,24 @@ uint8_t key_width(IndexKey key) {
   return key == IndexKey::kConfNum ? 2 : kNameKeyStored + 1;
 }
 
+bool parse_index_head(const uint8_t* bytes, std::size_t size, IndexHead* head) {
+  if (size < kIndexHeadLength || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
+    return false;
+  }
+  for (IndexKey key : {IndexKey::kConfNum, IndexKey::kConfName}) {
+    if (bytes[8] == key_type(key) && bytes[9] == key_width(key) && bytes[10] == 0 &&
+        bytes[11] == 0) {
+      *head = IndexHead{key, load_le32(bytes + 12)};
+      return true;
+    }
+  }
+  return false;
+}
+
+uint64_t index_file_length(const IndexHead& head) {
+  return kIndexHeadLength + uint64_t{head.entries} * (key_width(head.key) + 4u);
+}
+
 IndexEntries::IndexEntries(IndexKey key)
     : key_(key), key_width_(key_width(key)), entry_size_(key_width_ + 4u) {}
 
@@ -214,13 +232,13 @@ void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
 namespace {
 
 void check_head(DatabaseFile& file, IndexKey key, uint32_t record_count) {
-  uint8_t head[kIndexHeadLength];
-  if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorIndexBad);
-  bool ours = std::memcmp(head, kSignature, sizeof kSignature) == 0 && head[8] == key_type(key) &&
-              head[9] == key_width(key) && head[10] == 0 && head[11] == 0;
-  if (!ours || load_le32(head + 12) != record_count) raise_run_time_error(kErrorIndexBad);
-  uint64_t expected = kIndexHeadLength + uint64_t{record_count} * (key_width(key) + 4u);
-  if (file.size() != expected) raise_run_time_error(kErrorIndexBad);
+  uint8_t bytes[kIndexHeadLength];
+  const uint32_t got = file.read_at(0, bytes, sizeof bytes);
+  IndexHead head;
+  if (!parse_index_head(bytes, got, &head) || head.key != key || head.entries != record_count) {
+    raise_run_time_error(kErrorIndexBad);
+  }
+  if (file.size() != index_file_length(head)) raise_run_time_error(kErrorIndexBad);
 }
 
 }  // namespace

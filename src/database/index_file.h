@@ -38,6 +38,17 @@ using KeyOfRecord = std::function<IndexKeyBytes(uint32_t record)>;
 
 uint8_t key_width(IndexKey key);
 
+// What the head of an index file says.
+struct IndexHead {
+  IndexKey key = IndexKey::kConfNum;
+  uint32_t entries = 0;
+};
+// Reads a head as build_index_file writes it from the size bytes at bytes;
+// false for one that is short or not this program's.
+bool parse_index_head(const uint8_t* bytes, std::size_t size, IndexHead* head);
+// The length of the whole index file of that head.
+uint64_t index_file_length(const IndexHead& head);
+
 inline constexpr std::size_t kNameKeyStored = 14;
 
 // The two keys, from a record's bytes: conf_num read as a number, stored

@@ -10,6 +10,7 @@
 #include "database/record_source.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
 #include "dos/replace_folders.h"
@@ -112,9 +113,9 @@ bool write_screens(DosServices& dos, TextFile file, RecordSource& source, uint16
 
 bool write_content(DosServices& dos, TextFile file, RecordSource& source, uint16_t screen_count,
                    FileError* error) {
-  return write_line(dos, file, "@POFF@", CURRENT_POSITION, error) &&
+  return write_line(dos, file, kFrameLine, CURRENT_POSITION, error) &&
          write_screens(dos, file, source, screen_count, error) &&
-         write_line(dos, file, "@POFF@", CURRENT_POSITION, error);
+         write_line(dos, file, kFrameLine, CURRENT_POSITION, error);
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ bool write_display_file(Machine& machine, const Text& cnfn_file, const BuiltReco
 
   // The folders of the backup and the new file are held until the stage
   // ends.
-  ReplaceFolders folders(machine);
+  ReplaceFolders folders(machine, look_at_old_board_file);
   print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
   if (!back_up(machine, folders, cnfn_file, &error)) return false;

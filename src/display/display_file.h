@@ -1,11 +1,16 @@
 #ifndef TALVORIN_DISPLAY_DISPLAY_FILE_H_
 #define TALVORIN_DISPLAY_DISPLAY_FILE_H_
 
+#include <string_view>
+
 #include "database/built_records.h"
 #include "dos/machine.h"
 #include "text/text.h"
 
 namespace talvorin {
+
+// The line a CNFN file begins and ends with, around its screens.
+inline constexpr std::string_view kFrameLine = "@POFF@";
 
 // Writes the CNFN display file from the conference database, keeping the old
 // one as the .BAK file: from the records a build of this run just made when

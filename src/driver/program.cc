@@ -12,6 +12,7 @@
 #include "database/database_names.h"
 #include "display/display_file.h"
 #include "display/display_variants.h"
+#include "display/old_board_file.h"
 #include "dos/failure_explanation.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
@@ -82,11 +83,13 @@ int run_stages(Machine& machine, const Text& tail, bool rebuild) {
   warn_of_option_words(machine.console, tail);
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
+  // Where the menu shares the database's folder, an old menu may be there.
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
   if (!database_needed(machine.dos)) {
-    tidy_database_folders(machine);
-  } else if (!build_conference_database(machine, pcb_options.cnames_file, &built.emplace())) {
+    tidy_database_folders(machine, look_at_old_board_file);
+  } else if (!build_conference_database(machine, pcb_options.cnames_file, look_at_old_board_file,
+                                        &built.emplace())) {
     return kFailureStatus;
   }
   warn_of_display_variants(machine, settings.cnfn_file);

@@ -343,7 +343,8 @@ TEST_F(DatabaseBuildTest, TheMenuFromTheBuiltRecordsIsTheMenuFromTheTable) {
     Machine machine{dos_, console_};
     const Text cnfn(dir_.file("CNFN"));
     BuiltRecords built;
-    ASSERT_TRUE(build_conference_database(machine, cnames_path(), &built));
+    ASSERT_TRUE(
+        build_conference_database(machine, cnames_path(), look_at_old_database_file, &built));
     ASSERT_TRUE(write_display_file(machine, cnfn, &built));
     const std::string from_built = dir_.read_file("CNFN");
     ASSERT_TRUE(write_display_file(machine, cnfn));
