@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include <optional>
 #include <string>
 
 #include "config/name_origin.h"
@@ -83,13 +84,18 @@ int run_stages(Machine& machine, const Text& tail, bool rebuild) {
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
   // Where the menu shares the database's folder, an old menu may be there.
+  // A build hands the display file its records, which are then not read back.
+  std::optional<BuiltRecords> built;
   if (!database_needed(machine.dos)) {
     tidy_database_folders(machine, look_at_old_board_file);
-  } else if (!build_conference_database(machine, pcb_options.cnames_file, look_at_old_board_file)) {
+  } else if (!build_conference_database(machine, pcb_options.cnames_file, look_at_old_board_file,
+                                        &built.emplace())) {
     return kFailureStatus;
   }
   warn_of_display_variants(machine, settings.cnfn_file);
-  if (!write_display_file(machine, settings.cnfn_file)) return kFailureStatus;
+  if (!write_display_file(machine, settings.cnfn_file, built ? &*built : nullptr)) {
+    return kFailureStatus;
+  }
   return kSuccessStatus;
 }
 
