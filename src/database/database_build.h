@@ -1,6 +1,7 @@
 #ifndef TALVORIN_DATABASE_DATABASE_BUILD_H_
 #define TALVORIN_DATABASE_DATABASE_BUILD_H_
 
+#include "database/built_records.h"
 #include "dos/machine.h"
 #include "dos/replace_folders.h"
 #include "text/text.h"
@@ -16,7 +17,10 @@ namespace talvorin {
 // run holds their folder or a folder of the run, 5 for a folder in which no
 // file can be replaced, 39 for a full disk), 297 for a security level
 // outside -99 to 999, 261 or 302 when the new table cannot be opened.
-bool build_conference_database(Machine& machine, ReplaceFolders& folders, const Text& cnames_path);
+// After a build, built (if given) holds its records and orders for the
+// display file.
+bool build_conference_database(Machine& machine, ReplaceFolders& folders, const Text& cnames_path,
+                               BuiltRecords* built = nullptr);
 
 }  // namespace talvorin
 

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
+#include "database/record_source.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
 #include "display/old_board_file.h"
@@ -21,14 +22,17 @@ namespace talvorin {
 
 namespace {
 
-// The database in conference-number order.
-void open_database(DosServices& dos) {
+// The database in conference-number order: the records a build of this run
+// just made, or else the table.
+RecordSource open_database(DosServices& dos, const BuiltRecords* built) {
+  if (built != nullptr) return RecordSource(*built);
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
   set_index_file(number_index(), names.number_index);
   set_index_file(name_index(), names.name_index);
   open_table(dos, names.table);
   clear_indexes();
   attach_index(number_index());
+  return RecordSource();
 }
 
 NameOrigin cnfn_origin(DosServices& dos) {
@@ -84,21 +88,22 @@ bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file, F
 }
 
 // Everything between the two "@POFF@" lines: the screens, "@MORE@" between
-// them. The table is in number order at its first record.
-bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+// them. The source is in number order at its first record.
+bool write_screens(DosServices& dos, TextFile file, RecordSource& source, uint16_t screen_count,
+                   FileError* error) {
   // The main board's file list is the first record's; an empty table has none.
   Text main_dir_list;
-  walk_stored_records([&](const StoredRecord& first) {
+  source.walk([&](const StoredRecord& first) {
     main_dir_list = all_trim(Text(first.text(Field::dir_lst)));
     return false;
   });
-  attach_order(settings.sort_mode);
-  go_top();
+  attach_order(settings.sort_mode, source);
+  source.go_top();
   const EntryFormat format(main_dir_list);
   const ScreenFrame frame;
   ScreenEntries entries;
   for (uint16_t screen_number = 1; screen_number <= screen_count; ++screen_number) {
-    fill_screen(entries, format);
+    fill_screen(entries, format, source);
     if (!write_screen(dos, file, frame, entries, screen_number, screen_count, error)) {
       return false;
     }
@@ -110,23 +115,26 @@ bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileE
   return true;
 }
 
-bool write_content(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+bool write_content(DosServices& dos, TextFile file, RecordSource& source, uint16_t screen_count,
+                   FileError* error) {
   return write_line(dos, file, kFrameLine, CURRENT_POSITION, error) &&
-         write_screens(dos, file, screen_count, error) &&
+         write_screens(dos, file, source, screen_count, error) &&
          write_line(dos, file, kFrameLine, CURRENT_POSITION, error);
 }
 
 }  // namespace
 
-bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file) {
+bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
+                        const BuiltRecords* built) {
   // The run's folders first: a run that holds the table never waits for a
   // folder, which a rebuild holds while it waits for the table.
   const FileError held = folders.hold_all();
+  RecordSource source;
   uint16_t screen_count = 0;
   if (held == kDosOk) {
-    open_database(machine.dos);
-    const uint32_t listed_count = count_listed();
-    go_top();
+    source = open_database(machine.dos, built);
+    const uint32_t listed_count = count_listed(source);
+    source.go_top();
     screen_count = screen_count_for(listed_count);
   }
 
@@ -139,12 +147,12 @@ bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& c
     return false;
   }
   print_message(machine.console, "Creating (" + cnfn_file + ") CNFN file...");
-  if (!write_content(machine.dos, output.file(), screen_count, &error)) {
+  if (!write_content(machine.dos, output.file(), source, screen_count, &error)) {
     output.discard();
     report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
-  close_table();
+  if (built == nullptr) close_table();
   if (!output.close(&error)) {
     output.discard();
     report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));

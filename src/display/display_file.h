@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "database/built_records.h"
 #include "dos/machine.h"
 #include "dos/replace_folders.h"
 #include "text/text.h"
@@ -13,7 +14,9 @@ namespace talvorin {
 inline constexpr std::string_view kFrameLine = "@POFF@";
 
 // Writes the CNFN display file from the conference database, keeping the old
-// one as the .BAK file. Gives true after "Done!", false after its message
+// one as the .BAK file: from the records a build of this run just made when
+// built is given (the table is then not read), else from the table. Gives
+// true after "Done!", false after its message
 // about the CNFN or the .BAK file. A failure of the database is a
 // RunTimeError (conference_table.h), the old CNFN file and its backup left
 // as they were: 261, 302, 256, 257, 290 or 291 for a table that cannot be
@@ -24,7 +27,8 @@ inline constexpr std::string_view kFrameLine = "@POFF@";
 // Holds the run's folders (folders.hold_all) before it opens the table;
 // another run holding one of them is met as the backup copy or the new file
 // would meet it (32).
-bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file);
+bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
+                        const BuiltRecords* built = nullptr);
 
 }  // namespace talvorin
 

@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,16 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const Text& tail, bool
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
   folders.plan(replaced_files());
+  // A build hands the display file its records, which are then not read back.
+  std::optional<BuiltRecords> built;
   if (database_needed(machine.dos) &&
-      !build_conference_database(machine, folders, pcb_options.cnames_file)) {
+      !build_conference_database(machine, folders, pcb_options.cnames_file, &built.emplace())) {
     return kFailureStatus;
   }
   warn_of_display_variants(machine, settings.cnfn_file);
-  if (!write_display_file(machine, folders, settings.cnfn_file)) return kFailureStatus;
+  if (!write_display_file(machine, folders, settings.cnfn_file, built ? &*built : nullptr)) {
+    return kFailureStatus;
+  }
   return kSuccessStatus;
 }
 

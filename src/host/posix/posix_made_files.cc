@@ -8,6 +8,7 @@
 namespace talvorin {
 
 MadeFiles* MadeFiles::removed_on_signals = nullptr;
+pthread_t MadeFiles::changing_thread{};
 
 MadeFiles::~MadeFiles() {
   if (removed_on_signals == this) removed_on_signals = nullptr;
@@ -52,6 +53,10 @@ void MadeFiles::end_by(int signal) {
 
 void MadeFiles::on_signal(int signal) {
   MadeFiles* files = removed_on_signals;
+  if (files != nullptr && pthread_equal(pthread_self(), changing_thread) == 0) {
+    pthread_kill(changing_thread, signal);
+    return;
+  }
   if (files != nullptr && files->changing_ != 0) {
     files->pending_ = signal;
     return;
@@ -60,6 +65,7 @@ void MadeFiles::on_signal(int signal) {
 }
 
 void remove_made_files_on_signals(MadeFiles& files) {
+  MadeFiles::changing_thread = pthread_self();
   MadeFiles::removed_on_signals = &files;
   for (int signal : kEndingSignals) {
     struct sigaction previous {};
@@ -73,17 +79,6 @@ void remove_made_files_on_signals(MadeFiles& files) {
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
   }
-}
-
-EndingSignalsBlocked::EndingSignalsBlocked() {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (int signal : kEndingSignals) sigaddset(&ending, signal);
-  pthread_sigmask(SIG_BLOCK, &ending, &previous_);
-}
-
-EndingSignalsBlocked::~EndingSignalsBlocked() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace talvorin

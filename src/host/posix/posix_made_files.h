@@ -1,6 +1,7 @@
 #ifndef TALVORIN_HOST_POSIX_POSIX_MADE_FILES_H_
 #define TALVORIN_HOST_POSIX_POSIX_MADE_FILES_H_
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <csignal>
@@ -32,10 +33,13 @@ class MadeFiles {
   friend void remove_made_files_on_signals(MadeFiles& files);
 
   // The handler: it reaches only the files of the services it was set up
-  // for, which are the hosts' second global beside the view guard's table.
+  // for, which are the hosts' second global beside the view guard's table,
+  // and only on the thread that changes their list (the one that set it
+  // up), to which a signal met on another thread is passed.
   static void on_signal(int signal);
   static void end_by(int signal);
   static MadeFiles* removed_on_signals;
+  static pthread_t changing_thread;
 
   // While the list changes the handler does not read it: a signal that
   // comes meanwhile ends the process once the change is made.
@@ -54,24 +58,10 @@ inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // From now on each ending signal that the process does not ignore removes
 // the files of files and then ends the process as the signal would have
 // without it: killed by it, as a shell shows (130 for SIGINT, 143 for
-// SIGTERM). For the program's own services: files must live until the
-// process ends, or until it goes (which undoes this).
+// SIGTERM). For the program's own services, called on the thread that uses
+// them: files must live until the process ends, or until it goes (which
+// undoes this).
 void remove_made_files_on_signals(MadeFiles& files);
-
-// Keeps the ending signals from the calling thread while it lives, so that
-// a thread started meanwhile never takes them: they are met on the thread
-// that changes the files' list, which a handler on another thread could
-// find half changed.
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked();
-  ~EndingSignalsBlocked();
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_{};
-};
 
 }  // namespace talvorin
 
