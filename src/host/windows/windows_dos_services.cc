@@ -20,6 +20,10 @@ constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
 // The longest final path Windows gives.
 constexpr DWORD kLongestPath = 32768;
 constexpr DWORD kRetryMilliseconds = 100;
+// A move refused though nothing seems to hold either file is tried so often,
+// this long apart, before it counts as refused.
+constexpr int kMoveTries = 5;
+constexpr DWORD kMoveRetryMilliseconds = 20;
 
 // Where the drive a name begins with is kept in drives_; -1 for none.
 int drive_index(std::string_view name) {
@@ -306,14 +310,21 @@ FileError WindowsDosServices::replace(std::string_view from, std::string_view to
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
   return retried([&] {
-    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
-    FileError error = last_dos_error();
-    // Windows refuses to move a file that another handle holds as "access
-    // denied"; to a DOS program that is a sharing conflict.
-    if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
-      return kDosSharingViolation;
+    FileError error = kDosOk;
+    for (int tries = 1;; ++tries) {
+      if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
+      error = last_dos_error();
+      // Windows refuses to move a file that another handle holds as "access
+      // denied"; to a DOS program that is a sharing conflict.
+      if (error != kDosAccessDenied) return error;
+      if (is_held_open(source) || is_held_open(target)) return kDosSharingViolation;
+      // Under wine the move is refused so for a moment while another program
+      // only looks at a file (cnfnview reading the menu and checking its
+      // names), which the look above does not see: a few more tries let it
+      // pass.
+      if (tries == kMoveTries) return error;
+      Sleep(kMoveRetryMilliseconds);
     }
-    return error;
   });
 }
 
