@@ -50,6 +50,8 @@ class ScratchDrive : private NativeServices, public DosServicesWrapper {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   // Outside drive C: the host is not asked, as for every other call.
   HostPlace locate(std::string_view name) override;
+  // A name is its own on the drive: a host's name leads only there too.
+  std::string host_file_name(std::string_view name) override { return std::string(name); }
   // Drive C: stays the scratch directory whatever the input asks.
   void map_drive(char, std::string_view, std::string_view) override {}
   // Nothing else runs on the scratch drive, so nothing is waited for.

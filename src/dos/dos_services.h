@@ -265,6 +265,12 @@ class DosServices {
   // from the current directory when relative_to is empty.
   virtual void map_drive(char letter, std::string_view host_directory,
                          std::string_view relative_to) = 0;
+  // Host adaptation: the name by which the services find, whatever DRIVE
+  // lines map from now on, the file that host_name names in the host's own
+  // terms (as the command line gives it, relative to the current folder; on
+  // a host whose names know case, looked up without regard to it, as a DOS
+  // name is). A name that leads to no file is given as it is.
+  virtual std::string host_file_name(std::string_view host_name) = 0;
   // Host adaptation: from now on, a lock or a sharing mode of another
   // program that refuses an open, a create, a change by name or a directory
   // lock is waited for, up to seconds each time, blocking; 0 (the start)

@@ -76,6 +76,9 @@ class DosServicesWrapper : public DosServices {
                  std::string_view relative_to) override {
     target_.map_drive(letter, host_directory, relative_to);
   }
+  std::string host_file_name(std::string_view host_name) override {
+    return target_.host_file_name(host_name);
+  }
   void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
 

@@ -71,16 +71,16 @@ std::optional<DosFileTime> file_time(DosServices& dos, const Text& name) {
   return time;
 }
 
-ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail) {
+ChangeDecision decide_if_changed(DosServices& dos, const std::vector<std::string>& words) {
   settings = Settings();
   pcb_options = PcbOptions();
   SilentConsole silent;
   Machine quiet{dos, silent};
-  if (!parse_command_line(dos, dos_tail) || !read_settings(quiet, settings.config_file) ||
+  if (!parse_command_line(dos, words) || !read_settings(quiet, settings.config_file) ||
       !read_pcboard_dat(quiet, settings.pcboard_dat)) {
     return going_ahead("the configuration or PCBOARD.DAT cannot be read");
   }
-  const std::optional<DosFileTime> config = file_time(dos, settings.config_file);
+  const std::optional<DosFileTime> config = file_time(dos, Text(config_file_name()));
   const std::optional<DosFileTime> pcboard_dat = file_time(dos, settings.pcboard_dat);
   const std::optional<DosFileTime> cnames = file_time(dos, pcb_options.cnames_file);
   const DatabaseNames names = database_names(settings.conf_dbf_dir);

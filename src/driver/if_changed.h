@@ -2,6 +2,8 @@
 #define TALVORIN_DRIVER_IF_CHANGED_H_
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "text/text.h"
@@ -23,7 +25,7 @@ struct ChangeDecision {
 // Reads the configuration file and PCBOARD.DAT for the names, saying
 // nothing, then compares the files' times. Whatever cannot be read makes
 // the run go ahead, which then reports it. The records are left as read.
-ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail);
+ChangeDecision decide_if_changed(DosServices& dos, const std::vector<std::string>& words);
 
 // True when a is later than b: by the host's exact times when both have
 // them, else by DOS's two words.

@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <string>
+#include <vector>
 
 #include "config/name_origin.h"
 #include "config/program_identity.h"
@@ -35,7 +36,7 @@ Text table_name() {
 // Why the usage text came, which it does not say itself. The name looked
 // for is shown as typed: upper-cased, it is the same on DOS, but not where
 // the sysop typed it.
-void explain_usage(Machine& machine, const Text& tail) {
+void explain_usage(Machine& machine, const std::vector<std::string>& words) {
   const Text& name = settings.config_file;
   if (name.empty()) {
     print_note(machine.console,
@@ -49,36 +50,25 @@ void explain_usage(Machine& machine, const Text& tail) {
                "first, as in talvorin TALVORIN.CFG /B.");
     return;
   }
-  explain_missing_file(machine, typed_config_file(tail).view(), NameOrigin());
+  explain_missing_file(machine, words.front(), NameOrigin());
   if (find_text("\t", name) != 0) {
     print_note(machine.console, "a tab does not part the words of the command line: use a blank.");
   }
-}
-
-void warn_of_rebuild_by_name(Machine& machine, const Text& tail) {
-  if (!rebuild_asked_by_name(tail)) return;
-  print_note(machine.console, "warning: \"/B\" inside the configuration file's name " +
-                                  settings.config_file.str() +
-                                  " asks for the rebuild of the database, as the switch /B does.");
-  print_note(machine.console,
-             "warning: to read it without a rebuild, run from its folder and name "
-             "the file alone.");
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own DOS message, and the driver adds no DOS message of its
 // own but the banner and the usage text; what it adds here are the host's
 // notes (why the usage text came, warnings about the command tail).
-int run_stages(Machine& machine, const Text& tail, bool rebuild) {
+int run_stages(Machine& machine, const std::vector<std::string>& words, bool rebuild) {
   show_banner(machine.console);
-  if (!parse_command_line(machine.dos, tail)) {
+  if (!parse_command_line(machine.dos, words)) {
     show_usage(machine.console);
-    explain_usage(machine, tail);
+    explain_usage(machine, words);
     return kFailureStatus;
   }
   if (rebuild) settings.build_requested = true;
-  warn_of_rebuild_by_name(machine, tail);
-  warn_of_option_words(machine.console, tail);
+  warn_of_option_words(machine.console, words);
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
   if (!database_needed(machine.dos)) {
@@ -113,12 +103,12 @@ int answer_options(const HostOptions& options, DosServices& dos, Console& consol
   dos.set_wait(options.wait_seconds);
   bool rebuild = false;
   if (options.if_changed) {
-    const ChangeDecision decision = decide_if_changed(dos, options.dos_tail);
+    const ChangeDecision decision = decide_if_changed(dos, options.dos_words);
     if (!decision.run) return kSuccessStatus;
     rebuild = decision.rebuild;
   }
   Machine machine{dos, console};
-  return run_dos_program(machine, options.dos_tail, rebuild);
+  return run_dos_program(machine, options.dos_words, rebuild);
 }
 
 }  // namespace
@@ -127,12 +117,12 @@ bool database_needed(DosServices& dos) {
   return !file_exists(dos, table_name()) || settings.build_requested;
 }
 
-int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
+int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool rebuild) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
   return run_to_end(
-      machine.console, [&] { return run_stages(machine, dos_tail, rebuild); },
+      machine.console, [&] { return run_stages(machine, words, rebuild); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
         explain_run_time_error(machine, error.number(), error.file().view(), table_name().view(),
@@ -140,9 +130,9 @@ int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
       });
 }
 
-int run_program(const Text& tail, DosServices& dos, Console& console) {
+int run_program(const std::vector<std::string>& arguments, DosServices& dos, Console& console) {
   RunConsole run_console(console);
-  const int status = answer_options(parse_host_options(tail), dos, run_console);
+  const int status = answer_options(parse_host_options(arguments), dos, run_console);
   run_console.finish();
   return status;
 }

@@ -1,6 +1,9 @@
 #ifndef TALVORIN_DRIVER_PROGRAM_H_
 #define TALVORIN_DRIVER_PROGRAM_H_
 
+#include <string>
+#include <vector>
+
 #include "dos/console.h"
 #include "dos/dos_services.h"
 #include "dos/machine.h"
@@ -9,18 +12,18 @@
 
 namespace talvorin {
 
-// The whole run for one command line, host options first. Gives the exit
-// status: 0 after success; 1 after the usage text, a stage's failure or a
-// run-time error report; 2 for an option that is none. Nothing in it ends
-// the process.
-int run_program(const Text& tail, DosServices& dos, Console& console);
+// The whole run for the arguments the host gives the program, host options
+// first. Gives the exit status: 0 after success; 1 after the usage text, a
+// stage's failure or a run-time error report; 2 for an option that is
+// none. Nothing in it ends the process.
+int run_program(const std::vector<std::string>& arguments, DosServices& dos, Console& console);
 
-// The DOS program's run for its command tail, from fresh records: the
+// The DOS program's run for its command line (command_line.h), from fresh records: the
 // banner, the stages in their order, the end. rebuild asks for the rebuild
 // as /B does. Gives the exit status. A RunTimeError of a stage ends here:
 // its report is printed and explained, the table closed (program_end.h),
 // and the status is 1; nothing is raised out of it.
-int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild);
+int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool rebuild);
 
 // True when the run builds the database: /B asked for it, or the table is
 // missing.

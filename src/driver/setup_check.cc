@@ -19,6 +19,7 @@
 #include "dos/replace_notes.h"
 #include "dos/replaced_file.h"
 #include "dos/text_file.h"
+#include "driver/command_line.h"
 #include "driver/if_changed.h"
 #include "driver/program.h"
 #include "pcboard/pcb_options.h"
@@ -93,21 +94,22 @@ std::string file_state(DosServices& dos, const HostPlace& place, std::string_vie
 }
 
 void report_place(Report& report, DosServices& dos, std::string_view role, std::string_view name,
-                  std::string_view config_file) {
+                  std::string_view config_file, std::string_view looked_up = {}) {
   if (name.empty()) {
     report.line("  " + std::string(role) + ": none named");
     return;
   }
-  const HostPlace place = dos.locate(name);
+  if (looked_up.empty()) looked_up = name;
+  const HostPlace place = dos.locate(looked_up);
   const std::string head = "  " + std::string(name) + " (" + std::string(role) + "): ";
   if (place.reach == HostPlace::Reach::kFound) {
-    report.line(head + place.path + ", " + file_state(dos, place, name));
+    report.line(head + place.path + ", " + file_state(dos, place, looked_up));
   } else if (place.reach == HostPlace::Reach::kNoFile) {
     report.line(head + place.path + ", missing");
   } else {
     // Before the configuration file is read, no DRIVE line applies.
     const NameOrigin origin = config_file.empty() ? NameOrigin() : configured_origin(dos, "");
-    report.line(head + describe_place(dos, name, origin));
+    report.line(head + describe_place(dos, looked_up, origin));
   }
 }
 
@@ -117,7 +119,7 @@ void report_files(Report& report, DosServices& dos) {
   const Text& cnfn = settings.cnfn_file;
   const std::string cnfn_folder(directory_of(cnfn.view()));
   report.line("files and folders the run uses:");
-  report_place(report, dos, "configuration file", config, "");
+  report_place(report, dos, "configuration file", config, "", config_file_name());
   report_place(report, dos, "PCBOARD=", settings.pcboard_dat.view(), config);
   report_place(report, dos, "CNAMES file, line 31 of PCBOARD.DAT", pcb_options.cnames_file.view(),
                config);
@@ -269,14 +271,15 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   CapturingConsole run;
   Machine machine{dry, run};
   ChangeDecision decision;
-  if (options.if_changed) decision = decide_if_changed(dry, options.dos_tail);
+  if (options.if_changed) decision = decide_if_changed(dry, options.dos_words);
   const int status =
-      decision.run ? run_dos_program(machine, options.dos_tail, decision.rebuild) : kSuccessStatus;
+      decision.run ? run_dos_program(machine, options.dos_words, decision.rebuild) : kSuccessStatus;
 
   Report report(console);
   report.line("check of " + settings.config_file.str() + ": nothing is written");
-  if (!file_exists(dos, settings.config_file)) {
-    report_place(report, dos, "configuration file", settings.config_file.view(), "");
+  if (!config_file_exists(dos)) {
+    report_place(report, dos, "configuration file", settings.config_file.view(), "",
+                 config_file_name());
     report_result(report, run, status, true);
     return kFailureStatus;
   }

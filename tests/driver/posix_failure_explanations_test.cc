@@ -266,17 +266,14 @@ const FailureCase kCases[] = {
      "talvorin: warning: check that PCBOARD= in elsewhere/talvorin.cfg names PCBoard's whole "
      "PCBOARD.DAT.\n",
      0},
-    {"\"/b\" in the configuration file's path",
+    {"\"/b\" in the configuration file's path is a folder: no warning",
      [](const ScopedTempDir& dir) {
        dir.make_dir("srv/bbs");
        ASSERT_EQ(rename(dir.file(kConfig).c_str(), dir.file("srv/bbs/talvorin.cfg").c_str()), 0);
      },
      {"srv/bbs/talvorin.cfg"},
      kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
-     "talvorin: warning: \"/B\" inside the configuration file's name SRV/BBS/TALVORIN.CFG asks "
-     "for the rebuild of the database, as the switch /B does.\n"
-     "talvorin: warning: to read it without a rebuild, run from its folder and name the file "
-     "alone.\n",
+     "",
      0},
     {"\"/b\" in the path and as a word: no warning",
      [](const ScopedTempDir& dir) {

@@ -64,6 +64,9 @@ class MemoryDos : public DosServices {
   // give.
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
+  std::string host_file_name(std::string_view host_name) override {
+    return std::string(host_name);
+  }
   void set_wait(uint32_t) override {}
   // A name leads to its file, or to no file: every directory exists.
   HostPlace locate(std::string_view name) override;

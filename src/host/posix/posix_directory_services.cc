@@ -56,6 +56,10 @@ FileError PosixDosServices::true_name(std::string_view name, std::string* true_n
   return names_.true_name(name, true_name);
 }
 
+std::string PosixDosServices::host_file_name(std::string_view host_name) {
+  return names_.host_file_name(host_name);
+}
+
 FileError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
   // No wildcards: the program only ever asks whether one file exists.
   if (has_dos_wildcard(name)) return kDosFileNotFound;

@@ -272,6 +272,17 @@ FileError WindowsDosServices::true_name(std::string_view name, std::string* true
   return kDosOk;
 }
 
+std::string WindowsDosServices::host_file_name(std::string_view host_name) {
+  std::string name(host_name);
+  if (name.empty() || !dos_device_of(name).empty()) return name;
+  use_backslashes(name);
+  std::string path(kLongestPath, '\0');
+  const DWORD length = GetFullPathNameA(name.c_str(), kLongestPath, path.data(), nullptr);
+  if (length == 0 || length >= kLongestPath || !has_drive(path)) return std::string(host_name);
+  path.resize(length);
+  return std::string(kTrueNamePrefix) + path;
+}
+
 FileError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                       TextFile* handle) {
   return add_file(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_),
@@ -381,6 +392,10 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     use_backslashes(place.drive_folder);
   }
   place.path = host_name(name);
+  // A true name's path is the one the sysop knows, without its mark.
+  if (place.path.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    place.path.erase(0, kTrueNamePrefix.size());
+  }
   if (place.path.size() >= MAX_PATH) {
     place.reach = Reach::kTooLong;
     return place;
