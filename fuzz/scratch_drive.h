@@ -47,6 +47,7 @@ class ScratchDrive : private NativeServices, public DosServicesWrapper {
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   // Outside drive C: the host is not asked, as for every other call.
   HostPlace locate(std::string_view name) override;

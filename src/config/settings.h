@@ -11,7 +11,7 @@ namespace talvorin {
 
 // The configuration of the run: filled once at the start, read afterwards.
 struct Settings {
-  Text config_file;              // 65; set by the driver, upper-cased
+  Text config_file;  // 65; set by the driver, upper-cased
   // The configuration file as the host's command line names it, whole, in
   // the form that no DRIVE line changes (host_file_name): what the run
   // opens and the notes name. Set by the driver; empty where only

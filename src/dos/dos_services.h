@@ -153,6 +153,17 @@ struct FileIdentity {
   }
 };
 
+// A file as the host keeps it at one look: what it knows it by, its size,
+// the time of its last write to the host's precision and the host's clock
+// at the look, both in nanoseconds since 1970 (UTC), so that a time can be
+// told from the moment it was looked at.
+struct FileStatus {
+  FileIdentity identity;
+  uint64_t size = 0;
+  int64_t written = 0;
+  int64_t looked = 0;
+};
+
 // The parts of a file's metadata beside its bytes and time, as bits: what
 // keep_metadata could not give a file.
 inline constexpr uint8_t kMetadataOwner = 0x01;
@@ -247,6 +258,13 @@ class DosServices {
   // Host adaptation: what the host knows the file or folder name stands for
   // by, a symbolic link followed; 2 or 3 when there is none.
   virtual FileError identify(std::string_view name, FileIdentity* identity) = 0;
+  // Host adaptation: the status of the open file, from its handle: the
+  // file the handle reads, whatever now stands at its name.
+  virtual FileError status(TextFile handle, FileStatus* status) = 0;
+  // Host adaptation: the status of the file that name stands for now, a
+  // symbolic link followed, without opening it for reading or writing, so
+  // that no sharing mode of another program is in the way.
+  virtual FileError status_of(std::string_view name, FileStatus* status) = 0;
   // Host adaptation: gives the closed file to the metadata of the file from,
   // where to's differs: POSIX: owner and group where the runner may set
   // them (root may; another keeps the group he is in), mode bits (set-user

@@ -69,6 +69,12 @@ class DosServicesWrapper : public DosServices {
   FileError identify(std::string_view name, FileIdentity* identity) override {
     return target_.identify(name, identity);
   }
+  FileError status(TextFile handle, FileStatus* status) override {
+    return target_.status(handle, status);
+  }
+  FileError status_of(std::string_view name, FileStatus* status) override {
+    return target_.status_of(name, status);
+  }
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
     return target_.keep_metadata(from, to, lost);
   }

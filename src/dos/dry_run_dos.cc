@@ -389,6 +389,36 @@ FileError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
   return target().identify(e->target_name, identity);
 }
 
+FileError DryRunDos::status(TextFile handle, FileStatus* status) {
+  *status = FileStatus{};
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  if (it->second.file == nullptr) return target().status(it->second.target, status);
+  *status = memory_status(*it->second.file);
+  return kDosOk;
+}
+
+FileError DryRunDos::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
+  std::string key;
+  const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
+  if (e == nullptr) return target().status_of(name, status);
+  if (e->file != nullptr) {
+    *status = memory_status(*e->file);
+    return kDosOk;
+  }
+  if (e->target_name.empty()) return kDosFileNotFound;
+  return target().status_of(e->target_name, status);
+}
+
+FileStatus DryRunDos::memory_status(const MemoryFile& file) {
+  FileStatus status;
+  status.identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(&file), 1};
+  status.size = file.bytes.size();
+  status.written = file.time.host_exact;
+  return status;
+}
+
 // Nothing of the target changes, so nothing is lost.
 FileError DryRunDos::keep_metadata(std::string_view, std::string_view, uint8_t* lost) {
   *lost = 0;

@@ -48,6 +48,8 @@ class DryRunDos : public DosServicesWrapper {
   FileError set_time(TextFile handle, DosFileTime time) override;
   FileError map_view(TextFile handle, MappedView* view) override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status(TextFile handle, FileStatus* status) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   // Nothing is waited for: the check says what holds a file instead.
   void set_wait(uint32_t) override {}
@@ -92,6 +94,7 @@ class DryRunDos : public DosServicesWrapper {
   FileError may_change(std::string_view name);
   FileError make(const std::string& key, uint8_t attribute, TextFile* handle);
   TextFile add(Open open);
+  static FileStatus memory_status(const MemoryFile& file);
   // Turns a handle on a target file into one on its copy in memory.
   FileError copy_into_memory(Open& open);
 

@@ -132,8 +132,9 @@ FileError delete_file(DosServices& dos, const Text& name) {
 
 bool file_exists(DosServices& dos, const Text& name) {
   if (name.empty() || has_dos_wildcard(name.view())) return false;
-  // Attribute 0: normal, read-only and archive files; no directories.
-  return dos.find_first(name.view(), 0) == kDosOk;
+  // Hidden and system files too, which DOS's attribute 0 passes over: the
+  // program opens, reads and replaces them all the same. No directories.
+  return dos.find_first(name.view(), kAttributeHidden | kAttributeSystem) == kDosOk;
 }
 
 Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_file,

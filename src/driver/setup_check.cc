@@ -251,7 +251,12 @@ void report_warnings(Report& report, const CapturingConsole& run,
 }
 
 // The run's last message and its explanations: the reason, and what to do.
-void report_result(Report& report, const CapturingConsole& run, int status, bool usage) {
+void report_result(Report& report, const CapturingConsole& run, int status, bool usage,
+                   bool goes_ahead) {
+  if (!goes_ahead) {
+    report.line("result: a run now writes nothing and ends with exit status 0");
+    return;
+  }
   if (status == kSuccessStatus) {
     report.line("result: a run now ends \"Done!\"");
     return;
@@ -271,16 +276,14 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   CapturingConsole run;
   Machine machine{dry, run};
   ChangeDecision decision;
-  if (options.if_changed) decision = decide_if_changed(dry, options.dos_words);
-  const int status =
-      decision.run ? run_dos_program(machine, options.dos_words, decision.rebuild) : kSuccessStatus;
+  const int status = run_dos_program(machine, options.dos_words, options.if_changed, &decision);
 
   Report report(console);
   report.line("check of " + settings.config_file.str() + ": nothing is written");
   if (!config_file_exists(dos)) {
     report_place(report, dos, "configuration file", settings.config_file.view(), "",
                  config_file_name());
-    report_result(report, run, status, true);
+    report_result(report, run, status, true, true);
     return kFailureStatus;
   }
   report_files(report, dos);
@@ -290,7 +293,7 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   report_database(report, dos, decision, options.if_changed);
   report_variants(report, dos, &skipped_warnings);
   report_warnings(report, run, skipped_warnings);
-  report_result(report, run, status, false);
+  report_result(report, run, status, false, decision.run);
   return status == kSuccessStatus ? kSuccessStatus : kFailureStatus;
 }
 

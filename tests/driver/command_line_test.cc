@@ -61,11 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"LongNameFoundWhole", {kLongName}, std::string(65, 'N'), false, true},
         WordsCase{"LongNameCut", {std::string(70, 'x')}, std::string(65, 'X'), false, false},
         // Past the 255 bytes of a DOS tail, the switch still counts.
-        WordsCase{"SwitchPastByte255",
-                  {"conf.cfg", std::string(300, 'w'), "/B"},
-                  "CONF.CFG",
-                  true,
-                  true},
+        WordsCase{
+            "SwitchPastByte255", {"conf.cfg", std::string(300, 'w'), "/B"}, "CONF.CFG", true, true},
         WordsCase{"Wildcard", {"*.CFG"}, "*.CFG", false, false},
         WordsCase{"Directory", {"sub"}, "SUB", false, false}),
     [](const auto& info) { return info.param.name; });

@@ -515,9 +515,10 @@ TEST(FailureExplanationsBoardTest, FullLengthDatabaseValueBuildsBesideThatFolder
   ProgramRun run = run_talvorin(dir.path(), {kConfig});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string stem(58, 'D');
-  EXPECT_EQ(dir.list("c/pcb"), (std::vector<std::string>{stem + "CNAMES.DBF", stem + "CN_NAME.FDX",
-                                                         stem + "CN_NUMB.FDX", "cnames.@@@", "gen",
-                                                         "pcboard.dat", "talvorin"}));
+  EXPECT_EQ(dir.list("c/pcb"),
+            (std::vector<std::string>{stem + "CNAMES.DBF", stem + "CN_NAME.FDX",
+                                      stem + "CN_NUMB.FDX", stem + "TALVORIN.RUN", "cnames.@@@",
+                                      "gen", "pcboard.dat", "talvorin"}));
   run = run_talvorin(dir.path(), {kConfig});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("Building"), std::string::npos) << "the table is found again";

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "driver/program.h"
-#include "support/arguments.h"
 #include "host/posix/posix_dos_services.h"
+#include "support/arguments.h"
 #include "support/call_trace.h"
 #include "support/failure_model.h"
 #include "support/string_console.h"

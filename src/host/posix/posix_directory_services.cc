@@ -5,6 +5,7 @@
 
 #include "dos/dos_name.h"
 #include "host/posix/posix_dos_services.h"
+#include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
 #include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
@@ -111,6 +112,14 @@ FileError PosixDosServices::identify(std::string_view name, FileIdentity* identi
   identity->device = static_cast<uint64_t>(host.info.st_dev);
   identity->file = static_cast<uint64_t>(host.info.st_ino);
   identity->links = static_cast<uint32_t>(host.info.st_nlink);
+  return kDosOk;
+}
+
+FileError PosixDosServices::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
+  HostName host;
+  if (FileError error = resolve_existing(name, &host)) return error;
+  *status = status_from_stat(host.info);
   return kDosOk;
 }
 

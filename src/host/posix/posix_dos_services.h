@@ -46,6 +46,7 @@ class PosixDosServices : public HandleServices<PosixFile> {
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
   std::string host_file_name(std::string_view host_name) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;

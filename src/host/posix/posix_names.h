@@ -81,7 +81,6 @@ class PosixNames {
   std::array<std::string, 26> drives_;
 };
 
-
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_POSIX_POSIX_NAMES_H_

@@ -44,6 +44,7 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;

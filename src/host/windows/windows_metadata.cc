@@ -9,6 +9,7 @@
 
 #include "host/windows/windows_dos_services.h"
 #include "host/windows/windows_errors.h"
+#include "host/windows/windows_file_time.h"
 
 namespace talvorin {
 
@@ -105,6 +106,19 @@ FileError WindowsDosServices::identify(std::string_view name, FileIdentity* iden
       static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
   identity->links = information.nNumberOfLinks;
   return kDosOk;
+}
+
+FileError WindowsDosServices::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
+  if (name.empty()) return kDosFileNotFound;
+  // As identify: no access asked for, so no sharing mode is in the way.
+  HANDLE opened = CreateFileA(host_name(name).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
+  const FileError error = file_status_of(opened, status);
+  CloseHandle(opened);
+  return error;
 }
 
 FileError WindowsDosServices::keep_metadata(std::string_view from, std::string_view to,
