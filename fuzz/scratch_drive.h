@@ -57,6 +57,7 @@ class ScratchDrive : private NativeServices, public DosServicesWrapper {
   void map_drive(char, std::string_view, std::string_view) override {}
   // Nothing else runs on the scratch drive, so nothing is waited for.
   void set_wait(uint32_t) override {}
+  uint32_t wait_seconds() const override { return 0; }
 };
 
 // True for a name on drive C: that does not climb out of it.

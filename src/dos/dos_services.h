@@ -294,6 +294,8 @@ class DosServices {
   // lock is waited for, up to seconds each time, blocking; 0 (the start)
   // refuses at once with 32.
   virtual void set_wait(uint32_t seconds) = 0;
+  // The wait set_wait gave, for the words of a refusal after it.
+  virtual uint32_t wait_seconds() const = 0;
   // Where name leads on the host, for an explanation in the host's terms.
   // Changes nothing and cannot fail: what the host cannot find out is
   // kUnknown.

@@ -86,6 +86,7 @@ class DosServicesWrapper : public DosServices {
     return target_.host_file_name(host_name);
   }
   void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  uint32_t wait_seconds() const override { return target_.wait_seconds(); }
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  protected:

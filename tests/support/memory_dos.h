@@ -71,7 +71,8 @@ class MemoryDos : public DosServices {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
   std::string host_file_name(std::string_view host_name) override { return std::string(host_name); }
-  void set_wait(uint32_t) override {}
+  void set_wait(uint32_t seconds) override { wait_seconds_ = seconds; }
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   // A name leads to its file, or to no file: every directory exists.
   HostPlace locate(std::string_view name) override;
 
@@ -96,6 +97,7 @@ class MemoryDos : public DosServices {
   uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
   int64_t looked_ = INT64_MAX / 2;
+  uint32_t wait_seconds_ = 0;
   FileStatus status_of_file(const File& file, const DosFileTime& time) const;
 };
 

@@ -57,6 +57,7 @@ class PosixDosServices : public HandleServices<PosixFile> {
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   HostPlace locate(std::string_view name) override;
 
  private:

@@ -274,7 +274,8 @@ FileError WindowsDosServices::true_name(std::string_view name, std::string* true
 
 std::string WindowsDosServices::host_file_name(std::string_view host_name) {
   std::string name(host_name);
-  if (name.empty() || !dos_device_of(name).empty()) return name;
+  // Only a drive letter is mapped: other names stay as given.
+  if (!has_drive(name) || !dos_device_of(name).empty()) return name;
   use_backslashes(name);
   std::string path(kLongestPath, '\0');
   const DWORD length = GetFullPathNameA(name.c_str(), kLongestPath, path.data(), nullptr);
@@ -432,7 +433,11 @@ void WindowsDosServices::map_drive(char letter, std::string_view host_directory,
   const bool relative =
       !folder.empty() && !is_dos_separator(folder.front()) && drive_letter_of(folder) == 0;
   if (relative && !relative_to.empty()) {
-    const std::string file = host_name(relative_to);
+    std::string file = host_name(relative_to);
+    // Without a true name's mark, for Windows to take "." and ".." in it.
+    if (file.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+      file.erase(0, kTrueNamePrefix.size());
+    }
     folder = std::string(directory_of(file)) + folder;
   }
   while (folder.size() > 1 && is_dos_separator(folder.back())) folder.pop_back();

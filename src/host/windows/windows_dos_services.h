@@ -36,7 +36,8 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
-  // "\\?\" and the full path: no drive mapping changes such a name.
+  // A name with a drive letter: "\\?\" and the full path, which no drive
+  // mapping changes; any other name is no drive's and stays as given.
   std::string host_file_name(std::string_view host_name) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
@@ -51,6 +52,7 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   // Windows refuses at once what another handle's sharing mode forbids, so a
   // wait is a new try every tenth of a second, asleep in between.
   void set_wait(uint32_t seconds) override;
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its
