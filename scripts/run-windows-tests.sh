@@ -100,8 +100,12 @@ scheduled_board() {  # host folder of drive C:, its Windows name
   grep -q '^CNFN=C:\\PCB\\GEN\\CNFN' "$1/PCB/TALVORIN.CFG" ||
     { echo "README.txt: no TALVORIN.CFG of a DOSBox board" >&2; exit 1; }
 }
+top_path=$(cd "$top" && pwd)
+# The command line goes to the program as the task gives it, through a
+# batch file: wine's cmd /c would quote its quotes again.
 run_task() {  # the task's command; the folder it is run from
-  (cd "$2" && wine cmd /c "$1" >"$top/task.out" 2>"$top/task.err")
+  printf '@%s\r\n' "$1" >"$drive_c/TALVORIN/task.bat"
+  (cd "$2" && wine cmd /c 'C:\TALVORIN\task.bat' >"$top_path/task.out" 2>"$top_path/task.err") || true
 }
 for variant in plain blank; do
   command="$task"
@@ -213,8 +217,10 @@ for file in first.out first.status second.out second.status backups full.out ful
     failed=1
   fi
 done
+# The record of the last run holds what each host knows the files by, which
+# differs from host to host.
 for tree in tree full; do
-  if ! diff -r "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
+  if ! diff -r -x TALVORIN.RUN "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
     failed=1
   fi
 done

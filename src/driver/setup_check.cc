@@ -22,6 +22,7 @@
 #include "driver/command_line.h"
 #include "driver/if_changed.h"
 #include "driver/program.h"
+#include "driver/run_record.h"
 #include "pcboard/pcb_options.h"
 
 namespace talvorin {
@@ -128,6 +129,8 @@ void report_files(Report& report, DosServices& dos) {
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     report_place(report, dos, "database", name->view(), config);
   }
+  report_place(report, dos, "record of the last run, for --if-changed", run_record_name().view(),
+               config);
   if (cnfn.empty()) {
     report_place(report, dos, "CNFN=", "", config);
   } else {

@@ -78,6 +78,8 @@ bool read_cnfn_name(DosServices& dos, const std::string& config, std::string* na
   SilentConsole console;
   Machine machine{dos, console};
   settings = Settings();
+  // Found before its DRIVE lines apply, as the main program finds it.
+  settings.config_path = dos.host_file_name(config);
   if (!read_settings(machine, Text(config))) {
     // The reader's last message says what failed.
     const std::size_t last = console.written().rfind("\r\n");

@@ -106,13 +106,10 @@ FileError PosixDosServices::find_files(std::string_view pattern, std::vector<std
 }
 
 FileError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
-  HostName host;
-  if (FileError error = resolve_existing(name, &host)) return error;
-  identity->device = static_cast<uint64_t>(host.info.st_dev);
-  identity->file = static_cast<uint64_t>(host.info.st_ino);
-  identity->links = static_cast<uint32_t>(host.info.st_nlink);
-  return kDosOk;
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
 }
 
 FileError PosixDosServices::status_of(std::string_view name, FileStatus* status) {

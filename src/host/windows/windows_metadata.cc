@@ -88,30 +88,17 @@ bool set_part(const std::string& host, SECURITY_INFORMATION part, PSID owner, PS
 }  // namespace
 
 FileError WindowsDosServices::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
-  if (name.empty()) return kDosFileNotFound;
-  // No access asked for, so no sharing mode of another handle is in the way;
-  // backup semantics open folders too.
-  HANDLE opened = CreateFileA(host_name(name).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(opened, &information) != FALSE;
-  const FileError error = known ? kDosOk : last_dos_error();
-  CloseHandle(opened);
-  if (!known) return error;
-  identity->device = information.dwVolumeSerialNumber;
-  identity->file =
-      static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-  identity->links = information.nNumberOfLinks;
-  return kDosOk;
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
 }
 
 FileError WindowsDosServices::status_of(std::string_view name, FileStatus* status) {
   *status = FileStatus{};
   if (name.empty()) return kDosFileNotFound;
-  // As identify: no access asked for, so no sharing mode is in the way.
+  // No access asked for, so no sharing mode of another handle is in the way;
+  // backup semantics open folders too.
   HANDLE opened = CreateFileA(host_name(name).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
