@@ -7,10 +7,12 @@
 
 namespace talvorin {
 
-// A digest of all bytes of an open file, read through its handle from the
-// start, the handle then put back at the start (after a failure too): the 64-bit FNV-1a of the
-// bytes, which tells a change of them apart but for a chance of one in
-// 2^64. Gives the DOS number of a failed read or seek.
+// A digest of all bytes of an open file, from its view where the host maps
+// it, else read through the handle from the start and the handle put back
+// there (after a failure too): FNV-1a's 64-bit step on words of eight
+// bytes in four lanes, folded with the length, which tells a change of the
+// bytes apart but for a chance of about one in 2^64. Gives the DOS number
+// of a failed read or seek.
 FileError digest_file(DosServices& dos, TextFile file, uint64_t* digest);
 
 }  // namespace talvorin

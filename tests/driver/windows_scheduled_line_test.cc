@@ -26,6 +26,14 @@ bool rebuilt(const ProgramRun& run) {
   return run.output.find("\r\nBuilding (") != std::string::npos;
 }
 
+// The time of the file's last write, in ticks.
+uint64_t written(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << path;
+  return static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+         data.ftLastWriteTime.dwLowDateTime;
+}
+
 // A DOSBox board whose drive C: is the Windows folder drive_folder, which
 // holds PCBoard in PCB and TALVORIN.CFG there, as README.txt shows it; gone
 // with this.
@@ -125,8 +133,10 @@ TEST(WindowsScheduledLineTest, AHeldMenuIsHeldNotMissing) {
   write_mapped_board(dir);
   const std::vector<std::string> line = {"--if-changed", "--wait=2", "talvorin.cfg"};
   ASSERT_TRUE(done(run_talvorin(dir.file("elsewhere"), {"talvorin.cfg", "/B"})));
+  // Every run that opens the table writes its header again: an up-to-date
+  // one does not open it.
   const std::string table = dir.file("c/pcb/talvorin/CNAMES.DBF");
-  const std::string table_before = dir.read_file("c/pcb/talvorin/CNAMES.DBF");
+  const uint64_t table_written = written(table);
   HeldByAnother held(dir.file("c/pcb/gen/CNFN"));
   ASSERT_EQ(held.error(), kDosOk);
   auto started = std::chrono::steady_clock::now();
@@ -135,6 +145,7 @@ TEST(WindowsScheduledLineTest, AHeldMenuIsHeldNotMissing) {
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.output, "");
   EXPECT_EQ(quiet.errors, "");
+  EXPECT_EQ(written(table), table_written);
 
   dir.write_file("elsewhere/talvorin.cfg", dir.read_file("elsewhere/talvorin.cfg") + "\r\n");
   started = std::chrono::steady_clock::now();
@@ -149,7 +160,6 @@ TEST(WindowsScheduledLineTest, AHeldMenuIsHeldNotMissing) {
   EXPECT_EQ(run.errors.find("CNFN.BAK"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("--wait=2 waited 2 seconds for it in vain"), std::string::npos)
       << run.errors;
-  EXPECT_EQ(dir.read_file("c/pcb/talvorin/CNAMES.DBF"), table_before);
 }
 
 }  // namespace
