@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh strace valgrind time
 bash scripts/configure-preset.sh release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview make_board
+cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview make_board bench_floor
 exec /usr/bin/python3 bench/bench.py --program build/release/talvorin \
   --make-board build/release/tests/make_board --work build/bench \
-  --viewer build/release/cnfnview "$@"
+  --viewer build/release/cnfnview --floor build/release/bench/bench_floor "$@"

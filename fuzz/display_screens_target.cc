@@ -58,7 +58,7 @@ void check_lines(const Screen& screen) {
 void fuzz_display_screens(const uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   fuzz_check(shown_text(file).size() <= size, "the shown text is longer than the file");
-  is_display_file(file);
+  display_text(file);
 
   HtmlPage page("fuzz");
   int handed = 0;

@@ -8,7 +8,7 @@ namespace talvorin::fuzz {
 
 namespace {
 
-constexpr std::array<FuzzTargetEntry, 7> kTargets = {{
+constexpr std::array<FuzzTargetEntry, 8> kTargets = {{
     {"config_file", fuzz_config_file},
     {"pcboard_dat", fuzz_pcboard_dat},
     {"command_tail", fuzz_command_tail},
@@ -16,6 +16,7 @@ constexpr std::array<FuzzTargetEntry, 7> kTargets = {{
     {"table_walk", fuzz_table_walk},
     {"display_settings", fuzz_display_settings},
     {"display_screens", fuzz_display_screens},
+    {"display_file", fuzz_display_file},
 }};
 
 }  // namespace

@@ -24,6 +24,7 @@ void fuzz_cnames_build(const uint8_t* data, std::size_t size);
 void fuzz_table_walk(const uint8_t* data, std::size_t size);
 void fuzz_display_settings(const uint8_t* data, std::size_t size);
 void fuzz_display_screens(const uint8_t* data, std::size_t size);
+void fuzz_display_file(const uint8_t* data, std::size_t size);
 
 std::span<const FuzzTargetEntry> fuzz_targets();
 

@@ -11,7 +11,7 @@ seconds="${1:-45}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(config_file pcboard_dat command_tail cnames_build table_walk display_settings
-  display_screens)
+  display_screens display_file)
 
 bash scripts/install-deps.sh
 bash scripts/configure-preset.sh fuzz >/dev/null

@@ -57,7 +57,16 @@ struct ConferenceTable {
   bool reached_unchecked = false;
   std::vector<AttachedIndex> indexes;  // the last one controls
   std::vector<BuiltIndex> built;       // dropped when a record changes
+  // Records appended with no index attached, not yet written: the last
+  // ones, from record appended_first on.
+  std::vector<uint8_t> appended;
+  uint32_t appended_first = 0;
 };
+
+// Appended records are written in blocks of at least this size, which the
+// host's buffer passes straight to the file: a write a record and its copy
+// into the buffer cost the full run 5 percent.
+constexpr std::size_t kAppendBlock = 64 * 1024;
 
 IndexDef number_index_def{IndexKey::kConfNum, Text()};
 IndexDef name_index_def{IndexKey::kConfName, Text()};
@@ -155,7 +164,15 @@ void check_all_keys(ConferenceTable& t, AttachedIndex& index) {
   t.file.prefetch(at + t.offsets[static_cast<int>(Field::dir_lst)]);
 }
 
-void write_back(ConferenceTable& t) {
+void write_appended(ConferenceTable& t) {
+  if (t.appended.empty()) return;
+  const uint32_t length = static_cast<uint32_t>(t.appended.size());
+  t.file.write_at(record_position(t, t.appended_first), t.appended.data(), length);
+  t.appended.clear();
+}
+
+// The buffered record, if changed.
+void write_back_buffer(ConferenceTable& t) {
   if (!t.buffer_changed) return;
   uint32_t current = current_record(t);
   t.file.write_at(record_position(t, t.buffered), t.buffer.data(), t.header.record_length);
@@ -168,6 +185,12 @@ void write_back(ConferenceTable& t) {
     index.changed = true;
   }
   t.position = place_of(t, current);
+}
+
+// Every change not yet written.
+void write_back(ConferenceTable& t) {
+  write_appended(t);
+  write_back_buffer(t);
 }
 
 // The current record's bytes in the buffer; nullptr when there is none.
@@ -190,6 +213,7 @@ uint8_t* load_current(ConferenceTable& t) {
 // where the file holds them (a walk in name order touches only the fields it
 // reads), unless the buffer holds the record or changes still to be written.
 const uint8_t* read_current(ConferenceTable& t) {
+  write_appended(t);
   uint32_t record = current_record(t);
   if (record == 0) return nullptr;
   if (record == t.buffered || t.buffer_changed) return load_current(t);
@@ -360,11 +384,74 @@ void replace_field(const ConferenceRecord& record, Field field) {
 }
 
 void append_record(const RecordWriter& writer) {
-  append_blank();
   ConferenceTable& t = the_table();
+  if (!t.indexes.empty()) {
+    // Every attached index takes the record's key when it is written back.
+    append_blank();
+    t.replaced = true;
+    writer.write_fields(t.buffer.data(), t.offsets);
+    return;
+  }
+  write_back_buffer(t);
+  if (t.header.record_count == std::numeric_limits<uint32_t>::max()) {
+    raise_run_time_error(kDosDiskFull);
+  }
+  const uint32_t record = ++t.header.record_count;
+  t.built.clear();
+  t.reached_unchecked = false;
   t.replaced = true;
-  t.buffer_changed = true;
-  writer.write_fields(t.buffer.data(), t.offsets);
+  t.position = place_of(t, record);
+  if (t.appended.empty()) {
+    t.appended_first = record;
+    t.appended.reserve(kAppendBlock + t.header.record_length);
+  }
+  const std::size_t at = t.appended.size();
+  t.appended.resize(at + t.header.record_length, ' ');
+  // A field that raises leaves the record counted and written as far as it
+  // got, as replacing the fields one by one would.
+  writer.write_fields(&t.appended[at], t.offsets);
+  if (t.appended.size() >= kAppendBlock) write_appended(t);
+}
+
+const FieldOffsets& field_offsets() {
+  return the_table().offsets;
+}
+
+uint16_t record_length() {
+  return the_table().header.record_length;
+}
+
+void append_records(const uint8_t* records, uint32_t count) {
+  ConferenceTable& t = the_table();
+  const uint16_t length = t.header.record_length;
+  if (!t.indexes.empty()) {
+    // Each record's key goes into the attached indexes.
+    struct Copy : RecordWriter {
+      explicit Copy(const uint8_t* from, uint16_t size) : bytes(from), length(size) {}
+      void write_fields(uint8_t* record, const FieldOffsets&) const override {
+        std::memcpy(record, bytes, length);
+      }
+      const uint8_t* bytes;
+      uint16_t length;
+    };
+    for (uint32_t i = 0; i < count; ++i)
+      append_record(Copy(records + std::size_t{i} * length, length));
+    return;
+  }
+  if (count == 0) return;
+  write_back(t);
+  if (std::numeric_limits<uint32_t>::max() - t.header.record_count < count) {
+    raise_run_time_error(kDosDiskFull);
+  }
+  const uint32_t first = t.header.record_count + 1;
+  t.header.record_count += count;
+  t.built.clear();
+  t.reached_unchecked = false;
+  t.replaced = true;
+  t.position = place_of(t, t.header.record_count);
+  // Straight from the caller's bytes: a block of 64 KiB or more passes the
+  // host's buffer.
+  t.file.write_at(record_position(t, first), records, static_cast<uint32_t>(count * length));
 }
 
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields) {

@@ -61,6 +61,13 @@ void replace_field(const ConferenceRecord& record, Field field);
 // append_blank and a replace_field of every field in one step: writer fills
 // the new record in place (and raises 297 as replace_field does).
 void append_record(const RecordWriter& writer);
+// Where the fields lie in the open table's records, and their length: for
+// records made whole outside the table.
+const FieldOffsets& field_offsets();
+uint16_t record_length();
+// Appends count records made whole, record_length() bytes each one after
+// another, as append_record with a writer that copies each would.
+void append_records(const uint8_t* records, uint32_t count);
 void load_fields(ConferenceRecord& record, std::initializer_list<Field> fields);
 // A walk's look at one record; false ends the walk after this record.
 using StoredVisit = std::function<bool(const StoredRecord& record)>;

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/failure_report.h"
 #include "config/settings.h"
+#include "database/built_records.h"
 #include "database/cnames_fields.h"
 #include "database/cnames_layout.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
+#include "database/job_thread.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/replace_folders.h"
@@ -24,20 +28,6 @@
 namespace talvorin {
 
 namespace {
-
-// A conference's fields from its CNAMES record, straight into the table's
-// record.
-class CnamesRecord : public RecordWriter {
- public:
-  CnamesRecord(const uint8_t* cnames, uint16_t conf_num) : cnames_(cnames), conf_num_(conf_num) {}
-  void write_fields(uint8_t* record, const FieldOffsets& offsets) const override {
-    write_cnames_fields(cnames_, conf_num_, record, offsets);
-  }
-
- private:
-  const uint8_t* cnames_;
-  uint16_t conf_num_;
-};
 
 // The open CNAMES record file; closed when it goes, a failure to close
 // ignored.
@@ -59,46 +49,201 @@ class CnamesInput {
   TextFile file_;
 };
 
+// The CNAMES records in order, each kCnamesRecordSize bytes, whatever lies
+// past the end of the file as zeros (as read_text, read_byte and read_word
+// give what is missing: empty texts, blank flags, a level of 0). Seen where
+// a view of the file shows them, which costs no copy; where the host gives
+// no view, read one record at a time from the handle's buffer, which fails
+// at the same record as reading it item by item would. A view that another
+// program cut short, or whose pages could not be read, shows zeros there
+// and is marked: that is a read fault.
+class CnamesReader {
+ public:
+  CnamesReader(DosServices& dos, TextFile file) : dos_(dos), file_(file) {
+    if (dos.map_view(file, &view_) == kDosOk) {
+      viewed_ = true;
+      return;
+    }
+    FileError error = 0;
+    read_word(dos, file, CURRENT_POSITION, &error);  // the head, not used
+  }
+
+  // Whether the records lie in a view: next then needs no room.
+  bool viewed() const { return viewed_; }
+
+  // The next record, where the view shows it, else read into room
+  // (kCnamesRecordSize bytes); nullptr after a read error, with its number.
+  const uint8_t* next(uint8_t* room, FileError* error) {
+    if (!viewed_) {
+      uint16_t done = 0;
+      if (!read_block(dos_, file_, room, kCnamesRecordSize, &done, error)) return nullptr;
+      std::memset(room + done, 0, kCnamesRecordSize - done);
+      return room;
+    }
+    static constexpr uint8_t kNothing[kCnamesRecordSize] = {};
+    const uint64_t at = at_;
+    at_ += kCnamesRecordSize;
+    if (at + kCnamesRecordSize <= view_.size) return view_.data + at;
+    if (at >= view_.size) return kNothing;
+    // The one record the file's end cuts.
+    const auto held = static_cast<std::size_t>(view_.size - at);
+    std::memcpy(cut_record_, view_.data + at, held);
+    std::memset(cut_record_ + held, 0, kCnamesRecordSize - held);
+    return cut_record_;
+  }
+
+  // The view was marked: what it showed is not the file.
+  bool faulted() const { return viewed_ && view_.cut != nullptr && *view_.cut != 0; }
+
+ private:
+  DosServices& dos_;
+  TextFile file_;
+  MappedView view_;
+  bool viewed_ = false;
+  uint64_t at_ = kCnamesHeadSize;
+  uint8_t cut_record_[kCnamesRecordSize];
+};
+
+// Conferences are converted and appended in blocks of this many: 527,072
+// bytes of table records, which the host's buffer passes straight to the
+// file, and 45 hand-overs to the conversion thread for 65,536 conferences.
+// Blocks of 182 (64 KiB) made the handing over cost as much as the thread
+// saved; 728 took as long as these, with twice the hand-overs.
+constexpr uint32_t kBlockConferences = 1456;
+
+// A block of conferences on its way into the table: their CNAMES records
+// and the table records made of them.
+struct ConferenceBlock {
+  uint32_t first = 0;  // the first one's conference number
+  uint32_t count = 0;
+  const uint8_t* cnames[kBlockConferences] = {};
+  std::vector<uint8_t> room;     // the CNAMES records read, where no view shows them
+  std::vector<uint8_t> records;  // the table records made
+  // Records made: count, or up to the one whose field raised, which is made
+  // as far as it got.
+  uint32_t made = 0;
+  std::exception_ptr raised;
+};
+
+// Takes the CNAMES records of conferences first to first + count - 1;
+// false after a read error, with its number.
+bool take_block(CnamesReader& reader, uint32_t first, uint32_t count, ConferenceBlock& block,
+                FileError* error) {
+  block.first = first;
+  block.count = count;
+  if (!reader.viewed()) block.room.resize(std::size_t{kBlockConferences} * kCnamesRecordSize);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* room = reader.viewed() ? nullptr : &block.room[std::size_t{i} * kCnamesRecordSize];
+    block.cnames[i] = reader.next(room, error);
+    if (block.cnames[i] == nullptr) return false;
+  }
+  return true;
+}
+
+// What a build keeps of each record as it is made: the fields the index
+// keys and the display file read, and the keys of both index files, taken
+// from them.
+struct KeptFields {
+  KeptFields(KeptRecords& kept_records, uint32_t count)
+      : records(kept_records),
+        number(IndexKey::kConfNum, count, KeptRecords::offsets()),
+        name(IndexKey::kConfName, count, KeptRecords::offsets()) {
+    records.reserve(count);
+  }
+  void keep(const uint8_t* record, const FieldOffsets& offsets) {
+    records.keep(record, offsets);
+    const uint8_t* kept = records.record(records.size());
+    number.add(kept);
+    name.add(kept);
+  }
+
+  KeptRecords& records;
+  RecordKeys number;
+  RecordKeys name;
+};
+
+// Makes the block's table records, each kept as it is made. Runs beside
+// the build's DOS calls, so makes none itself.
+void convert_block(ConferenceBlock& block, const FieldOffsets& offsets, uint16_t length,
+                   KeptFields& kept) {
+  block.records.assign(std::size_t{block.count} * length, ' ');
+  block.made = 0;
+  block.raised = nullptr;
+  for (uint32_t i = 0; i < block.count; ++i) {
+    uint8_t* record = &block.records[std::size_t{i} * length];
+    ++block.made;
+    try {
+      write_cnames_fields(block.cnames[i], static_cast<uint16_t>(block.first + i), record, offsets);
+    } catch (...) {
+      block.raised = std::current_exception();
+      return;
+    }
+    kept.keep(record, offsets);
+  }
+}
+
 // Appends one record per conference, 0 through highest_conf, to the open
 // table. False after a read error, with the file closed and the message
-// printed.
-bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames_path) {
-  FileError error = 0;
-  read_word(machine.dos, input.file(), CURRENT_POSITION, &error);  // the head, not used
-  uint8_t cnames[kCnamesRecordSize];
-  // Wider than the conference number, so that the loop ends after 65535.
-  for (uint32_t n = 0; n <= pcb_options.highest_conf; ++n) {
-    // One read a record, from the handle's buffer: reading it item by item
-    // would fail at the same record and store the same fields.
-    uint16_t done = 0;
-    if (!read_block(machine.dos, input.file(), cnames, kCnamesRecordSize, &done, &error)) {
-      input.close();
-      report_file_error(machine, "Error reading ", cnames_path, error, cnames_origin(machine.dos));
-      return false;
+// printed. Each block of conferences is converted on a thread of its own
+// while the block before it is written and the one after it taken, so the
+// conversion costs the run little beside the writes; every DOS call is
+// made here, in the order of conferences.
+bool append_conferences(Machine& machine, CnamesInput& input, const Text& cnames_path,
+                        KeptFields& kept) {
+  const uint32_t total = uint32_t{pcb_options.highest_conf} + 1;
+  CnamesReader reader(machine.dos, input.file());
+  FieldOffsets offsets{};
+  uint16_t length = 0;
+  ConferenceBlock blocks[2];
+  ConferenceBlock* converting = nullptr;
+  FileError error = kDosOk;
+  bool taken = true;
+  JobThread converter;  // after the blocks: waits for its job before they go
+  for (uint32_t n = 0, next = 0; converting != nullptr || (taken && n < total); next ^= 1) {
+    ConferenceBlock& block = blocks[next];
+    const bool more = taken && n < total;
+    if (more) taken = take_block(reader, n, std::min(kBlockConferences, total - n), block, &error);
+    if (converting != nullptr) converter.wait();
+    ConferenceBlock* const done = std::exchange(converting, nullptr);
+    if (more && taken && (done == nullptr || !done->raised)) {
+      if (n == 0) {
+        // The table is asked for once the first record has been read, as
+        // appending it would.
+        offsets = field_offsets();
+        length = record_length();
+      }
+      converter.start(
+          [&block, &offsets, length, &kept] { convert_block(block, offsets, length, kept); });
+      converting = &block;
+      n += block.count;
     }
-    // Past the end of the file every byte reads as 0, as read_text,
-    // read_byte and read_word give what is missing: empty texts, blank
-    // flags, a level of 0.
-    std::memset(cnames + done, 0, kCnamesRecordSize - done);
-    append_record(CnamesRecord(cnames, static_cast<uint16_t>(n)));
+    if (done != nullptr) {
+      append_records(done->records.data(), done->made);
+      if (done->raised) std::rethrow_exception(done->raised);
+    }
   }
+  const bool faulted = reader.faulted();
   input.close();
+  if (!taken || faulted) {
+    report_file_error(machine, "Error reading ", cnames_path, taken ? kDosReadFault : error,
+                      cnames_origin(machine.dos));
+    return false;
+  }
   return true;
 }
 
 // Builds the staged table and both index files, under the names they are
-// staged under; false after a read error.
+// staged under; false after a read error. The index files are made from the
+// keys of the records as they were made, not read back from the table, and
+// are left with built for the display file.
 bool build_staged(Machine& machine, CnamesInput& input, const Text& cnames_path,
-                  const StagedDatabase& staged) {
-  IndexDef number{number_index().key, staged.number_index()};
-  IndexDef name{name_index().key, staged.name_index()};
+                  const StagedDatabase& staged, BuiltRecords& built) {
   create_table(machine.dos, staged.table());
   open_table(machine.dos, staged.table());
-  if (!append_conferences(machine, input, cnames_path)) return false;
-  build_index(number);
-  attach_index(number);
-  build_index(name);
-  attach_index(name);
+  KeptFields kept(built.records, uint32_t{pcb_options.highest_conf} + 1);
+  if (!append_conferences(machine, input, cnames_path, kept)) return false;
+  built.number_order = build_index_file(machine.dos, staged.number_index(), std::move(kept.number));
+  built.name_order = build_index_file(machine.dos, staged.name_index(), std::move(kept.name));
   close_table();
   return true;
 }
@@ -110,9 +255,9 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Machine& machine) {
+void tidy_database_folders(Machine& machine, const OldFileLooker& look) {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(machine);
+  ReplaceFolders folders(machine, look);
   std::vector<std::string> tidied;
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     ReplacedFile replaced;
@@ -124,7 +269,8 @@ void tidy_database_folders(Machine& machine) {
   }
 }
 
-bool build_conference_database(Machine& machine, const Text& cnames_path) {
+bool build_conference_database(Machine& machine, const Text& cnames_path, const OldFileLooker& look,
+                               BuiltRecords* built) {
   TextFile file = 0;
   FileError error = 0;
   if (!open_file(machine.dos, cnames_path, kReadOnly, kDenyWrite, &file, &error)) {
@@ -140,14 +286,17 @@ bool build_conference_database(Machine& machine, const Text& cnames_path) {
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(machine, names.table, names.number_index, names.name_index);
-  bool built = false;
+  StagedDatabase staged(machine, names.table, names.number_index, names.name_index, look);
+  BuiltRecords records;
+  bool done = false;
   {
     TableCloser closer;
-    built = build_staged(machine, input, cnames_path, staged);
+    done = build_staged(machine, input, cnames_path, staged, records);
   }
-  if (built) staged.commit();
-  return built;
+  if (!done) return false;
+  staged.commit();
+  if (built != nullptr) *built = std::move(records);
+  return true;
 }
 
 }  // namespace talvorin

@@ -1,7 +1,10 @@
 #ifndef TALVORIN_DATABASE_DATABASE_BUILD_H_
 #define TALVORIN_DATABASE_DATABASE_BUILD_H_
 
+#include "database/built_records.h"
+#include "database/old_database_file.h"
 #include "dos/machine.h"
+#include "dos/old_file.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -13,14 +16,19 @@ namespace talvorin {
 // database left as it was: the DOS number met on making, writing or moving
 // them into place (32 when another run holds their folder, 39 for a full
 // disk), 297 for a security level outside -99 to 999, 261 or 302 when the
-// new table cannot be opened.
-bool build_conference_database(Machine& machine, const Text& cnames_path);
+// new table cannot be opened. look tells what the old files that stopped
+// runs moved aside hold, where its folders are tidied (replace_folders.h).
+// After a build, built (if given) holds its records and orders for the
+// display file.
+bool build_conference_database(Machine& machine, const Text& cnames_path,
+                               const OldFileLooker& look = look_at_old_database_file,
+                               BuiltRecords* built = nullptr);
 
 // For a run that builds nothing: tidies the folders a build makes its files
 // in where no other run holds them (replace_folders.h), so what a stopped
-// build left there goes, and the old files it moved aside are named.
-// Failures are passed over; raises nothing.
-void tidy_database_folders(Machine& machine);
+// build left there goes, and the old files it moved aside are named, with
+// what look tells of them. Failures are passed over; raises nothing.
+void tidy_database_folders(Machine& machine, const OldFileLooker& look = look_at_old_database_file);
 
 }  // namespace talvorin
 

@@ -91,6 +91,13 @@ bool is_dbase3_version(uint8_t version) {
   return version == 0x03 || version == 0x83;
 }
 
+bool header_agrees_with_size(const DbfHeader& header, uint64_t size) {
+  if (header.header_length < kHeaderHeadLength) return false;
+  const uint64_t whole =
+      header.header_length + uint64_t{header.record_count} * header.record_length;
+  return size == whole || size == whole + 1;
+}
+
 FieldOffsets bind_fields(const uint8_t* descriptors, std::size_t size, uint16_t record_length) {
   std::size_t count = count_descriptors(descriptors, size);
   FieldOffsets offsets{};

@@ -48,6 +48,11 @@ std::array<uint8_t, kHeaderSummaryLength> header_summary(const DbfHeader& header
 // dBASE III, with or without a memo file.
 bool is_dbase3_version(uint8_t version);
 
+// Whether a file of size bytes holds all that header says: the header and
+// every record it counts, and after them at most the end-of-file byte (1Ah)
+// that other dBASE writers add.
+bool header_agrees_with_size(const DbfHeader& header, uint64_t size);
+
 // Binds the 20 fields by descriptor name. descriptors are the header bytes
 // after its first 32. Raises 257 for a descriptor block that does not end in
 // 0Dh within the header, 291 for a missing field, 290 for a field of another

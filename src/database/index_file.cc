@@ -1,8 +1,11 @@
 #include "database/index_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "database/field_codec.h"
 #include "text/bytes.h"
@@ -29,28 +32,64 @@ std::array<uint8_t, kIndexHeadLength> index_head(IndexKey key, uint32_t count) {
   return head;
 }
 
-using SortEntry = RecordKeys::Entry;
-
-// Sorts by key, equal keys in the order they come, which is record order:
-// a least-significant-digit radix sort, one stable pass per key byte from
-// the last to the first, a pass skipped where every entry has the same
-// byte there. For 65,536 names a stable comparison sort made the full run
-// take 16 percent more instructions (3,433 a conference against 2,952).
-void sort_entries(std::vector<SortEntry>& entries, std::size_t width) {
-  std::vector<SortEntry> other(entries.size());
-  for (std::size_t digit = width; digit-- > 0;) {
-    const uint8_t first = entries.front().key[digit];
-    if (std::all_of(entries.begin(), entries.end(),
-                    [&](const SortEntry& e) { return e.key[digit] == first; })) {
-      continue;
-    }
-    std::size_t count[256] = {};
-    for (const SortEntry& e : entries) ++count[e.key[digit]];
-    std::size_t start = 0;
-    for (std::size_t& c : count) start += std::exchange(c, start);
-    for (const SortEntry& e : entries) other[count[e.key[digit]]++] = e;
-    entries.swap(other);
+// Sorts the entries (kEntry bytes each, the key's width bytes first) by
+// key, equal keys in the order they come, which is record order: a
+// least-significant-digit radix sort, one stable pass per key byte from
+// the last to the first, a pass skipped where every entry has the same byte
+// there. For 65,536 names a stable comparison sort made the full run take
+// 16 percent more instructions (3,433 a conference against 2,952).
+template <std::size_t kEntry>
+void sort_entries(uint8_t* entries, std::size_t count, std::size_t width) {
+  if (count < 2) return;
+  const uint8_t* const end = entries + count * kEntry;
+  // Every key byte's counts in one pass over the entries, not one a byte.
+  std::vector<std::array<std::size_t, 256>> counts(width);
+  for (const uint8_t* e = entries; e < end; e += kEntry) {
+    for (std::size_t digit = 0; digit < width; ++digit) ++counts[digit][e[digit]];
   }
+  std::vector<uint8_t, UnfilledAllocator<uint8_t>> other(count * kEntry);
+  uint8_t* from = entries;
+  uint8_t* to = other.data();
+  for (std::size_t digit = width; digit-- > 0;) {
+    std::array<std::size_t, 256>& starts = counts[digit];
+    if (starts[entries[digit]] == count) continue;
+    std::size_t start = 0;
+    for (std::size_t& c : starts) start += std::exchange(c, start);
+    for (const uint8_t* e = from; e < from + count * kEntry; e += kEntry) {
+      std::memcpy(to + kEntry * starts[e[digit]]++, e, kEntry);
+    }
+    std::swap(from, to);
+  }
+  if (from != entries) std::memcpy(entries, from, count * kEntry);
+}
+
+// Bytes 0 to 7 from p as a number, the first byte highest: keys compare as
+// these numbers do, a word at a time.
+inline uint64_t load_high_first(const uint8_t* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The order of the keys at a and b, as memcmp over the key's width gives
+// it, in words: a build compares every key with the one before it, and
+// attaching an index file every entry.
+inline int compare_keys(IndexKey key, const uint8_t* a, const uint8_t* b) {
+  if (key == IndexKey::kConfNum) {
+    const int x = a[0] << 8 | a[1];
+    const int y = b[0] << 8 | b[1];
+    return (x > y) - (x < y);
+  }
+  static_assert(kMaxKeyWidth == 15);
+  uint64_t x = load_high_first(a);
+  uint64_t y = load_high_first(b);
+  if (x == y) {
+    // Bytes 7 to 14; byte 7 is equal now.
+    x = load_high_first(a + 7);
+    y = load_high_first(b + 7);
+  }
+  return (x > y) - (x < y);
 }
 
 // Closes the file also when writing it failed; a failure of its own raises.
@@ -71,6 +110,24 @@ uint8_t key_width(IndexKey key) {
   return key == IndexKey::kConfNum ? 2 : kNameKeyStored + 1;
 }
 
+bool parse_index_head(const uint8_t* bytes, std::size_t size, IndexHead* head) {
+  if (size < kIndexHeadLength || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
+    return false;
+  }
+  for (IndexKey key : {IndexKey::kConfNum, IndexKey::kConfName}) {
+    if (bytes[8] == key_type(key) && bytes[9] == key_width(key) && bytes[10] == 0 &&
+        bytes[11] == 0) {
+      *head = IndexHead{key, load_le32(bytes + 12)};
+      return true;
+    }
+  }
+  return false;
+}
+
+uint64_t index_file_length(const IndexHead& head) {
+  return kIndexHeadLength + uint64_t{head.entries} * (key_width(head.key) + 4u);
+}
+
 IndexEntries::IndexEntries(IndexKey key)
     : key_(key), key_width_(key_width(key)), entry_size_(key_width_ + 4u) {}
 
@@ -83,7 +140,7 @@ uint32_t IndexEntries::position_of(uint32_t record) const {
 
 bool IndexEntries::entry_before(uint32_t position, const IndexKeyBytes& key,
                                 uint32_t record) const {
-  int order = std::memcmp(entry(position), key.data(), key_width_);
+  int order = compare_keys(key_, entry(position), key.data());
   return order < 0 || (order == 0 && record_at(position) < record);
 }
 
@@ -112,31 +169,33 @@ void IndexEntries::remove(uint32_t record) {
 }
 
 RecordKeys::RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets)
-    : key_(key), offsets_(offsets) {
-  entries_.reserve(record_count);
+    : offsets_(offsets), entries_(key) {
+  entries_.bytes_.resize(std::size_t{record_count} * entries_.entry_size_);
 }
 
 void RecordKeys::add(const uint8_t* record) {
-  SortEntry entry{record_key(key_, record, offsets_), static_cast<uint32_t>(entries_.size() + 1)};
-  if (!entries_.empty() &&
-      std::memcmp(entry.key.data(), entries_.back().key.data(), key_width(key_)) < 0) {
-    in_order_ = false;
-  }
-  entries_.push_back(entry);
+  const IndexKeyBytes key = record_key(entries_.key(), record, offsets_);
+  const uint32_t number = ++added_;
+  const std::size_t width = entries_.key_width_;
+  if (number > 1 && compare_keys(entries_.key(), key.data(), last_.data()) < 0) in_order_ = false;
+  last_ = key;
+  const std::size_t at = std::size_t{number - 1} * entries_.entry_size_;
+  if (at == entries_.bytes_.size()) entries_.bytes_.resize(2 * at + entries_.entry_size_);
+  std::memcpy(&entries_.bytes_[at], key.data(), width);
+  store_le32(&entries_.bytes_[at + width], number);
 }
 
 IndexEntries build_index_file(DosServices& dos, const Text& name, RecordKeys keys) {
-  std::vector<SortEntry>& sorted = keys.entries_;
-  IndexEntries built(keys.key());
-  const std::size_t width = built.key_width_;
+  IndexEntries built = std::move(keys.entries_);
+  built.bytes_.resize(std::size_t{keys.added_} * built.entry_size_);
   // A build appends the conferences in number order: that index is in order.
-  if (!keys.in_order_) sort_entries(sorted, width);
-  built.bytes_.resize(sorted.size() * built.entry_size_);
-  uint8_t* out = built.bytes_.data();
-  for (const SortEntry& entry : sorted) {
-    std::memcpy(out, entry.key.data(), width);
-    store_le32(out + width, entry.record);
-    out += built.entry_size_;
+  if (!keys.in_order_) {
+    const uint32_t count = built.size();
+    if (built.key() == IndexKey::kConfNum) {
+      sort_entries<2 + 4>(built.bytes_.data(), count, built.key_width_);
+    } else {
+      sort_entries<kMaxKeyWidth + 4>(built.bytes_.data(), count, built.key_width_);
+    }
   }
   TextFile handle = 0;
   if (FileError error = dos.create(name.str(), kAttributeNormal, &handle))
@@ -173,13 +232,13 @@ void write_index_entries(DatabaseFile& file, const IndexEntries& entries) {
 namespace {
 
 void check_head(DatabaseFile& file, IndexKey key, uint32_t record_count) {
-  uint8_t head[kIndexHeadLength];
-  if (file.read_at(0, head, sizeof head) != sizeof head) raise_run_time_error(kErrorIndexBad);
-  bool ours = std::memcmp(head, kSignature, sizeof kSignature) == 0 && head[8] == key_type(key) &&
-              head[9] == key_width(key) && head[10] == 0 && head[11] == 0;
-  if (!ours || load_le32(head + 12) != record_count) raise_run_time_error(kErrorIndexBad);
-  uint64_t expected = kIndexHeadLength + uint64_t{record_count} * (key_width(key) + 4u);
-  if (file.size() != expected) raise_run_time_error(kErrorIndexBad);
+  uint8_t bytes[kIndexHeadLength];
+  const uint32_t got = file.read_at(0, bytes, sizeof bytes);
+  IndexHead head;
+  if (!parse_index_head(bytes, got, &head) || head.key != key || head.entries != record_count) {
+    raise_run_time_error(kErrorIndexBad);
+  }
+  if (file.size() != index_file_length(head)) raise_run_time_error(kErrorIndexBad);
 }
 
 }  // namespace
@@ -195,7 +254,6 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
   // Every record exactly once (a byte each: bits cost twice as much to
   // test), in key order: one pass over the entries.
   std::vector<uint8_t> listed(record_count + std::size_t{1});
-  const std::size_t width = key_width(key);
   uint32_t previous = 0;
   for (uint32_t p = 0; p < record_count; ++p) {
     const uint32_t record = entries.record_at(p);
@@ -205,7 +263,7 @@ IndexEntries read_index_file(DatabaseFile& file, IndexKey key, uint32_t record_c
       previous = record;
       continue;
     }
-    int order = std::memcmp(entries.entry(p - 1), entries.entry(p), width);
+    int order = compare_keys(key, entries.entry(p - 1), entries.entry(p));
     if (order > 0 || (order == 0 && previous > record)) raise_run_time_error(kErrorIndexBad);
     previous = record;
   }

@@ -38,6 +38,17 @@ using KeyOfRecord = std::function<IndexKeyBytes(uint32_t record)>;
 
 uint8_t key_width(IndexKey key);
 
+// What the head of an index file says.
+struct IndexHead {
+  IndexKey key = IndexKey::kConfNum;
+  uint32_t entries = 0;
+};
+// Reads a head as build_index_file writes it from the size bytes at bytes;
+// false for one that is short or not this program's.
+bool parse_index_head(const uint8_t* bytes, std::size_t size, IndexHead* head);
+// The length of the whole index file of that head.
+uint64_t index_file_length(const IndexHead& head);
+
 inline constexpr std::size_t kNameKeyStored = 14;
 
 // The two keys, from a record's bytes: conf_num read as a number, stored
@@ -79,31 +90,7 @@ inline IndexKeyBytes record_key(IndexKey key, const uint8_t* record, const Field
   return bytes;
 }
 
-class IndexEntries;
-
-// The keys of the open table's records, taken from their stored bytes one
-// record after another from the first, for build_index_file.
-class RecordKeys {
- public:
-  struct Entry {
-    IndexKeyBytes key;
-    uint32_t record;
-  };
-
-  RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets);
-
-  IndexKey key() const { return key_; }
-  // The key of the next record from its bytes, as record_key reads it.
-  void add(const uint8_t* record);
-
- private:
-  friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
-
-  IndexKey key_;
-  FieldOffsets offsets_;
-  std::vector<Entry> entries_;
-  bool in_order_ = true;  // the keys came in key order
-};
+class RecordKeys;
 
 // The entries of one index in their order, kept as the file stores them.
 class IndexEntries {
@@ -149,6 +136,7 @@ class IndexEntries {
   void remove(uint32_t record);
 
  private:
+  friend class RecordKeys;
   friend IndexEntries read_index_file(DatabaseFile&, IndexKey, uint32_t);
   friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
   friend void write_index_entries(DatabaseFile&, const IndexEntries&);
@@ -160,6 +148,29 @@ class IndexEntries {
   std::size_t key_width_;
   std::size_t entry_size_;
   std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;
+};
+
+// The keys of a table's records, taken from their stored bytes one record
+// after another from the first, for build_index_file: kept as the entries
+// of the file, each key with its record number, so that keys that come in
+// order (the number index of a build) are the file's entries as they are,
+// neither sorted nor copied.
+class RecordKeys {
+ public:
+  RecordKeys(IndexKey key, uint32_t record_count, const FieldOffsets& offsets);
+
+  IndexKey key() const { return entries_.key(); }
+  // The key of the next record from its bytes, as record_key reads it.
+  void add(const uint8_t* record);
+
+ private:
+  friend IndexEntries build_index_file(DosServices&, const Text&, RecordKeys);
+
+  FieldOffsets offsets_;
+  IndexEntries entries_;  // in record order, room for more after added_
+  uint32_t added_ = 0;
+  IndexKeyBytes last_{};  // the key added last
+  bool in_order_ = true;  // the keys came in key order
 };
 
 // Creates the index file name (an existing one is replaced) with an entry

@@ -5,8 +5,8 @@
 namespace talvorin {
 
 StagedDatabase::StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
-                               const Text& name_index)
-    : folders_(machine) {
+                               const Text& name_index, const OldFileLooker& look)
+    : folders_(machine, look) {
   const Text* names[] = {&table, &number_index, &name_index};
   for (int k : {kTable, kNumberIndex, kNameIndex}) {
     files_[k] = std::make_unique<ReplacementFile>(folders_);

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "database/old_database_file.h"
 #include "dos/replace_folders.h"
 #include "dos/replacement_file.h"
 #include "text/text.h"
@@ -18,9 +19,10 @@ namespace talvorin {
 // stays as it was, and an uncommitted stage removes its files when it ends.
 class StagedDatabase {
  public:
-  // Raises the DOS number when a name or a folder cannot be had.
+  // Raises the DOS number when a name or a folder cannot be had. look tells
+  // what the old files moved aside in its folders hold.
   StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
-                 const Text& name_index);
+                 const Text& name_index, const OldFileLooker& look = look_at_old_database_file);
   StagedDatabase(const StagedDatabase&) = delete;
   StagedDatabase& operator=(const StagedDatabase&) = delete;
 

@@ -19,25 +19,24 @@ int16_t level_of(const StoredRecord& record) {
 
 }  // namespace
 
-uint32_t count_listed() {
+uint32_t count_listed(RecordSource& source) {
   uint32_t count = 0;
-  go_top();
-  walk_stored_records([&](const StoredRecord& r) {
+  source.go_top();
+  source.walk([&](const StoredRecord& r) {
     if (is_listed(level_of(r))) ++count;
     return true;
   });
   return count;
 }
 
-void attach_order(const Text& sort_mode) {
-  clear_indexes();
-  attach_index(number_order(sort_mode) ? number_index() : name_index());
+void attach_order(const Text& sort_mode, RecordSource& source) {
+  source.order_by(number_order(sort_mode) ? IndexKey::kConfNum : IndexKey::kConfName);
 }
 
-void fill_screen(ScreenEntries& entries, const EntryFormat& format) {
+void fill_screen(ScreenEntries& entries, const EntryFormat& format, RecordSource& source) {
   entries.entry_count = 0;
   // The entry's fields are read only for a listed conference.
-  walk_stored_records([&](const StoredRecord& r) {
+  source.walk([&](const StoredRecord& r) {
     if (is_listed(level_of(r))) format.format(r, entries.slots[entries.entry_count++]);
     return entries.entry_count < kScreenSlots;
   });

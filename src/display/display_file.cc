@@ -7,8 +7,10 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "database/database_names.h"
+#include "database/record_source.h"
 #include "display/conference_selection.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
 #include "dos/replace_folders.h"
@@ -20,14 +22,17 @@ namespace talvorin {
 
 namespace {
 
-// The database in conference-number order.
-void open_database(DosServices& dos) {
+// The database in conference-number order: the records a build of this run
+// just made, or else the table.
+RecordSource open_database(DosServices& dos, const BuiltRecords* built) {
+  if (built != nullptr) return RecordSource(*built);
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
   set_index_file(number_index(), names.number_index);
   set_index_file(name_index(), names.name_index);
   open_table(dos, names.table);
   clear_indexes();
   attach_index(number_index());
+  return RecordSource();
 }
 
 NameOrigin cnfn_origin(DosServices& dos) {
@@ -82,21 +87,22 @@ bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
 }
 
 // Everything between the two "@POFF@" lines: the screens, "@MORE@" between
-// them. The table is in number order at its first record.
-bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
+// them. The source is in number order at its first record.
+bool write_screens(DosServices& dos, TextFile file, RecordSource& source, uint16_t screen_count,
+                   FileError* error) {
   // The main board's file list is the first record's; an empty table has none.
   Text main_dir_list;
-  walk_stored_records([&](const StoredRecord& first) {
+  source.walk([&](const StoredRecord& first) {
     main_dir_list = all_trim(Text(first.text(Field::dir_lst)));
     return false;
   });
-  attach_order(settings.sort_mode);
-  go_top();
+  attach_order(settings.sort_mode, source);
+  source.go_top();
   const EntryFormat format(main_dir_list);
   const ScreenFrame frame;
   ScreenEntries entries;
   for (uint16_t screen_number = 1; screen_number <= screen_count; ++screen_number) {
-    fill_screen(entries, format);
+    fill_screen(entries, format, source);
     if (!write_screen(dos, file, frame, entries, screen_number, screen_count, error)) {
       return false;
     }
@@ -108,23 +114,24 @@ bool write_screens(DosServices& dos, TextFile file, uint16_t screen_count, FileE
   return true;
 }
 
-bool write_content(DosServices& dos, TextFile file, uint16_t screen_count, FileError* error) {
-  return write_line(dos, file, "@POFF@", CURRENT_POSITION, error) &&
-         write_screens(dos, file, screen_count, error) &&
-         write_line(dos, file, "@POFF@", CURRENT_POSITION, error);
+bool write_content(DosServices& dos, TextFile file, RecordSource& source, uint16_t screen_count,
+                   FileError* error) {
+  return write_line(dos, file, kFrameLine, CURRENT_POSITION, error) &&
+         write_screens(dos, file, source, screen_count, error) &&
+         write_line(dos, file, kFrameLine, CURRENT_POSITION, error);
 }
 
 }  // namespace
 
-bool write_display_file(Machine& machine, const Text& cnfn_file) {
-  open_database(machine.dos);
-  const uint32_t listed_count = count_listed();
-  go_top();
+bool write_display_file(Machine& machine, const Text& cnfn_file, const BuiltRecords* built) {
+  RecordSource source = open_database(machine.dos, built);
+  const uint32_t listed_count = count_listed(source);
+  source.go_top();
   const uint16_t screen_count = screen_count_for(listed_count);
 
   // The folders of the backup and the new file are held until the stage
   // ends.
-  ReplaceFolders folders(machine);
+  ReplaceFolders folders(machine, look_at_old_board_file);
   print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
   if (!back_up(machine, folders, cnfn_file, &error)) return false;
@@ -134,12 +141,12 @@ bool write_display_file(Machine& machine, const Text& cnfn_file) {
     return false;
   }
   print_message(machine.console, "Creating (" + cnfn_file + ") CNFN file...");
-  if (!write_content(machine.dos, output.file(), screen_count, &error)) {
+  if (!write_content(machine.dos, output.file(), source, screen_count, &error)) {
     output.discard();
     report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));
     return false;
   }
-  close_table();
+  if (built == nullptr) close_table();
   if (!output.close(&error)) {
     output.discard();
     report_file_error(machine, "Error writing to ", cnfn_file, error, cnfn_origin(machine.dos));

@@ -1,6 +1,7 @@
 #include "display/display_variants.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "dos/console.h"
@@ -19,30 +20,51 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The callers that name, in capitals, reaches in place of stem + extension
-// (extension with its full stop, or empty); empty when it is no variant.
-std::string callers_of(std::string_view name, std::string_view stem, std::string_view extension) {
-  if (name.substr(0, stem.size()) != stem) return "";
+// What name, in capitals, adds to stem + extension (extension with its
+// full stop, or empty) for its callers; none when it is no variant.
+std::optional<VariantKey> key_of(std::string_view name, std::string_view stem,
+                                 std::string_view extension) {
+  if (name.substr(0, stem.size()) != stem) return std::nullopt;
   std::string_view rest = name.substr(stem.size());
   std::size_t digits = 0;
   while (digits < rest.size() && is_digit(rest[digits])) ++digits;
-  if (digits > kLongestLevel) return "";
-  std::string callers = "callers";
-  if (digits != 0) callers += " of security level " + std::string(rest.substr(0, digits));
+  if (digits > kLongestLevel) return std::nullopt;
+  VariantKey key;
+  key.level = rest.substr(0, digits);
   rest.remove_prefix(digits);
   if (!rest.empty() && (rest.front() == 'G' || rest.front() == 'R')) {
-    callers += rest.front() == 'G' ? " in graphics mode" : " with RIPscrip";
+    key.mode = rest.front();
     rest.remove_prefix(1);
   }
-  const bool suffixed = callers.size() != std::string_view("callers").size();
-  if (!extension.empty()) return suffixed && rest == extension ? callers : "";
-  if (rest.empty()) return suffixed ? callers : "";
+  const bool suffixed = !key.level.empty() || key.mode != 0;
+  if (!extension.empty()) return suffixed && rest == extension ? std::optional(key) : std::nullopt;
+  if (rest.empty()) return suffixed ? std::optional(key) : std::nullopt;
   const std::string_view language = rest.substr(1);
   if (rest.front() != '.' || language.empty() || language.size() > kLongestExtension ||
       language.find('.') != std::string_view::npos || language == "BAK") {
-    return "";
+    return std::nullopt;
   }
-  return callers + " whose language has the extension ." + std::string(language);
+  key.language = language;
+  return key;
+}
+
+std::string callers_of(const VariantKey& key) {
+  std::string callers = "callers";
+  if (!key.level.empty()) callers += " of security level " + key.level;
+  if (key.mode != 0) callers += key.mode == 'G' ? " in graphics mode" : " with RIPscrip";
+  if (!key.language.empty()) callers += " whose language has the extension ." + key.language;
+  return callers;
+}
+
+// How much of the caller the key names; -1 where a part is for others.
+int fit(const VariantKey& key, const VariantCaller& caller) {
+  if (!key.level.empty() && key.level != std::to_string(caller.security)) return -1;
+  if (!key.language.empty() && key.language != upper_cased(caller.language)) return -1;
+  int mode = 0;
+  if (key.mode == 'R') mode = caller.mode == 'R' ? 4 : -1;
+  if (key.mode == 'G') mode = caller.mode == 'G' || caller.mode == 'R' ? 2 : -1;
+  if (mode < 0) return -1;
+  return (key.level.empty() ? 0 : 8) + mode + (key.language.empty() ? 0 : 1);
 }
 
 }  // namespace
@@ -60,10 +82,24 @@ std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& 
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    std::string callers = callers_of(upper_cased(name), stem, extension);
-    if (!callers.empty()) variants.push_back({std::string(folder) + name, std::move(callers)});
+    if (const std::optional<VariantKey> key = key_of(upper_cased(name), stem, extension)) {
+      variants.push_back({std::string(folder) + name, callers_of(*key), *key});
+    }
   }
   return variants;
+}
+
+DisplayVariant variant_for_caller(DosServices& dos, const Text& file, const VariantCaller& caller) {
+  DisplayVariant chosen;
+  int best = 0;
+  for (DisplayVariant& variant : find_display_variants(dos, file)) {
+    const int score = fit(variant.key, caller);
+    if (score > best) {
+      best = score;
+      chosen = std::move(variant);
+    }
+  }
+  return chosen;
 }
 
 std::string display_variant_warning(DosServices& dos, const DisplayVariant& variant) {

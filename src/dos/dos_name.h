@@ -59,6 +59,24 @@ inline std::string_view directory_of(std::string_view name) {
   return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
 
+// A folder's directory part (as directory_of gives it) as a name of the
+// folder itself: without the separator that ends it, unless that is a
+// root's; "." for the current one, "C:." for a drive's.
+inline std::string folder_itself(std::string_view directory) {
+  if (directory.empty()) return ".";
+  std::string name(directory);
+  const char last = name.back();
+  if (!ends_dos_folder(last)) return name;
+  if (!is_dos_separator(last)) return name + ".";  // a drive alone: its current folder
+  // The separator that ends a root's name ("\", "C:\", a true name's
+  // "\\?\") stays.
+  if (name.size() > 1) {
+    const char before = name[name.size() - 2];
+    if (!ends_dos_folder(before) && before != '?') name.pop_back();
+  }
+  return name;
+}
+
 // The DOS device a name stands for, in capitals ("NUL" for "C:\PCB\nul.txt"):
 // DOS keeps CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 for its
 // devices in every folder and with any extension. Empty for a file's name.

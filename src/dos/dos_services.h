@@ -132,11 +132,21 @@ struct HostPlace {
   // on a host that keeps DOS's device names; empty for none.
   std::string device;
   // kFound, kNoFile: the folder that holds path where it refuses this run
-  // new files (empty where it takes them or the host cannot tell), who this
-  // run is on the host, and who owns that folder.
+  // new files (empty where it takes them or the host cannot tell).
   std::string unwritable_folder;
+  // Who this run is on the host, and who owns the folder that holds path:
+  // with unwritable_folder, and for kNoFile (who would make the file, and
+  // whose folder it would be in); empty elsewhere or where the host cannot
+  // tell. Looking names up costs, so a place that asks for no note has none.
   std::string user;
   std::string folder_owner;
+  // kFound, a file: this user may read it, as far as the host can tell.
+  bool readable = false;
+  // kFound, a file this user may not read or write: who owns it, and its
+  // permission bits as the host writes them ("0644"), with user; empty
+  // elsewhere or where the host keeps none.
+  std::string owner;
+  std::string mode;
   // kFound, kNoFile: a name of 8.3 characters made beside path (a temporary
   // file) would pass the host's limit on the length of a path.
   bool no_room_beside = false;
@@ -171,6 +181,9 @@ inline constexpr uint8_t kMetadataGroup = 0x02;
 inline constexpr uint8_t kMetadataMode = 0x04;      // POSIX mode bits; Windows attributes
 inline constexpr uint8_t kMetadataExtended = 0x08;  // extended attributes, ACLs among them
 inline constexpr uint8_t kAllMetadata = 0x0F;
+// Beside them, from keep_metadata given a folder: the new file is left so
+// that the folder's owner may not write it, so neither replace it.
+inline constexpr uint8_t kFolderOwnerShutOut = 0x10;
 
 // A read-only view of all bytes of an open file, mapped by the host.
 struct MappedView {
@@ -275,6 +288,14 @@ class DosServices {
   // was given; else the DOS number of the first failure, and *lost the parts
   // not given (kMetadataOwner, ...; all of them when a file cannot be looked
   // at).
+  // from may be the folder to was made in, for a file made where none
+  // stood: POSIX gives it the folder's owner and group where the runner may
+  // (root may), and read for each class the folder lets in and write for
+  // owner and group where it lets them write (never for others), unless a
+  // default ACL of the folder gave the file its access already; *lost then
+  // holds kFolderOwnerShutOut alone where what could not be given leaves the
+  // folder's owner unable to write the file. Windows gives nothing: a new
+  // file has what NTFS inherited from the folder.
   virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A

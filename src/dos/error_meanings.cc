@@ -52,8 +52,11 @@ constexpr ErrorMeaning kMeanings[] = {
     {kErrorHeaderBad, "CNAMES.DBF is not a dBASE III table, or its header is damaged", kRebuild,
      true},
     {kErrorTableNotOpen,
-     "CNAMES.DBF could not be opened: another program holds it, or it is read-only",
-     "run again once the other program has closed it, or remove the read-only attribute", true},
+     "CNAMES.DBF could not be opened: another program holds it, it is read-only, or this user "
+     "may not write it",
+     "run again once the other program has closed it, remove the read-only attribute, or give "
+     "this user access to it",
+     true},
     {kErrorTooManyIndexes, "an eighth index file was to be attached", kReport, false},
     {kErrorIndexOpen, "an index file (CN_NUMB.FDX or CN_NAME.FDX) is missing or cannot be opened",
      kRebuild, true},

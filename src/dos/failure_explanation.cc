@@ -66,12 +66,38 @@ bool folder_refuses(const HostPlace& place, FileError error) {
   return error == kDosAccessDenied && !place.unwritable_folder.empty();
 }
 
+// A file whose owner and mode keep this run's user out, as far as the host
+// can tell.
+bool file_refuses(const HostPlace& place, FileError error) {
+  return error == kDosAccessDenied && place.reach == Reach::kFound && !place.is_folder &&
+         !place.is_special && !place.read_only && !place.owner.empty() &&
+         (!place.readable || !place.writable);
+}
+
+// "read", "write" or "read or write": what the user may not do to it.
+std::string_view refused_use(const HostPlace& place) {
+  if (place.readable) return "write";
+  return place.writable ? "read" : "read or write";
+}
+
+// "a file that user U may not write, which belongs to O, mode M".
+std::string refusing_file(const HostPlace& place) {
+  std::string text = joined({"a file that user ", place.user, " may not ", refused_use(place),
+                             ", which belongs to ", place.owner});
+  return place.mode.empty() ? text : text + ", mode " + place.mode;
+}
+
 std::string found(const Subject& subject, const HostPlace& place, FileError error) {
   const std::string head = name_on_host(subject, place);
   if (std::string words = no_file_words(place); !words.empty()) return head + ": " + words;
   if (place.read_only) return head + ": a read-only file";
   if (error == kDosSharingViolation) return head + ": a file that another program holds open";
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
+  if (file_refuses(place, error)) {
+    const std::string file = refusing_file(place);
+    return same_on_host(subject, place) ? subject.before_verb() + " is " + file + " on the host"
+                                        : head + ": " + file;
+  }
   return same_on_host(subject, place) ? subject.before_verb() + " is a file on the host" : head;
 }
 
@@ -172,6 +198,10 @@ std::string place_remedy(const HostPlace& place, FileError error) {
     return joined({"let user ", place.user, " write in ", place.unwritable_folder, owner,
                    ", or run as a user who may"});
   }
+  if (file_refuses(place, error)) {
+    return joined({"let user ", place.user, " ", refused_use(place), " ", place.path,
+                   " (chown or chmod it, as its owner or root), or run as a user who may"});
+  }
   const bool named = place.reach == Reach::kFound || place.reach == Reach::kNoFile;
   if (error == kDosPathNotFound && named && place.no_room_beside) {
     return std::string(kNoRoomRemedy);
@@ -224,8 +254,12 @@ std::string host_name_of(DosServices& dos, std::string_view name) {
 }
 
 std::string named_with_host_path(DosServices& dos, std::string_view name) {
-  const std::string host = host_name_of(dos, name);
-  return host == name ? host : std::string(name) + " (" + host + ")";
+  return named_with_path(name, host_name_of(dos, name));
+}
+
+std::string named_with_path(std::string_view name, std::string_view path) {
+  if (path.empty() || path == name) return std::string(name);
+  return joined({name, " (", path, ")"});
 }
 
 std::string describe_place(DosServices& dos, std::string_view name, const NameOrigin& origin) {
@@ -293,8 +327,15 @@ void explain_run_time_error(Machine& machine, uint16_t number, std::string_view 
     // Only the file the error was met on is known to be held; the table
     // stands for the database, which a rebuild holds by its folder's lock.
     if (met_on.empty() && error == kDosSharingViolation) error = kDosOk;
-    print_note(machine.console, place_sentence(file, place, origin, error) + ".");
-    if (dos_number) remedy = place_remedy(place, error);
+    // No open table: the open was refused, and where the file's owner and
+    // mode refuse this user, that is why; its folder is not asked.
+    HostPlace as_opened = place;
+    if (number == kErrorTableNotOpen && file_refuses(place, kDosAccessDenied)) {
+      error = kDosAccessDenied;
+      as_opened.unwritable_folder.clear();
+    }
+    print_note(machine.console, place_sentence(file, as_opened, origin, error) + ".");
+    if (dos_number || error != kDosOk) remedy = place_remedy(as_opened, error);
   }
   if (remedy.empty()) {
     remedy = row.database_remedy != nullptr ? row.database_remedy : remedy_text(row, cnames_file);

@@ -32,6 +32,8 @@ std::string host_name_of(DosServices& dos, std::string_view name);
 
 // "NAME (its host path)", or the name alone where the two are the same.
 std::string named_with_host_path(DosServices& dos, std::string_view name);
+// The same of a host path already known (empty for none).
+std::string named_with_path(std::string_view name, std::string_view path);
 
 // Where a DOS name leads on the host, as a sentence: "C:\PCB\GEN\CNFN is
 // /bbs/c/pcb/GEN/CNFN on the host: the folder /bbs/c/pcb/GEN does not exist".

@@ -12,33 +12,16 @@ namespace {
 // leaves, fewer than make a wait.
 constexpr int kNameTries = 64;
 
-// The folder itself as a name identify takes: without the separator that
-// ends it, unless that is a root's; "." for the current one, "C:." for a
-// drive's.
-std::string folder_name(std::string_view directory) {
-  if (directory.empty()) return ".";
-  std::string name(directory);
-  const char last = name.back();
-  if (!ends_dos_folder(last)) return name;
-  if (!is_dos_separator(last)) return name + ".";  // a drive alone: its current folder
-  // The separator that ends a root's name ("\", "C:\", a true name's
-  // "\\?\") stays.
-  if (name.size() > 1) {
-    const char before = name[name.size() - 2];
-    if (!ends_dos_folder(before) && before != '?') name.pop_back();
-  }
-  return name;
-}
-
 }  // namespace
 
-ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note)
-    : dos_(dos), note_(std::move(note)) {}
+ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look)
+    : dos_(dos), note_(std::move(note)), look_(std::move(look)) {}
 
-ReplaceFolders::ReplaceFolders(Machine& machine)
-    : ReplaceFolders(machine.dos, [&console = machine.console](std::string_view line) {
-        print_note(console, line);
-      }) {}
+ReplaceFolders::ReplaceFolders(Machine& machine, OldFileLooker look)
+    : ReplaceFolders(
+          machine.dos,
+          [&console = machine.console](std::string_view line) { print_note(console, line); },
+          std::move(look)) {}
 
 ReplaceFolders::~ReplaceFolders() {
   for (const Folder& folder : folders_) dos_.close(folder.lock);
@@ -46,7 +29,7 @@ ReplaceFolders::~ReplaceFolders() {
 
 FileIdentity ReplaceFolders::identity_of(std::string_view directory) {
   FileIdentity identity;
-  if (dos_.identify(folder_name(directory), &identity) != kDosOk) identity = FileIdentity{};
+  if (dos_.identify(folder_itself(directory), &identity) != kDosOk) identity = FileIdentity{};
   return identity;
 }
 
@@ -81,7 +64,7 @@ void ReplaceFolders::tidy(std::string_view directory, std::set<uint32_t>* taken)
   }
   for (const std::string& name : found.moved_aside) {
     take(name);
-    note(moved_aside_note(dos_, name));
+    note(moved_aside_note(dos_, name, look_(dos_, name)));
   }
 }
 

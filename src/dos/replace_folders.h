@@ -10,6 +10,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/old_file.h"
 #include "dos/temporary_name.h"
 
 namespace talvorin {
@@ -21,15 +22,16 @@ namespace talvorin {
 // makes or removes temporaries there meanwhile; a second run meets 32. At
 // its first lock a folder is tidied: the new files that stopped runs were
 // making there (~TVnnnnn.NEW) are removed, and each old file they had moved
-// aside (~TVnnnnn.OLD) is named in a note, never removed.
+// aside (~TVnnnnn.OLD) is named in a note, never removed, with what the
+// stage's looker tells of it (old_file.h): whether it may go back.
 class ReplaceFolders {
  public:
   // Takes one line of the host's voice, without its line end.
   using NoteSink = std::function<void(std::string_view line)>;
 
-  ReplaceFolders(DosServices& dos, NoteSink note);
+  ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look = look_at_old_file);
   // Notes go to the machine's console (print_note).
-  explicit ReplaceFolders(Machine& machine);
+  explicit ReplaceFolders(Machine& machine, OldFileLooker look = look_at_old_file);
   // Lets every folder go.
   ~ReplaceFolders();
   ReplaceFolders(const ReplaceFolders&) = delete;
@@ -66,6 +68,7 @@ class ReplaceFolders {
 
   DosServices& dos_;
   NoteSink note_;
+  OldFileLooker look_;
   std::vector<Folder> folders_;
 };
 

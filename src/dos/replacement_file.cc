@@ -1,5 +1,6 @@
 #include "dos/replacement_file.h"
 
+#include "dos/dos_name.h"
 #include "dos/replace_notes.h"
 
 namespace talvorin {
@@ -37,9 +38,14 @@ void ReplacementFile::take_over() {
   if (exists && identity.links > 1) {
     folders_.note(other_names_note(dos, target_, identity.links - 1));
   }
-  const std::string_view source = metadata_source_.empty() ? old_file : metadata_source_;
-  if (!exists && metadata_source_.empty()) return;
   uint8_t lost = 0;
+  if (!exists && metadata_source_.empty()) {
+    // Made where none stood: the folder says whose it is.
+    dos.keep_metadata(folder_itself(replaced_.directory.view()), temporary_, &lost);
+    if ((lost & kFolderOwnerShutOut) != 0) folders_.note(shut_out_note(dos, target_));
+    return;
+  }
+  const std::string_view source = metadata_source_.empty() ? old_file : metadata_source_;
   FileError error = dos.keep_metadata(source, temporary_, &lost);
   if (error != kDosOk || lost != 0) {
     folders_.note(metadata_note(dos, target_, metadata_source_, lost, error));

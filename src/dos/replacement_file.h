@@ -20,7 +20,9 @@ namespace talvorin {
 // is replaced. Before the move the new file is given the old one's metadata
 // (keep_metadata: owner, group, mode, extended attributes); a part it
 // cannot be given is a note, never a failure. A file made where none stood
-// keeps what the host gives a new file. An old file with other names (hard
+// takes the folder's (keep_metadata from the folder: on POSIX its owner,
+// group and the mode of its files), and a note names the folder's owner
+// where he can no longer replace it. An old file with other names (hard
 // links) is replaced all the same, and a note says how many names keep its
 // old contents. Unless moved in, the temporary is closed and removed when
 // this goes, also when a run-time error unwinds the run.

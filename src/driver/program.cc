@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "database/database_names.h"
 #include "display/display_file.h"
 #include "display/display_variants.h"
+#include "display/old_board_file.h"
 #include "dos/failure_explanation.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
@@ -100,15 +102,23 @@ int run_stages(Machine& machine, const std::vector<std::string>& words, RunState
   run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
   if (!goes_ahead(machine, run)) return kSuccessStatus;
+  // Where the menu shares the database's folder, an old menu may be there.
+  // A build hands the display file its records, which are then not read back.
+  std::optional<BuiltRecords> built;
   const bool builds = database_needed(machine.dos);
   if (!builds) {
-    tidy_database_folders(machine);
+    tidy_database_folders(machine, look_at_old_board_file);
   } else {
     run.reads.watch(pcb_options.cnames_file.view());
-    if (!build_conference_database(machine, pcb_options.cnames_file)) return kFailureStatus;
+    if (!build_conference_database(machine, pcb_options.cnames_file, look_at_old_board_file,
+                                   &built.emplace())) {
+      return kFailureStatus;
+    }
   }
   warn_of_display_variants(machine, settings.cnfn_file);
-  if (!write_display_file(machine, settings.cnfn_file)) return kFailureStatus;
+  if (!write_display_file(machine, settings.cnfn_file, built ? &*built : nullptr)) {
+    return kFailureStatus;
+  }
   keep_run_record(machine, run.reads, builds, run.if_changed);
   return kSuccessStatus;
 }

@@ -11,6 +11,7 @@
 #include "database/database_names.h"
 #include "display/display_variants.h"
 #include "display/file_stem.h"
+#include "display/old_board_file.h"
 #include "dos/dos_name.h"
 #include "dos/dry_run_dos.h"
 #include "dos/failure_explanation.h"
@@ -91,7 +92,13 @@ std::string file_state(DosServices& dos, const HostPlace& place, std::string_vie
     state += ", not readable (DOS error " + std::to_string(error) + ")";
   }
   if (place.read_only) return state + ", read-only";
-  return state + (place.writable ? ", writable" : ", not writable");
+  state += place.writable ? ", writable" : ", not writable";
+  // Whose a file is that this user may not open, as the run's note says.
+  const bool refused = error == kDosAccessDenied || !place.writable;
+  if (refused && !place.owner.empty()) {
+    state += ", belongs to " + place.owner + (place.mode.empty() ? "" : ", mode " + place.mode);
+  }
+  return state;
 }
 
 void report_place(Report& report, DosServices& dos, std::string_view role, std::string_view name,
@@ -168,7 +175,7 @@ void report_leftovers(Report& report, DosServices& dos, std::vector<std::string>
                       ": a new file that a stopped run was making; the next run removes it");
     }
     for (const std::string& name : found.moved_aside) {
-      const std::string note = moved_aside_note(dos, name);
+      const std::string note = moved_aside_note(dos, name, look_at_old_board_file(dos, name));
       skipped->push_back(note);
       lines.push_back(note.substr(kWarning.size()));
     }

@@ -39,16 +39,33 @@ void append_color(std::string& out, int color) {
     out += static_cast<char>(kHexDigits[level & 0x0F] | 0x20);
 }
 
-void append_attribute_style(std::string& out, Attribute attribute) {
-  out += ".x";
-  append_hex_byte(out, attribute);
+// The colours of an attribute as a screen reads them, one style each: the
+// top bit a blink (class x), or with iCE colours a bright background (y).
+struct Style {
+  Attribute attribute;
+  bool ice_colors;
+};
+
+int style_number(Style style) {
+  return style.attribute | (style.ice_colors && style.attribute >= 0x80 ? 0x100 : 0);
+}
+
+void append_class(std::string& out, Style style) {
+  out += style_number(style) > 0xFF ? 'y' : 'x';
+  append_hex_byte(out, style.attribute);
+}
+
+void append_attribute_style(std::string& out, Style style) {
+  const Attribute attribute = style.attribute;
+  out += '.';
+  append_class(out, style);
   out += "{color:";
   append_color(out, foreground_of(attribute));
-  if (background_of(attribute) != 0) {
+  if (background_of(attribute, style.ice_colors) != 0) {
     out += ";background:";
-    append_color(out, background_of(attribute));
+    append_color(out, background_of(attribute, style.ice_colors));
   }
-  if (blinks(attribute)) out += ";animation:k 1.07s step-end infinite";
+  if (blinks(attribute, style.ice_colors)) out += ";animation:k 1.07s step-end infinite";
   out += '}';
 }
 
@@ -77,10 +94,12 @@ void append_escaped(std::string& out, std::string_view text) {
 // of the text that follows it on the same background, so both are one run.
 Attribute run_attribute(const Screen& screen, int row, int column, int columns) {
   const Attribute first = screen.at(row, column).attribute;
+  const bool ice = screen.ice_colors;
   for (int i = column; i < columns; ++i) {
     const Cell& cell = screen.at(row, i);
     if (!shows_blank(cell)) {
-      return background_of(cell.attribute) == background_of(first) ? cell.attribute : first;
+      return background_of(cell.attribute, ice) == background_of(first, ice) ? cell.attribute
+                                                                             : first;
     }
   }
   return first;
@@ -113,13 +132,14 @@ void HtmlPage::add_row(const Screen& screen, int row) {
   Attribute current = kLightGreyOnBlack;
   for (int column = 0; column < columns; ++column) {
     const Cell& cell = screen.at(row, column);
-    if (!looks_alike(current, cell)) {
+    if (!looks_alike(current, cell, screen.ice_colors)) {
       if (current != kLightGreyOnBlack) body_ += "</b>";
       current = run_attribute(screen, row, column, columns);
       if (current != kLightGreyOnBlack) {
-        used_.set(current);
-        body_ += "<b class=x";
-        append_hex_byte(body_, current);
+        const Style style{current, screen.ice_colors};
+        used_.set(style_number(style));
+        body_ += "<b class=";
+        append_class(body_, style);
         body_ += '>';
       }
     }
@@ -141,8 +161,10 @@ std::string HtmlPage::finish() const {
   append_escaped(page, box_title_ && !box_title_->empty() ? *box_title_ : file_name_);
   page += "</title>\n<style>";
   page += kStyle;
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    if (used_.test(attribute)) append_attribute_style(page, static_cast<Attribute>(attribute));
+  for (int number = 0; number < static_cast<int>(used_.size()); ++number) {
+    if (used_.test(number)) {
+      append_attribute_style(page, Style{static_cast<Attribute>(number & 0xFF), number > 0xFF});
+    }
   }
   page += "</style>\n</head>\n<body>\n";
   page += body_;

@@ -31,7 +31,7 @@ class HtmlPage {
   std::string file_name_;
   std::optional<std::string> box_title_;  // of the first box found
   std::string body_;
-  std::bitset<256> used_;  // the attributes that need a style
+  std::bitset<512> used_;  // the styles needed, by attribute (256 up: with iCE colours)
   int screens_ = 0;
 };
 

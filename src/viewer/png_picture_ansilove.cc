@@ -15,12 +15,13 @@ bool render_png(const Screen& screen, std::string* png, std::string* error) {
   // each cell, 80 to a row; the loader's own codes never come into it. A
   // picture cannot blink: blinking text is drawn in its visible phase, with
   // the blink bit left out (the library takes a blink on black for dark
-  // grey).
+  // grey). With iCE colours that bit is the bright background.
+  const uint8_t kept_bits = screen.ice_colors ? 0xFF : 0x7F;
   std::vector<uint8_t> dump;
   dump.reserve(screen.cells.size() * 2);
   for (const Cell& cell : screen.cells) {
     dump.push_back(cell.character);
-    dump.push_back(cell.attribute & 0x7F);
+    dump.push_back(cell.attribute & kept_bits);
   }
   ansilove_ctx context{};
   ansilove_options options{};
@@ -31,6 +32,7 @@ bool render_png(const Screen& screen, std::string* png, std::string* error) {
   options.columns = kScreenColumns;
   options.font = ANSILOVE_FONT_CP437;
   options.bits = 8;
+  options.icecolors = screen.ice_colors;
   context.buffer = dump.data();
   context.length = dump.size();
   const bool rendered = ansilove_binary(&context, &options) == 0;

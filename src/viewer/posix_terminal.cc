@@ -71,6 +71,7 @@ class PosixTerminal : public ViewerTerminal {
   }
 
   bool key_waiting() override { return byte_within(0); }
+  bool wait_for_key(int milliseconds) override { return byte_within(milliseconds); }
 
   // As the terminal's own Ctrl-C would have ended it, had the keys not been
   // held: killed by SIGINT, which a shell shows as 130 and which stops a

@@ -4,15 +4,15 @@ namespace talvorin {
 
 namespace {
 
-bool shows_nothing(const Cell& cell) {
-  return shows_blank(cell) && background_of(cell.attribute) == 0;
+bool shows_nothing(const Cell& cell, bool ice_colors) {
+  return shows_blank(cell) && (cell.attribute & background_bits(ice_colors)) == 0;
 }
 
 }  // namespace
 
 int used_columns(const Screen& screen, int row) {
   int columns = kScreenColumns;
-  while (columns > 0 && shows_nothing(screen.at(row, columns - 1))) --columns;
+  while (columns > 0 && shows_nothing(screen.at(row, columns - 1), screen.ice_colors)) --columns;
   return columns;
 }
 

@@ -11,18 +11,25 @@ inline constexpr int kScreenRows = 25;
 
 // A PC text attribute as an @X code sets it: the background in the high four
 // bits (8 and up: blinking, on the background of the number less 8), the
-// foreground in the low four (8 and up: bright).
+// foreground in the low four (8 and up: bright). A file drawn for iCE colours
+// (its SAUCE record says so) takes the top bit for a bright background
+// instead of a blink.
 using Attribute = uint8_t;
 inline constexpr Attribute kLightGreyOnBlack = 0x07;
+
+// The bits of an attribute that give its background.
+inline Attribute background_bits(bool ice_colors) {
+  return ice_colors ? 0xF0 : 0x70;
+}
 
 inline int foreground_of(Attribute attribute) {
   return attribute & 0x0F;
 }
-inline int background_of(Attribute attribute) {
-  return (attribute >> 4) & 0x07;
+inline int background_of(Attribute attribute, bool ice_colors = false) {
+  return ice_colors ? attribute >> 4 : (attribute >> 4) & 0x07;
 }
-inline bool blinks(Attribute attribute) {
-  return (attribute & 0x80) != 0;
+inline bool blinks(Attribute attribute, bool ice_colors = false) {
+  return !ice_colors && (attribute & 0x80) != 0;
 }
 
 // One character place: the code page 437 byte shown there and its colours.
@@ -39,9 +46,9 @@ inline bool shows_blank(const Cell& cell) {
 
 // Whether a cell shows as it would in the colours current: a blank shows
 // only its background, so any foreground will do for it.
-inline bool looks_alike(Attribute current, const Cell& cell) {
+inline bool looks_alike(Attribute current, const Cell& cell, bool ice_colors = false) {
   if (current == cell.attribute) return true;
-  return shows_blank(cell) && background_of(current) == background_of(cell.attribute);
+  return shows_blank(cell) && ((current ^ cell.attribute) & background_bits(ice_colors)) == 0;
 }
 
 // What the caller's 80 x 25 screen shows when it stops: at a "more" prompt,
@@ -55,6 +62,8 @@ struct Screen {
   int cursor_column = 0;
   // Where the prompt begins on the cursor's row, when there is one.
   int prompt_column = 0;
+  // The top bit of every attribute is a bright background, not a blink.
+  bool ice_colors = false;
 
   Cell& at(int row, int column) { return cells[row * kScreenColumns + column]; }
   const Cell& at(int row, int column) const { return cells[row * kScreenColumns + column]; }

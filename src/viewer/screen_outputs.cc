@@ -50,6 +50,10 @@ bool ScreenOutputs::take(const Screen& screen) {
   return failure_.empty() && options_.screen != number_;
 }
 
+bool ScreenOutputs::take_moment(const Screen& screen, const Moment& moment) {
+  return !pager_ || options_.screen != 0 || pager_->show_moment(screen, moment);
+}
+
 void ScreenOutputs::write_picture(const Screen& screen) {
   std::string png;
   std::string why;

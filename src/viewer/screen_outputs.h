@@ -26,6 +26,9 @@ class ScreenOutputs {
   // Takes the next screen of the file; false when no more are wanted (the
   // one screen asked for is done, a key said stop, or a file failed).
   bool take(const Screen& screen);
+  // Takes a bell or a wait, which only the terminal's screens show, and
+  // they only when every screen is; false when a key says to stop.
+  bool take_moment(const Screen& screen, const Moment& moment);
   // Why the screens stopped going out, when a file failed; else empty.
   const std::string& failure() const { return failure_; }
   // Whether Ctrl-C on the terminal stopped them.

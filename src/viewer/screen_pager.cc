@@ -12,6 +12,7 @@ namespace talvorin {
 namespace {
 
 constexpr int kControlC = 0x03;
+constexpr int kMillisecondsPerTenth = 100;
 
 }  // namespace
 
@@ -37,6 +38,24 @@ PromptKey prompt_key(int key) {
 
 bool ScreenPager::show(const Screen& screen, bool wait) {
   if (nonstop_ && interrupt_waiting()) return false;
+  draw(screen);
+  if (!wait || nonstop_ || !screen.at_prompt) return true;
+  const bool go_on = wait_for_key();
+  answer_prompt(last_);
+  return go_on;
+}
+
+// The key that cuts a wait short is taken, so that it answers no prompt.
+bool ScreenPager::show_moment(const Screen& screen, const Moment& moment) {
+  draw(screen);
+  if (moment.bell) terminal_.write("\a");
+  if (moment.tenths > 0 && terminal_.wait_for_key(moment.tenths * kMillisecondsPerTenth)) {
+    interrupted_ = prompt_key(terminal_.read_key()) == PromptKey::kInterrupt;
+  }
+  return !interrupted_;
+}
+
+void ScreenPager::draw(const Screen& screen) {
   const TerminalSize size = terminal_.size();
   if (!cut_at_ && !fits_terminal(screen, colors_, size)) cut_at_ = size;
   std::string drawn;
@@ -45,10 +64,6 @@ bool ScreenPager::show(const Screen& screen, bool wait) {
   last_ = screen;
   last_size_ = size;
   shown_ = true;
-  if (!wait || nonstop_ || !screen.at_prompt) return true;
-  const bool go_on = wait_for_key();
-  answer_prompt(last_);
-  return go_on;
 }
 
 bool ScreenPager::wait_for_key() {

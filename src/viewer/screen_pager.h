@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "viewer/screen.h"
+#include "viewer/screen_painter.h"
 #include "viewer/viewer_terminal.h"
 
 namespace talvorin {
@@ -28,12 +29,16 @@ class ScreenPager {
   // Draws the screen; false when the caller's key says to stop. Going on
   // without stopping, it still heeds a Ctrl-C that has come.
   bool show(const Screen& screen, bool wait);
+  // Draws the screen as it stands at a bell or a wait, rings the bell or
+  // waits: a key cuts the wait short, and Ctrl-C stops (false).
+  bool show_moment(const Screen& screen, const Moment& moment);
   // Whether Ctrl-C stopped it.
   bool interrupted() const { return interrupted_; }
   // Leaves the terminal below the screen last drawn.
   void finish();
 
  private:
+  void draw(const Screen& screen);
   bool wait_for_key();
   bool interrupt_waiting();
 

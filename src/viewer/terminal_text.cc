@@ -39,9 +39,9 @@ void append_cells(std::string& out, const Screen& screen, int row, int columns, 
   SentColors current;
   for (int column = 0; column < columns; ++column) {
     const Cell& cell = screen.at(row, column);
-    if (colors && !(current && looks_alike(*current, cell))) {
+    if (colors && !(current && looks_alike(*current, cell, screen.ice_colors))) {
       current = cell.attribute;
-      out += ansi_colors(cell.attribute);
+      out += ansi_colors(cell.attribute, screen.ice_colors);
     }
     out += cp437_utf8(cell.character);
   }
@@ -83,13 +83,14 @@ void move_cursor(std::string& out, int row, int column) {
 
 }  // namespace
 
-std::string ansi_colors(Attribute attribute) {
+std::string ansi_colors(Attribute attribute, bool ice_colors) {
   const int foreground = foreground_of(attribute);
+  const int background = background_of(attribute, ice_colors);
   std::string sequence = "\x1b[0;";
   append_number(sequence, (foreground < 8 ? 30 : 90) + kAnsiColor[foreground & 7]);
-  sequence += ";4";
-  append_number(sequence, kAnsiColor[background_of(attribute)]);
-  if (blinks(attribute)) sequence += ";5";
+  sequence += ';';
+  append_number(sequence, (background < 8 ? 40 : 100) + kAnsiColor[background & 7]);
+  if (blinks(attribute, ice_colors)) sequence += ";5";
   sequence += 'm';
   return sequence;
 }

@@ -9,9 +9,10 @@
 namespace talvorin {
 
 // The ANSI sequence (SGR) that sets the colours of an attribute, from a
-// reset: bright foregrounds as 90-97, blink as 5. Black and light grey are
-// named too (30, 37, 40): a terminal's own colours may be dark on light.
-std::string ansi_colors(Attribute attribute);
+// reset: bright foregrounds as 90-97, blink as 5, with iCE colours a
+// bright background as 100-107. Black and light grey are named too (30,
+// 37, 40): a terminal's own colours may be dark on light.
+std::string ansi_colors(Attribute attribute, bool ice_colors = false);
 
 // The screen as lines of UTF-8 for a pipe or a file: its rows up to the last
 // that shows anything, each ending in LF, without the blanks at its end;

@@ -1,6 +1,6 @@
 #include "viewer/viewer_options.h"
 
-#include <charconv>
+#include "viewer/decimal_number.h"
 
 namespace talvorin {
 
@@ -10,9 +10,7 @@ constexpr int kHighestScreen = 1 << 30;
 
 bool read_screen_number(const std::string& word, int* screen) {
   int number = 0;
-  const char* end = word.data() + word.size();
-  auto [stop, failure] = std::from_chars(word.data(), end, number);
-  if (failure != std::errc() || stop != end || number < 1 || number > kHighestScreen) return false;
+  if (!read_decimal(word, &number) || number < 1 || number > kHighestScreen) return false;
   *screen = number;
   return true;
 }
@@ -97,6 +95,7 @@ bool take_option(const std::vector<std::string>& arguments, std::size_t* i, View
   };
   std::string screen;
   const Valued valued[] = {{"--config", &options->config},
+                           {"--caller", &options->caller},
                            {"--png", &options->png},
                            {"--html", &options->html},
                            {"--screen", &screen}};
@@ -137,10 +136,6 @@ bool parse_viewer_options(const std::vector<std::string>& arguments, ViewerOptio
     }
   }
   if (options->help || options->version) return true;
-  if (!options->file.empty() && !options->config.empty()) {
-    *error = "a display file or --config, not both";
-    return false;
-  }
   if (options->file.empty() && options->config.empty()) {
     *error = "no display file given";
     return false;

@@ -13,7 +13,8 @@ enum class ColorWhen { kAutomatic, kAlways, kNever };
 // What cnfnview is asked to do.
 struct ViewerOptions {
   std::string file;    // the display file, a DOS name as on the board
-  std::string config;  // or the configuration file whose CNFN= names it
+  std::string config;  // the board's configuration file: its CNFN= names the file when none is
+  std::string caller;  // KEY=value lines: the caller the file is shown to
   std::string png;     // pictures to <png>-1.png, <png>-2.png, ...
   std::string html;    // one page
   int screen = 0;      // only this screen (from 1); 0: all of them
@@ -23,11 +24,12 @@ struct ViewerOptions {
 };
 
 inline constexpr std::string_view kViewerUsage =
-    "usage: cnfnview FILE [--screen N] [--png OUT] [--html OUT.html] [--color=WHEN]\n"
-    "       cnfnview --config TALVORIN.CFG [--screen N] [--png OUT] [--html OUT.html] "
-    "[--color=WHEN]\n"
+    "usage: cnfnview FILE [--config TALVORIN.CFG] [--caller CALLER.TXT]\n"
+    "                [--screen N] [--png OUT] [--html OUT.html] [--color=WHEN]\n"
+    "       cnfnview --config TALVORIN.CFG [...]   (the file its CNFN= line names)\n"
     "       cnfnview --help | --version\n"
-    "WHEN is auto (the default: colours only on a terminal), always or never\n";
+    "WHEN is auto (the default: colours only on a terminal), always or never;\n"
+    "CALLER.TXT holds KEY=value lines (USER=, SECURITY=, ...: see cnfnview(1))\n";
 
 // Reads the arguments (without the program's name). Gives false and what is
 // wrong with them.

@@ -37,6 +37,8 @@ class ViewerTerminal {
   virtual int read_key() = 0;
   // Whether a key has come that read_key gives without a wait.
   virtual bool key_waiting() = 0;
+  // Waits up to milliseconds for a key: true as soon as one has come.
+  virtual bool wait_for_key(int milliseconds) = 0;
   // Gives the terminal back and ends the program as Ctrl-C ends one, so that
   // a shell or a script that runs it sees that. Returns only where the host
   // cannot end it so (a test's terminal).

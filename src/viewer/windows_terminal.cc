@@ -86,6 +86,17 @@ class WindowsTerminal : public ViewerTerminal {
 
   bool key_waiting() override { return _kbhit() != 0; }
 
+  // _kbhit does not wait, so it is asked every few milliseconds.
+  bool wait_for_key(int milliseconds) override {
+    constexpr DWORD kPollMilliseconds = 10;
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (_kbhit() == 0) {
+      if (GetTickCount64() >= end) return false;
+      Sleep(kPollMilliseconds);
+    }
+    return true;
+  }
+
   // As a console program that Ctrl-C ended: the status cmd and PowerShell
   // see for one.
   void end_interrupted() override {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "config/settings.h"
+#include "database/built_records.h"
 #include "database/conference_table.h"
 #include "database/table_fixture.h"
+#include "display/display_file.h"
 #include "dos/machine.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -38,6 +41,11 @@ class FailingCnamesReads : public FaultyDosServices {
     FileError error = FaultyDosServices::read(handle, buffer, count, done);
     if (handle == cnames_) read_ += *done;
     return error;
+  }
+  // A host without views, whose reads can fail.
+  FileError map_view(TextFile handle, MappedView* view) override {
+    if (handle == cnames_) return kDosGeneralFailure;
+    return FaultyDosServices::map_view(handle, view);
   }
 
  private:
@@ -306,6 +314,45 @@ TEST_F(DatabaseBuildTest, EveryRecordIsConvertedAsDocumented) {
   }
 }
 
+// A /B run makes its menu from the records it kept and the orders it wrote,
+// not from the table: every configuration that changes what an entry reads
+// gives the menu the table gives, byte for byte.
+TEST_F(DatabaseBuildTest, TheMenuFromTheBuiltRecordsIsTheMenuFromTheTable) {
+  BoardFixture board;
+  for (uint32_t n = 0; n < 130; ++n) board.conferences[n] = tricky_conference(n);
+  board.conferences[3].conf_name = "main board";
+  board.conferences[4].conf_name = "MAIN BOARD";
+  board.conferences[5].dir_lst = board.conferences[0].dir_lst;
+  board.cnames_length = 2 + kCnamesRecordSize * 129 + 300;
+  write_cnames(board, 140);
+  struct Case {
+    const char* sort_mode;
+    const char* list_mode;
+    bool colours;
+    int16_t max_sec;
+  };
+  for (const Case& c : {Case{"", "", true, 999}, Case{"1", "V", false, 999},
+                        Case{"1", "", true, 50}, Case{"0", "V", false, -1}}) {
+    SCOPED_TRACE(std::string("sort ") + c.sort_mode + ", max " + std::to_string(c.max_sec));
+    settings.sort_mode = c.sort_mode;
+    settings.list_mode = c.list_mode;
+    settings.colors_on = c.colours;
+    settings.name_color = c.colours ? "@X0E" : "";
+    settings.numb_color = c.colours ? "@X0B" : "";
+    settings.max_sec = c.max_sec;
+    Machine machine{dos_, console_};
+    const Text cnfn(dir_.file("CNFN"));
+    BuiltRecords built;
+    ASSERT_TRUE(
+        build_conference_database(machine, cnames_path(), look_at_old_database_file, &built));
+    ASSERT_TRUE(write_display_file(machine, cnfn, &built));
+    const std::string from_built = dir_.read_file("CNFN");
+    ASSERT_TRUE(write_display_file(machine, cnfn));
+    EXPECT_EQ(dir_.read_file("CNFN"), from_built);
+    EXPECT_EQ(built.records.size(), 141u);
+  }
+}
+
 TEST_F(DatabaseBuildTest, AMissingCnamesFileLeavesTheDatabaseAlone) {
   dir_.write_file("CNAMES.DBF", "old table");
   EXPECT_FALSE(build());
@@ -338,17 +385,23 @@ class FailedBuildTest : public DatabaseBuildTest {
   }
   void expect_old_database() { expect_old_database(dos_); }
 
+  // A build whose reads of the CNAMES record file fail from byte from on
+  // says so and leaves the previous database.
+  void expect_read_error_from(uint32_t from) {
+    FailingCnamesReads failing(*native_, from);
+    EXPECT_FALSE(build(failing));
+    EXPECT_EQ(console_.output(),
+              building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
+    expect_old_database(failing);
+  }
+
   BoardFixture board_;
   std::vector<std::string> old_files_;
 };
 
 TEST_F(FailedBuildTest, AReadErrorAtConference5) {
   write_cnames(board_, 7);
-  FailingCnamesReads failing(*native_, 2 + 548 * 5 + 20);
-  EXPECT_FALSE(build(failing));
-  EXPECT_EQ(console_.output(),
-            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database(failing);
+  expect_read_error_from(2 + 548 * 5 + 20);
 }
 
 // A failure where the host's buffer runs out, after the records before it
@@ -356,11 +409,27 @@ TEST_F(FailedBuildTest, AReadErrorAtConference5) {
 TEST_F(FailedBuildTest, AReadErrorWhereTheBufferRunsOut) {
   add_numbered_conferences(board_, 200);
   write_cnames(board_, 199);
-  FailingCnamesReads failing(*native_, 65536);
-  EXPECT_FALSE(build(failing));
+  expect_read_error_from(65536);
+}
+
+// Another program cut the CNAMES record file under the view, or its pages
+// could not be read: what the view showed there were zeros, not the file.
+TEST_F(FailedBuildTest, ACnamesViewMarkedCutIsAReadFault) {
+  struct CutView : FaultyDosServices {
+    using FaultyDosServices::FaultyDosServices;
+    FileError map_view(TextFile handle, MappedView* view) override {
+      FileError error = FaultyDosServices::map_view(handle, view);
+      if (error == kDosOk) view->cut = &mark;
+      return error;
+    }
+    volatile std::sig_atomic_t mark = 1;
+  };
+  write_cnames(board_, 7);
+  CutView cut(*native_);
+  EXPECT_FALSE(build(cut));
   EXPECT_EQ(console_.output(),
-            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #31.");
-  expect_old_database(failing);
+            building_message() + "\r\nError reading " + dir_.path() + "/CNAMES.@@@, #30.");
+  expect_old_database(cut);
 }
 
 TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
@@ -373,6 +442,23 @@ TEST_F(FailedBuildTest, ANumberTooWideLeavesThePreviousDatabase) {
     expect_old_database();
     console_.clear();
   }
+}
+
+// Conferences go into the table in blocks of several hundred: a failure in
+// a later block, while the one before it is being written, ends the build
+// as one in the first.
+TEST_F(FailedBuildTest, FailuresPastTheFirstBlockOfConferences) {
+  add_numbered_conferences(board_, 2000);
+  board_.conferences[1500].req_sec = 1000;
+  write_cnames(board_, 1999);
+  EXPECT_EQ(RUN_TIME_ERROR_OF(build()), 297);
+  EXPECT_EQ(console_.output(), building_message());
+  expect_old_database();
+  console_.clear();
+
+  board_.conferences[1500].req_sec = 10;
+  write_cnames(board_, 1999);
+  expect_read_error_from(2 + 548 * 900 + 20);
 }
 
 TEST_F(FailedBuildTest, AFailingDatabaseWriteLeavesThePreviousDatabase) {

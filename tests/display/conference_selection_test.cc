@@ -42,13 +42,13 @@ class ConferenceSelectionTest : public ::testing::Test {
   // The conference numbers of fill_screen's entries, screen by screen, after
   // the order of sort_mode is attached.
   std::vector<std::vector<int>> screens(int screen_count) {
-    attach_order(settings.sort_mode);
+    attach_order(settings.sort_mode, table_);
     go_top();
     std::vector<std::vector<int>> result;
     const EntryFormat format{Text()};
     ScreenEntries entries;
     for (int s = 0; s < screen_count; ++s) {
-      fill_screen(entries, format);
+      fill_screen(entries, format, table_);
       std::vector<int> numbers;
       for (int i = 0; i < entries.entry_count; ++i) {
         const std::string text(entries.slots[i].view());
@@ -64,6 +64,7 @@ class ConferenceSelectionTest : public ::testing::Test {
 
   FreshSettings fresh_settings_;
   MemoryDos dos_;
+  RecordSource table_;  // the open table
 };
 
 TEST_F(ConferenceSelectionTest, ListedUpToTheLimitAsSignedNumbers) {
@@ -99,7 +100,7 @@ TEST_F(ConferenceSelectionTest, CountsInThirtyTwoBits) {
 TEST_F(ConferenceSelectionTest, ScreensOfThirtySixInNumberOrder) {
   for (int count : {0, 35, 36, 37, 72}) {
     open(board(count));
-    const uint32_t listed = count_listed();
+    const uint32_t listed = count_listed(table_);
     EXPECT_TRUE(at_end());
     EXPECT_EQ(listed, static_cast<uint32_t>(count));
     const int screen_count = screen_count_for(listed);
@@ -119,7 +120,7 @@ TEST_F(ConferenceSelectionTest, UnlistedConferencesTakeNoSlot) {
   // Every third conference needs more than the limit; 60 of 90 are listed.
   settings.max_sec = 20;
   open(board(90, [](int n) -> int16_t { return n % 3 == 1 ? 21 : 20; }));
-  const uint32_t listed = count_listed();
+  const uint32_t listed = count_listed(table_);
   EXPECT_EQ(listed, 60u);
   std::vector<std::vector<int>> filled = screens(screen_count_for(listed));
   ASSERT_EQ(filled.size(), 2u);
@@ -137,7 +138,7 @@ TEST_F(ConferenceSelectionTest, UnlistedConferencesTakeNoSlot) {
 TEST_F(ConferenceSelectionTest, NegativeLimitListsNone) {
   settings.max_sec = -5;
   open(board(5));
-  EXPECT_EQ(count_listed(), 0u);
+  EXPECT_EQ(count_listed(table_), 0u);
   EXPECT_EQ(screens(1), (std::vector<std::vector<int>>{{}}));
 }
 
@@ -153,7 +154,7 @@ TEST_F(ConferenceSelectionTest, NameOrderFromTheNameIndex) {
       make_conference(5, "", false, true, ""),
   });
   settings.max_sec = 100;
-  const uint32_t listed = count_listed();
+  const uint32_t listed = count_listed(table_);
   EXPECT_EQ(listed, 5u);
   EXPECT_EQ(screens(1), (std::vector<std::vector<int>>{{5, 2, 3, 0, 1}}));
 }

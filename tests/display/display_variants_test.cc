@@ -41,6 +41,40 @@ TEST(DisplayVariantsTest, FindsTheFilesThatReachSomeCallers) {
             "c:\\pcb\\gen\\MENUG.TXT: callers in graphics mode\n");
 }
 
+// The one PCBoard gives a caller: every part of its name fits the caller,
+// and it names the most of them.
+TEST(DisplayVariantsTest, TheCallersVariant) {
+  MemoryDos dos;
+  for (const char* name :
+       {"NEWS", "NEWSG", "NEWSR", "NEWS20", "NEWS20G", "NEWS.FRE", "NEWSG.FRE", "NEWS30.SPA"}) {
+    dos.put(std::string("GEN\\") + name, "x");
+  }
+  struct Case {
+    VariantCaller caller;
+    const char* shown;  // empty: NEWS itself
+  };
+  const Case cases[] = {
+      {{10, 0, ""}, ""},
+      {{10, 'G', ""}, "GEN\\NEWSG"},
+      {{10, 'R', ""}, "GEN\\NEWSR"},
+      {{20, 0, ""}, "GEN\\NEWS20"},
+      {{20, 'G', ""}, "GEN\\NEWS20G"},
+      {{20, 'R', ""}, "GEN\\NEWS20G"},
+      {{10, 'G', "FRE"}, "GEN\\NEWSG.FRE"},
+      {{10, 0, "fre"}, "GEN\\NEWS.FRE"},
+      {{20, 'G', "FRE"}, "GEN\\NEWS20G"},
+      {{30, 'G', "SPA"}, "GEN\\NEWS30.SPA"},
+      {{30, 'G', "GER"}, "GEN\\NEWSG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.caller.security) + " " +
+                 std::string(c.caller.mode != 0, c.caller.mode) + " " + c.caller.language);
+    EXPECT_EQ(variant_for_caller(dos, "GEN\\NEWS", c.caller).name, c.shown);
+  }
+  EXPECT_EQ(variant_for_caller(dos, "GEN\\NEWS", {20, 'G', ""}).callers,
+            "callers of security level 20 in graphics mode");
+}
+
 TEST(DisplayVariantsTest, EachVariantWarnsInEveryRun) {
   MemoryDos dos;
   dos.put("GEN\\CNFN", "x");

@@ -593,6 +593,17 @@ TYPED_TEST(DosServicesContract, MetadataIsKeptOnlyFromAFileThereIs) {
   EXPECT_EQ(this->host_.bytes("NEW"), "new");
 }
 
+// A file made where none stood takes what its folder gives; the folder is
+// the runner's here, so nothing is lost.
+TYPED_TEST(DosServicesContract, MetadataOfAFolderIsGivenToAFileMadeInIt) {
+  this->host_.make_folder("pcb");
+  this->make("pcb/NEW", "new");
+  uint8_t lost = 0xFF;
+  EXPECT_EQ(this->dos().keep_metadata(dos_name("pcb"), dos_name("pcb/NEW"), &lost), kDosOk);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(this->host_.bytes("pcb/NEW"), "new");
+}
+
 // Names in capitals, sorted: on some hosts a true name keeps the case of the
 // file it names, on others the case it was given in.
 std::vector<std::string> in_capitals(std::vector<std::string> names) {

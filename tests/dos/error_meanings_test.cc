@@ -62,7 +62,7 @@ const MeaningCase kCases[] = {
     {80, "file exists", "remove the read-only attribute of the old file", true},
     {256, "shorter than the header", "run with /B to rebuild the database from {cnames}", true},
     {257, "not a dBASE III table", "run with /B", true},
-    {261, "another program holds it, or it is read-only", "remove the read-only attribute", true},
+    {261, "it is read-only, or this user may not write it", "give this user access to it", true},
     {281, "missing or cannot be opened", "run with /B", true},
     {282, "does not match CNAMES.DBF", "run with /B", true},
     {290, "another width", "run with /B", true},

@@ -64,6 +64,16 @@ HostPlace refused(HostPlace p) {
   return p;
 }
 
+// A file whose owner and mode keep this run's user out: may read it or not.
+HostPlace owned(std::string path, bool readable) {
+  HostPlace p = found(std::move(path), false, false);
+  p.readable = readable;
+  p.user = "sysop";
+  p.owner = "root";
+  p.mode = readable ? "0644" : "0600";
+  return p;
+}
+
 HostPlace without_room(HostPlace p) {
   p.no_room_beside = true;
   return p;
@@ -195,6 +205,21 @@ TEST_F(FailureExplanationTest, FileErrorSaysWhereWhatAndWhatToDo) {
        "/bbs/c/pcb/gen, which user sysop cannot write.\n"
        "talvorin: access denied (DOS error 5): let user sysop write in /bbs/c/pcb/gen, which "
        "belongs to root, or run as a user who may.\n"},
+      {"a file this user may not write", owned("/bbs/c/pcb/cnfn", true), kDosAccessDenied,
+       "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a file that user sysop may not "
+       "write, which belongs to root, mode 0644.\n"
+       "talvorin: access denied (DOS error 5): let user sysop write /bbs/c/pcb/cnfn (chown or "
+       "chmod it, as its owner or root), or run as a user who may.\n"},
+      {"a file this user may not open", owned("/bbs/c/pcb/cnfn", false), kDosAccessDenied,
+       "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host: a file that user sysop may not "
+       "read or write, which belongs to root, mode 0600.\n"
+       "talvorin: access denied (DOS error 5): let user sysop read or write /bbs/c/pcb/cnfn (chown "
+       "or chmod it, as its owner or root), or run as a user who may.\n"},
+      {"the same file, another error", owned("/bbs/c/pcb/cnfn", true), kDosReadFault,
+       "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/cnfn on the host.\n"
+       "talvorin: read fault (DOS error 30): another program changed the file during the run (a "
+       "dBASE pack, a restore or truncate, which ignore this program's locks), or the disk could "
+       "not be read; run again once that program is done.\n"},
       {"the same folder, another error", refused(place(Reach::kNoFile, "/bbs/c/pcb/gen/CNFN")),
        kDosDiskFull,
        "talvorin: C:\\PCB\\CNFN is /bbs/c/pcb/gen/CNFN on the host: no such file.\n"
@@ -331,6 +356,29 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
             "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: "
             "let user sysop write in /bbs/c/pcb/gen, which belongs to root, or run as a user who "
             "may.\n");
+}
+
+// No open table: a table whose owner and mode keep this user out is why,
+// whatever its folder; any other is the number's own remedy.
+TEST_F(FailureExplanationTest, ATableThatCouldNotBeOpenedSaysWhoseItIs) {
+  HostPlace table = refused(owned("/bbs/c/db/CNAMES.DBF", true));
+  dos_.places["C:\\DB\\CNAMES.DBF"] = table;
+  explain_run_time_error(host_, 261, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\DB\\CNAMES.DBF is /bbs/c/db/CNAMES.DBF on the host: a file that user "
+            "sysop may not write, which belongs to root, mode 0644.\n"
+            "talvorin: run-time error 261: CNAMES.DBF could not be opened: another program holds "
+            "it, it is read-only, or this user may not write it; let user sysop write "
+            "/bbs/c/db/CNAMES.DBF (chown or chmod it, as its owner or root), or run as a user who "
+            "may.\n");
+  console_.clear();
+  dos_.places["C:\\DB\\CNAMES.DBF"] = found("/bbs/c/db/CNAMES.DBF", false, false);
+  explain_run_time_error(host_, 261, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\DB\\CNAMES.DBF is /bbs/c/db/CNAMES.DBF on the host.\n"
+            "talvorin: run-time error 261: CNAMES.DBF could not be opened: another program holds "
+            "it, it is read-only, or this user may not write it; run again once the other program "
+            "has closed it, remove the read-only attribute, or give this user access to it.\n");
 }
 
 TEST_F(FailureExplanationTest, RunTimeErrorOutsideTheDatabaseIsTheMeaningAlone) {

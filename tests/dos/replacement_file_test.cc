@@ -115,11 +115,33 @@ TEST_F(ReplacementFileTest, TheNewFileIsMadeBesideItsTargetAndTakesTheOldOnesMet
   EXPECT_EQ(dos_.kept, std::vector<std::string>{"C:\\PCB\\GEN\\CNFN > C:\\PCB\\GEN\\~TV00000.NEW"});
   EXPECT_EQ(dos_.locks, std::vector<std::string>{"C:\\PCB\\GEN\\"});
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\PCB\\GEN\\CNFN"});
-  // Where none stood, the new file keeps what the host gave it.
+  // Where none stood, the new file takes its folder's.
   ASSERT_TRUE(replace("C:\\PCB\\GEN\\MENU", "menu", &error));
-  EXPECT_EQ(dos_.kept.size(), 1u);
+  ASSERT_EQ(dos_.kept.size(), 2u);
+  EXPECT_EQ(dos_.kept[1], "C:\\PCB\\GEN > C:\\PCB\\GEN\\~TV00001.NEW");
   EXPECT_EQ(dos_.locks.size(), 1u) << "the folder is held once";
   EXPECT_EQ(notes_, std::vector<std::string>{});
+}
+
+// A new file that the folder's owner may not write, as the host left it, is
+// one note; what else the host could not give it is none.
+TEST_F(ReplacementFileTest, ANewFileThatShutsTheFoldersOwnerOutIsOneNote) {
+  for (uint8_t lost : {uint8_t{kMetadataOwner | kMetadataGroup}, kFolderOwnerShutOut}) {
+    dos_.lost_parts = lost;
+    notes_.clear();
+    FileError error = 0;
+    ASSERT_TRUE(replace("GEN\\MENU", "menu", &error));
+    ASSERT_TRUE(dos_.remove("GEN\\MENU") == kDosOk);
+    if (lost != kFolderOwnerShutOut) {
+      EXPECT_EQ(notes_, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(notes_, std::vector<std::string>{
+                          "warning: the new GEN\\MENU is the runner's: the folder's owner may not "
+                          "write it and so can no longer replace it; give it to the folder's owner "
+                          "(chown, as root), or make new files there as the folder's owner or "
+                          "root."});
+  }
 }
 
 TEST_F(ReplacementFileTest, AnUnfinishedFileLeavesTheTargetAsItWas) {
@@ -163,6 +185,7 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   dos_.put("GEN\\~TV00000.NEW", "half a menu");
   dos_.put("GEN\\~tv00001.new", "half another");
   dos_.put("GEN\\~TV00002.OLD", "an old menu");
+  dos_.put("GEN\\~TV00005.OLD", "");
   dos_.put("GEN\\~TV00003.NEW", "held").attributes = kAttributeReadOnly;
   dos_.put("GEN\\~TV12.NEW", "not one of ours");
   dos_.put("GEN\\SUB\\~TV00009.NEW", "another folder's");
@@ -172,8 +195,9 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
   ASSERT_EQ(find_leftovers(dos_, "GEN\\", &found), kDosOk);
   EXPECT_EQ(found.being_made, (std::vector<std::string>{"GEN\\~TV00000.NEW", "GEN\\~tv00001.new",
                                                         "GEN\\~TV00003.NEW"}));
-  EXPECT_EQ(found.moved_aside, std::vector<std::string>{"GEN\\~TV00002.OLD"});
-  EXPECT_EQ(names().size(), 7u);
+  EXPECT_EQ(found.moved_aside,
+            (std::vector<std::string>{"GEN\\~TV00002.OLD", "GEN\\~TV00005.OLD"}));
+  EXPECT_EQ(names().size(), 8u);
   std::vector<std::string> made;
   for (int i = 0; i < 3; ++i) {
     FileError error = 0;
@@ -186,13 +210,15 @@ TEST_F(ReplacementFileTest, TheFirstLockOfAFolderTidiesIt) {
                                             "GEN\\~TV00004.NEW"}));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"GEN\\CNFN", "GEN\\SUB\\~TV00009.NEW", "GEN\\~TV00002.OLD",
-                                      "GEN\\~TV00003.NEW", "GEN\\~TV12.NEW"}));
-  ASSERT_EQ(notes_.size(), 1u);
+                                      "GEN\\~TV00003.NEW", "GEN\\~TV00005.OLD", "GEN\\~TV12.NEW"}));
+  // What each old file holds is said; the empty one is not to go back.
+  ASSERT_EQ(notes_.size(), 2u);
   EXPECT_EQ(notes_[0].rfind("warning: GEN\\~TV00002.OLD is an old file that a stopped run moved "
                             "aside",
                             0),
             0u)
       << notes_[0];
+  EXPECT_EQ(notes_[1].rfind("warning: GEN\\~TV00005.OLD is empty:", 0), 0u) << notes_[1];
 }
 
 TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
@@ -243,7 +269,7 @@ TEST_F(ReplaceTogetherTest, EveryFileGoesInAndTheOldOnesGo) {
   for (const char* target : kTargets) EXPECT_EQ(dos_.bytes(target), "new") << target;
   EXPECT_EQ(names(),
             (std::vector<std::string>{"DB\\CNAMES.DBF", "DB\\CN_NAME.FDX", "DB\\CN_NUMB.FDX"}));
-  EXPECT_EQ(dos_.kept.size(), 2u) << "the metadata of the two old files";
+  EXPECT_EQ(dos_.kept.size(), 3u) << "the metadata of the two old files, the folder's for the new";
 }
 
 // Whichever move fails, what moved is put back: the old files over the new

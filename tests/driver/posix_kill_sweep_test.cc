@@ -196,6 +196,7 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
   EXPECT_EQ(next.status, 0) << next.output << next.errors;
   int moved_aside = 0;
   std::size_t named = 0;
+  int empty = 0;
   for (const auto& [name, bytes] : take_snapshot(dir_.path())) {
     if (initial_.count(name) != 0 || name == "GEN/CNFN.BAK") continue;
     const std::size_t slash = name.rfind('/');
@@ -204,9 +205,16 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
     const bool ours = parse_temporary_name(name.substr(slash + 1), &kind, &number);
     EXPECT_TRUE(ours && kind == TemporaryKind::kMovedAside) << name << " is left";
     ++moved_aside;
-    const bool told = next.errors.find("warning: " + name + " is an old file") != std::string::npos;
-    EXPECT_TRUE(told) << name << " is not named:\n" << next.errors;
-    named += told;
+    // An empty one (a kill between taking its name and the move) is said
+    // to be empty; a whole old file may go back.
+    const std::string said = bytes.empty() ? " is empty: " : " is an old ";
+    const std::size_t at = next.errors.find("warning: " + name + said);
+    EXPECT_NE(at, std::string::npos) << name << " is not named so:\n" << next.errors;
+    if (at == std::string::npos) continue;
+    const std::string line = next.errors.substr(at, next.errors.find('\n', at) - at);
+    EXPECT_EQ(line.find("move it back over") != std::string::npos, !bytes.empty()) << line;
+    ++named;
+    empty += bytes.empty();
   }
   // Nothing else is said.
   EXPECT_EQ(static_cast<std::size_t>(std::count(next.errors.begin(), next.errors.end(), '\n')),
@@ -215,8 +223,8 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
   EXPECT_GT(moved_aside, 0) << "no kill fell between an old file's move aside and its removal";
   std::printf(
       "[ kills    ] %d kills across a rebuild and a display run, at most %zu files left at "
-      "once; the next run left %d old files moved aside, each named\n",
-      kills, most_left, moved_aside);
+      "once; the next run left %d old files moved aside, each named, %d of them empty\n",
+      kills, most_left, moved_aside, empty);
 }
 
 }  // namespace

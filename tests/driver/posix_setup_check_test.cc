@@ -174,13 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LeftByStoppedRuns",
                   [](const ScopedTempDir& dir) {
                     dir.write_file("PCB/TALVORIN/~TV00001.NEW", "half a table");
-                    dir.write_file("PCB/GEN/~TV00002.OLD", "an old menu\r\n");
+                    dir.write_file("PCB/GEN/~TV00002.OLD", "");
                   },
                   0,
                   {"left by stopped runs:\n",
                    "/PCB/TALVORIN/~TV00001.NEW: a new file that a "
                    "stopped run was making; the next run removes it\n",
-                   "/PCB/GEN/~TV00002.OLD is an old file that a stopped run moved aside",
+                   "/PCB/GEN/~TV00002.OLD is empty: a run took the name to move an old "
+                   "file aside and never did; moving it back over a file would empty that file",
                    "warnings: none\n", kDone}},
         CheckCase{"DamagedTable",
                   [](const ScopedTempDir& dir) {

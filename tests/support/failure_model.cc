@@ -241,7 +241,12 @@ Reaction FailureModel::react(std::size_t k, FileError error, bool persistent,
   }
   // A host that cannot map a file is read instead.
   if (call.service == DosService::kMapView) {
-    return persistent ? run_time_error(numbers.for_service(DosService::kRead)) : ignored();
+    if (!persistent) return ignored();
+    if (roles_[k] == FileRole::kCnames) {
+      return ends(file_message("Error reading ", SweepBoard::kCnamesFile,
+                               numbers.for_service(DosService::kRead)));
+    }
+    return run_time_error(numbers.for_service(DosService::kRead));
   }
   return react_to_file(k, error, persistent, numbers);
 }
@@ -388,10 +393,12 @@ Reaction FailureModel::react_to_cnfn(std::size_t k, FileError error, bool persis
   const DosService service = good_[k].service;
   if (service == DosService::kFindFirst) {
     // The old file seems gone, so it is neither copied nor deleted, and
-    // creating the new one meets it (80), or meets the failing disk.
+    // creating the new one meets it (80), or meets the failing disk where
+    // the new file's true name is looked for.
     if (good_[k].result != kDosOk) return ignored();
-    return ends(file_message("Error creating ", SweepBoard::kCnfnFile,
-                             persistent ? numbers.open : kDosFileExists));
+    return ends(
+        file_message("Error creating ", SweepBoard::kCnfnFile,
+                     persistent ? numbers.for_service(DosService::kTrueName) : kDosFileExists));
   }
   // The copy to the backup fails: the old file stays in place, since
   // replacing it would leave no copy of it anywhere.

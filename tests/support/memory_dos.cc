@@ -260,7 +260,9 @@ FileError MemoryDos::status_of(std::string_view name, FileStatus* status) {
 
 FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = 0;
-  if (!has(from) || !has(to)) {
+  FileIdentity folder;
+  const bool from_folder = !has(from) && identify(from, &folder) == kDosOk;
+  if ((!has(from) && !from_folder) || !has(to)) {
     *lost = kAllMetadata;
     return kDosFileNotFound;
   }

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\tb\tc",
                  {{"a       b       c", 0x07}}},
         CodeCase{"an empty file: one blank screen", "", {}},
-        CodeCase{"control bytes are glyphs", "\x01\x1b\x1a\x7f", {{"\x01\x1b\x1a\x7f", 0x07}}}),
+        CodeCase{"control bytes are glyphs", "\x01\x1a\x7f", {{"\x01\x1a\x7f", 0x07}}}),
     [](const testing::TestParamInfo<CodeCase>& info) {
       return "Case" + std::to_string(info.index);
     });

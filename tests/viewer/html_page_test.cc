@@ -45,6 +45,24 @@ TEST(HtmlPageTest, StylesOnlyTheColoursUsed) {
   EXPECT_EQ(style.find(".x0E"), std::string::npos) << "a blank needs no foreground";
 }
 
+// A file drawn for iCE colours: the top bit a bright background, which
+// does not blink; a style of its own beside the blinking one.
+TEST(HtmlPageTest, IceColoursAreBrightBackgrounds) {
+  HtmlPage page("ART");
+  Screen screen;
+  screen.ice_colors = true;
+  screen.at(0, 0) = Cell{'a', 0x9E};
+  screen.at(0, 1) = Cell{'b', 0x1E};
+  page.add_screen(screen);
+  Screen blinking;
+  blinking.at(0, 0) = Cell{'c', 0x9E};
+  page.add_screen(blinking);
+  const std::string html = page.finish();
+  EXPECT_EQ(between(html, "<pre id=s1>", "</pre>"), "<i><b class=y9E>a</b><b class=x1E>b</b></i>");
+  EXPECT_NE(html.find(".y9E{color:#ff5;background:#55f}"), std::string::npos) << html;
+  EXPECT_NE(html.find(".x9E{color:#ff5;background:#00a;animation:"), std::string::npos) << html;
+}
+
 TEST(HtmlPageTest, BlanksJoinTheTextAfterThem) {
   const std::string page = page_of("@X1E  @X1Fab");
   EXPECT_EQ(between(page, "<pre id=s1>", "</pre>"), "<i><b class=x1F>  ab</b></i>");

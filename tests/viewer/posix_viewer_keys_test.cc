@@ -41,6 +41,24 @@ TEST_F(ViewerKeysTest, EnterShowsTheNextScreen) {
   EXPECT_TRUE(run.echoes_whole_lines());
 }
 
+// A delay shows the screen as it stands and waits; a key cuts it short,
+// and Ctrl-C in it stops the program. A bell goes out as BEL.
+TEST_F(ViewerKeysTest, AKeyCutsADelayShort) {
+  dir_.write_file("SLOW", "before@BEEP@@DELAY:999@after\r\n@MORE@\r\n@CLS@again@DELAY:999@end");
+  TerminalRun run(dir_.path(), {.arguments = {"SLOW"}});
+  ASSERT_TRUE(run.wait_for("before")) << run.output();
+  EXPECT_NE(run.output().find('\a'), std::string::npos);
+  EXPECT_FALSE(run.wait_for("after", std::chrono::milliseconds(300)));
+  run.press("x");
+  ASSERT_TRUE(run.wait_for(kPrompt)) << run.output();
+  run.press("\r");
+  ASSERT_TRUE(run.wait_for("again")) << run.output();
+  run.press("\x03");
+  EXPECT_EQ(run.exit_status(), 128 + SIGINT);
+  EXPECT_EQ(run.output().find("end"), std::string::npos);
+  EXPECT_TRUE(run.echoes_whole_lines());
+}
+
 TEST_F(ViewerKeysTest, NShowsTheRestWithoutStopping) {
   TerminalRun run(dir_.path(), {.arguments = {"SCREENS"}});
   ASSERT_TRUE(run.wait_for(kPrompt)) << run.output();

@@ -67,9 +67,10 @@ TEST_F(PngPictureTest, ExampleBoardAsCommitted) {
 
 // Every colour pair in its cells: a blank shows only the background, a full
 // block only the foreground; blinking text in its visible phase, on the
-// background less the blink bit.
-TEST_F(PngPictureTest, EveryAttributeInItsVgaColours) {
+// background less the blink bit, or with iCE colours on a bright one.
+void expect_every_attribute(bool ice_colors) {
   Screen screen;
+  screen.ice_colors = ice_colors;
   for (int attribute = 0; attribute < 256; ++attribute) {
     const int row = attribute / 16;
     const int column = attribute % 16 * 2;
@@ -84,7 +85,8 @@ TEST_F(PngPictureTest, EveryAttributeInItsVgaColours) {
   for (int attribute = 0; attribute < 256; ++attribute) {
     const int top = attribute / 16 * kGlyphHeight;
     const int left = attribute % 16 * 2 * kGlyphWidth;
-    const Rgb background = kVgaPalette[background_of(static_cast<Attribute>(attribute))];
+    const Rgb background =
+        kVgaPalette[background_of(static_cast<Attribute>(attribute), ice_colors)];
     const Rgb foreground = kVgaPalette[foreground_of(static_cast<Attribute>(attribute))];
     int wrong = 0;
     for (int y = top; y < top + kGlyphHeight; ++y) {
@@ -94,6 +96,13 @@ TEST_F(PngPictureTest, EveryAttributeInItsVgaColours) {
       }
     }
     EXPECT_EQ(wrong, 0) << "attribute " << std::hex << attribute;
+  }
+}
+
+TEST_F(PngPictureTest, EveryAttributeInItsVgaColours) {
+  for (bool ice_colors : {false, true}) {
+    SCOPED_TRACE(ice_colors ? "iCE colours" : "blink");
+    expect_every_attribute(ice_colors);
   }
 }
 

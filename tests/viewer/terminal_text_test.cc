@@ -28,6 +28,10 @@ TEST(TerminalTextTest, ColoursAsAnsiSequences) {
   for (const Case& c : cases) {
     EXPECT_EQ(ansi_colors(c.attribute), c.sequence) << std::hex << int{c.attribute};
   }
+  // With iCE colours the top bit is a bright background.
+  EXPECT_EQ(ansi_colors(0x8E, true), "\x1b[0;93;100m");
+  EXPECT_EQ(ansi_colors(0xCF, true), "\x1b[0;97;101m");
+  EXPECT_EQ(ansi_colors(0x1F, true), "\x1b[0;97;44m");
 }
 
 TEST(TerminalTextTest, LinesInUtf8WithColours) {

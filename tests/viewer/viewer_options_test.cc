@@ -29,6 +29,9 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
   ViewerOptions config;
   config.config = "TALVORIN.CFG";
   config.screen = 12;
+  ViewerOptions on_board = with_file("NEWS");
+  on_board.config = "X.CFG";
+  on_board.caller = "CALLER.TXT";
   ViewerOptions help;
   help.help = true;
   ViewerOptions version;
@@ -46,7 +49,9 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
       {{}, "no display file given"},
       {{"--no-color"}, "no display file given"},
       {{"CNFN", "OTHER"}, "one display file at a time: \"CNFN\" and \"OTHER\""},
-      {{"CNFN", "--config", "X.CFG"}, "a display file or --config, not both"},
+      {{"NEWS", "--config", "X.CFG", "--caller=CALLER.TXT"}, "", on_board},
+      {{"--caller", "CALLER.TXT"}, "no display file given"},
+      {{"NEWS", "--caller"}, "--caller needs a value"},
       {{"CNFN", "--png"}, "--png needs a value"},
       {{"CNFN", "--html="}, "--html needs a value"},
       {{"CNFN", "--screen", "0"}, "--screen needs a screen number from 1 on, not \"0\""},
@@ -70,6 +75,7 @@ TEST(ViewerOptionsTest, ArgumentsInAnyOrder) {
     if (!read) continue;
     EXPECT_EQ(options.file, c.expected.file);
     EXPECT_EQ(options.config, c.expected.config);
+    EXPECT_EQ(options.caller, c.expected.caller);
     EXPECT_EQ(options.png, c.expected.png);
     EXPECT_EQ(options.html, c.expected.html);
     EXPECT_EQ(options.screen, c.expected.screen);

@@ -41,7 +41,6 @@ TEST_F(ViewerProgramTest, HelpAndVersion) {
 TEST_F(ViewerProgramTest, EachFailureIsOneLineOnStandardError) {
   dir_.make_dir("GEN");
   dir_.write_file("GEN/CNFN", "@CLS@\r\nhello\r\n");
-  dir_.write_file("CNAMES.@@@", std::string("\x24\x02Main Board\0\0\0", 15));
   dir_.write_file("NOCNFN.CFG", "BBSNAME=A Board\r\n");
   dir_.write_file("UNMAPPED.CFG", "CNFN=C:\\GEN\\CNFN\r\n");
   struct Case {
@@ -61,7 +60,6 @@ TEST_F(ViewerProgramTest, EachFailureIsOneLineOnStandardError) {
        "drive "
        "with a DRIVE line, or correct the name"},
       {{"GEN"}, "GEN is a folder, not a file"},
-      {{"CNAMES.@@@"}, "CNAMES.@@@ is no display file: it holds NUL bytes, which text never does"},
       {{"GEN/CNFN", "--screen", "2"}, "GEN/CNFN has 1 screen, no screen 2"},
       {{"--config", "NONE.CFG"},
        "cannot open NONE.CFG: file not found (DOS error 2): correct the name, or put the file "

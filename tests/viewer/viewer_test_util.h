@@ -24,6 +24,41 @@ inline std::vector<Screen> screens_of(std::string_view text) {
   return screens;
 }
 
+// A SAUCE record as drawing programs append it: "SAUCE00", text fields and
+// binary numbers, 128 bytes in all; for character data (1) of a file type
+// (1: ANSI) drawn width columns wide, its comment lines counted, iCE colours
+// flagged.
+inline std::string sauce_record(int width, bool ice_colors, int comment_lines = 0,
+                                int file_type = 1, int data_type = 1) {
+  std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "19960402";
+  record += std::string("\x10\x02\x00\x00", 4);  // the file's size
+  record += static_cast<char>(data_type);
+  record += static_cast<char>(file_type);
+  record += static_cast<char>(width & 0xFF);
+  record += static_cast<char>(width >> 8);
+  record.resize(104, '\0');
+  record += static_cast<char>(comment_lines);
+  record += static_cast<char>(ice_colors ? 1 : 0);
+  record.resize(128, '\0');
+  return record;
+}
+
+// The comment block before a record: "COMNT" and lines of 64 characters.
+inline std::string sauce_comments(int lines) {
+  return "COMNT" + std::string(64 * lines, 'c');
+}
+
+// Every screen of a display file, its SAUCE record read, shown in context.
+inline std::vector<Screen> display_screens_of(std::string_view file,
+                                              const DisplayContext& context = {}) {
+  std::vector<Screen> screens;
+  read_display("FILE", file, context, [&screens](const Screen& screen) {
+    screens.push_back(screen);
+    return true;
+  });
+  return screens;
+}
+
 // A screen of 25 rows: text on the first 24, 80 columns on the third, the
 // prompt on the last.
 inline std::string full_screen_text() {
@@ -112,6 +147,10 @@ class StringTerminal : public ViewerTerminal {
   }
   // The keys given are typed ahead: all of them have come.
   bool key_waiting() override { return !keys_.empty(); }
+  bool wait_for_key(int milliseconds) override {
+    waits_.push_back(milliseconds);
+    return !keys_.empty();
+  }
   void end_interrupted() override { ended_interrupted_ = true; }
 
   void set_size(TerminalSize size) { size_ = size; }
@@ -121,6 +160,8 @@ class StringTerminal : public ViewerTerminal {
   // How many bytes were written when keys were first held; -1: never.
   int held_after() const { return held_after_; }
   bool ended_interrupted() const { return ended_interrupted_; }
+  // The waits asked for, in milliseconds.
+  const std::vector<int>& waits() const { return waits_; }
 
  private:
   bool interactive_;
@@ -131,6 +172,7 @@ class StringTerminal : public ViewerTerminal {
   int held_after_ = -1;
   int keys_read_ = 0;
   bool ended_interrupted_ = false;
+  std::vector<int> waits_;
 };
 
 }  // namespace talvorin

@@ -10,21 +10,23 @@ BackgroundClose::~BackgroundClose() {
     std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;
   }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
-  close_all_pending();  // left when the thread could not be started
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  close_all_pending();  // left when no thread could be started
 }
 
 void BackgroundClose::close(int fd) {
   try {
+    bool another = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       pending_.push_back(fd);
+      another = idle_ == 0 && threads_.size() < kThreads;
     }
     wake_.notify_one();
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (another) threads_.emplace_back([this] { run(); });
   } catch (const std::system_error&) {
-    close_all_pending();
+    if (threads_.empty()) close_all_pending();
   } catch (const std::bad_alloc&) {
     close_(fd);
   }
@@ -35,7 +37,9 @@ void BackgroundClose::close(int fd) {
 void BackgroundClose::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    ++idle_;
     wake_.wait(lock, [this] { return ending_ || !pending_.empty(); });
+    --idle_;
     if (pending_.empty()) return;
     int fd = pending_.front();
     pending_.pop_front();

@@ -2,10 +2,12 @@
 #define TALVORIN_HOST_POSIX_POSIX_BACKGROUND_CLOSE_H_
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace talvorin {
 
@@ -25,6 +27,10 @@ class BackgroundClose {
   // Closes fd on the thread; on this one when the thread cannot be started.
   void close(int fd);
 
+  // Freeing a large file's pages takes the thread a while; the next file
+  // handed over meanwhile starts a thread of its own, up to this many.
+  static constexpr std::size_t kThreads = 2;
+
  private:
   void run();
   void close_all_pending();
@@ -34,7 +40,8 @@ class BackgroundClose {
   std::condition_variable wake_;
   std::deque<int> pending_;
   bool ending_ = false;
-  std::thread thread_;
+  int idle_ = 0;  // threads waiting for a descriptor
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace talvorin

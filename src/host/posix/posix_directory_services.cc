@@ -128,7 +128,10 @@ FileError PosixDosServices::keep_metadata(std::string_view from, std::string_vie
   FileError error = resolve_existing(from, &source);
   if (error == kDosOk) error = resolve_existing(to, &target);
   if (error != kDosOk) return error;
-  if (!S_ISREG(source.info.st_mode) || !S_ISREG(target.info.st_mode)) return kDosAccessDenied;
+  const bool from_folder = S_ISDIR(source.info.st_mode);
+  if ((!S_ISREG(source.info.st_mode) && !from_folder) || !S_ISREG(target.info.st_mode)) {
+    return kDosAccessDenied;
+  }
   // On a descriptor of its own, so what is changed is the file looked at.
   const int fd =
       open_retrying(target.path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -136,6 +139,8 @@ FileError PosixDosServices::keep_metadata(std::string_view from, std::string_vie
   struct stat info {};
   if (calls_.fstat(fd, &info) != 0) {
     error = dos_error_from_errno(errno);
+  } else if (from_folder) {
+    error = give_folder_metadata(calls_, source.path, source.info, fd, info, lost);
   } else {
     error = copy_metadata(calls_, source.path, source.info, fd, info, lost);
   }

@@ -190,6 +190,15 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     // A folder is changed by making and removing names in it.
     const int needed = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
     place.writable = !place.read_only && ::access(place.path.c_str(), needed) == 0;
+    place.readable =
+        S_ISREG(info.st_mode) && faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
+    // Names cost a look in the host's accounts: only for a file that keeps
+    // this user out, which a note will be about.
+    if (S_ISREG(info.st_mode) && (!place.readable || !place.writable)) {
+      place.user = user_name(geteuid());
+      place.owner = user_name(info.st_uid);
+      place.mode = permission_words(info.st_mode);
+    }
     if (S_ISDIR(info.st_mode)) place.locked = is_locked(place.path);
   } else if (place.reach == Reach::kNoFile) {
     const std::size_t slash = place.path.rfind('/');
@@ -199,7 +208,7 @@ HostPlace PosixDosServices::locate(std::string_view name) {
   const bool file_place =
       (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
       place.reach == HostPlace::Reach::kNoFile;
-  if (file_place) find_unwritable_folder(&place);
+  if (file_place) find_folder_access(&place);
   return place;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_folder_access.h"
 
 namespace talvorin {
 namespace {
@@ -163,6 +164,42 @@ FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
                                (group_kept ? 0 : kMetadataGroup) | (mode_kept ? 0 : kMetadataMode) |
                                (extended_kept ? 0 : kMetadataExtended));
   return first;
+}
+
+mode_t new_file_mode(mode_t folder_mode) {
+  mode_t mode = folder_mode & (S_IWUSR | S_IWGRP);
+  // Who may reach a name in the folder may read the file (a 0711 folder of
+  // web pages serves them).
+  if ((folder_mode & (S_IRUSR | S_IXUSR)) != 0) mode |= S_IRUSR;
+  if ((folder_mode & (S_IRGRP | S_IXGRP)) != 0) mode |= S_IRGRP;
+  if ((folder_mode & (S_IROTH | S_IXOTH)) != 0) mode |= S_IROTH;
+  return mode;
+}
+
+FileError give_folder_metadata(const PosixCalls& calls, const std::string& folder_path,
+                               const struct stat& folder, int fd, const struct stat& info,
+                               uint8_t* lost) {
+  *lost = 0;
+  // Only root may give a file away; another runner keeps it and, where he
+  // is in the folder's group, gives it that group.
+  if (info.st_uid != folder.st_uid || info.st_gid != folder.st_gid) {
+    if (calls.fchown(fd, folder.st_uid, folder.st_gid) != 0 && info.st_gid != folder.st_gid) {
+      calls.fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    }
+  }
+  // A default ACL is the sysop's own rule for the folder's files, and the
+  // kernel has applied it: the mode bits now carry its mask.
+  const bool default_acl =
+      calls.getxattr(folder_path.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+  const mode_t mode = new_file_mode(folder.st_mode);
+  if (!default_acl && (info.st_mode & kModeBits) != mode) calls.fchmod(fd, mode);
+  struct stat left {};
+  if (calls.fstat(fd, &left) != 0) {
+    *lost = kAllMetadata;
+    return dos_error_from_errno(errno);
+  }
+  if (!default_acl && !user_may_write(folder.st_uid, left)) *lost = kFolderOwnerShutOut;
+  return kDosOk;
 }
 
 }  // namespace talvorin

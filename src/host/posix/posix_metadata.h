@@ -23,6 +23,25 @@ namespace talvorin {
 FileError copy_metadata(const PosixCalls& calls, const std::string& from_path,
                         const struct stat& from, int fd, const struct stat& info, uint8_t* lost);
 
+// The mode of a file made where none stood, in a folder of folder_mode: read
+// for each class the folder lets in (read or search), write for owner and
+// group where the folder lets them write, so that a board's folders (02770)
+// give its files their mode (0660) whatever the runner's umask. Execute,
+// set-ID and sticky bits are no file's, and no folder, not even one all may
+// write in (/tmp), makes a file all may write.
+mode_t new_file_mode(mode_t folder_mode);
+
+// Gives the file open as fd (info its fstat), made in the folder at
+// folder_path (folder its stat) where no file stood, the folder's owner and
+// group where the runner may set them (else the group alone), and
+// new_file_mode, unless a default ACL of the folder gave the file its
+// access. Gives 0, and in *lost kFolderOwnerShutOut where the folder's
+// owner may not write the file as it is left (else 0), or the DOS number of
+// a failure to look at the file with *lost kAllMetadata.
+FileError give_folder_metadata(const PosixCalls& calls, const std::string& folder_path,
+                               const struct stat& folder, int fd, const struct stat& info,
+                               uint8_t* lost);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_POSIX_POSIX_METADATA_H_

@@ -119,6 +119,12 @@ FileError WindowsDosServices::keep_metadata(std::string_view from, std::string_v
   if (old_attributes == INVALID_FILE_ATTRIBUTES || new_attributes == INVALID_FILE_ATTRIBUTES) {
     return last_dos_error();
   }
+  // A file made in a folder has what NTFS gave it from the folder's
+  // inheritable access list already.
+  if ((old_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *lost = 0;
+    return kDosOk;
+  }
   const FileSecurity old_security(source);
   const FileSecurity new_security(target);
   *lost = 0;

@@ -2,6 +2,7 @@
 // mode and extended attributes, as cp -p keeps them, and what it says when
 // it cannot.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -181,6 +182,110 @@ TEST_F(PosixMetadataTest, WhatARunnerMayNotSetIsLostAndSaid) {
     EXPECT_EQ(stat_of(dir_.file("NEW")).st_gid, c.group_refused ? 0 : kBoardGroup);
     ::removexattr(dir_.file("OLD").c_str(), "user.board");
   }
+}
+
+// A file made where none stood: the folder's owner and group, and the mode
+// of the files such a folder holds, whatever the runner's umask.
+TEST_F(PosixMetadataTest, AFileMadeWhereNoneStoodTakesItsFolders) {
+  if (!as_root()) GTEST_SKIP() << "only root gives a file to another user";
+  const struct {
+    mode_t folder;
+    mode_t file;
+    uint8_t lost;
+  } cases[] = {
+      {02770, 0660, 0},
+      {0755, 0644, 0},
+      {02775, 0664, 0},
+      {0700, 0600, 0},
+      {0750, 0640, 0},
+      // Who may reach the name may read the file.
+      {0711, 0644, 0},
+      // Nobody may write a file all may write in, not even in /tmp.
+      {0777, 0664, 0},
+      {01777, 0664, 0},
+      // Without a write bit the file is read-only to every run.
+      {0550, 0440, kFolderOwnerShutOut},
+  };
+  dir_.make_dir("F");
+  const std::string folder = dir_.file("F");
+  const std::string file = dir_.file("F/NEW");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    dir_.write_file("F/NEW", "new");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kBoardUser, kBoardGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    uint8_t lost = 0xFF;
+    EXPECT_EQ(dos_.keep_metadata("C:\\F", "C:\\F\\NEW", &lost), kDosOk);
+    EXPECT_EQ(lost, c.lost);
+    const struct stat made = stat_of(file);
+    EXPECT_EQ(made.st_uid, kBoardUser);
+    EXPECT_EQ(made.st_gid, kBoardGroup);
+    EXPECT_EQ(made.st_mode & 07777, c.file);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+  }
+}
+
+// A runner who may not give the file away leaves it his, in the folder's
+// group where he may; where the folder's owner then may not write it, that
+// is said.
+TEST_F(PosixMetadataTest, ANewFileTheFoldersOwnerMayNotWriteIsSaid) {
+  if (!as_root()) GTEST_SKIP() << "the folder needs another owner";
+  const struct passwd* daemon = ::getpwnam("daemon");
+  if (daemon == nullptr) GTEST_SKIP() << "no daemon account, whose groups are known";
+  dir_.make_dir("F");
+  const std::string folder = dir_.file("F");
+  const struct {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    bool group_refused;
+    mode_t folder;
+    uint8_t lost;
+  } cases[] = {
+      {"in the folder's group, which is the owner's", daemon->pw_uid, daemon->pw_gid, false, 02770,
+       0},
+      // 2003 has no account here, so no groups that could let him in.
+      {"in a group the owner is not known to be in", kBoardUser, kBoardGroup, false, 02770,
+       kFolderOwnerShutOut},
+      {"in the runner's group", daemon->pw_uid, daemon->pw_gid, true, 02770, kFolderOwnerShutOut},
+      {"others may write the folder, not the file", kBoardUser, kBoardGroup, true, 0777,
+       kFolderOwnerShutOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.write_file("F/NEW", "new");
+    ASSERT_EQ(::chown(dir_.file("F/NEW").c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    log_ = ChangeLog{0, true, c.group_refused, 0, 0};
+    uint8_t lost = 0xFF;
+    EXPECT_EQ(dos_.keep_metadata("C:\\F", "C:\\F\\NEW", &lost), kDosOk);
+    EXPECT_EQ(lost, c.lost);
+    const struct stat made = stat_of(dir_.file("F/NEW"));
+    EXPECT_EQ(made.st_uid, 0u);
+    EXPECT_EQ(made.st_gid, c.group_refused ? 0 : c.group);
+  }
+}
+
+// A folder's default ACL gave the new file its access already: its mode,
+// which carries the ACL's mask, stays.
+TEST_F(PosixMetadataTest, AFoldersDefaultAclIsLeftToDecide) {
+  dir_.make_dir("F");
+  const std::string folder = dir_.file("F");
+  ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
+  if (std::system(
+          ("setfacl -d -m u::rwx,g::rwx,o::-,u:2005:rw " + folder + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "setfacl is not installed, or the file system has no ACLs";
+  }
+  dir_.write_file("F/NEW", "new");
+  const mode_t given = stat_of(dir_.file("F/NEW")).st_mode & 07777;
+  uint8_t lost = 0xFF;
+  EXPECT_EQ(dos_.keep_metadata("C:\\F", "C:\\F\\NEW", &lost), kDosOk);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(stat_of(dir_.file("F/NEW")).st_mode & 07777, given);
+  EXPECT_NE(given, 0640u) << "the folder's mode would have given this";
 }
 
 }  // namespace
