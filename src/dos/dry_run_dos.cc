@@ -377,16 +377,10 @@ FileError DryRunDos::find_files(std::string_view pattern, std::vector<std::strin
 // A file made in memory is known by its place there; one moved by the run
 // by the target file it is.
 FileError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
-  std::string key;
-  const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
-  if (e == nullptr) return target().identify(name, identity);
-  if (e->file != nullptr) {
-    *identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(e->file.get()), 1};
-    return kDosOk;
-  }
-  if (e->target_name.empty()) return kDosFileNotFound;
-  return target().identify(e->target_name, identity);
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
 }
 
 FileError DryRunDos::status(TextFile handle, FileStatus* status) {

@@ -253,9 +253,13 @@ FileError MemoryDos::status(TextFile handle, FileStatus* status) {
 FileError MemoryDos::status_of(std::string_view name, FileStatus* status) {
   *status = FileStatus{};
   auto it = files_.find(key_of(name));
-  if (it == files_.end()) return kDosFileNotFound;
-  *status = status_of_file(it->second, it->second.time);
-  return kDosOk;
+  if (it != files_.end()) {
+    *status = status_of_file(it->second, it->second.time);
+    return kDosOk;
+  }
+  // A directory: what identify gives it.
+  status->looked = looked_;
+  return identify(name, &status->identity);
 }
 
 FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
