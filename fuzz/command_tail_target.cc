@@ -1,7 +1,9 @@
-// The command tail: any bytes handed to the whole program as DOS hands a tail,
-// on a small valid board.
+// The command line: any bytes handed to the whole program as the host's
+// arguments (parted at NUL bytes, which no argument holds), on a small
+// valid board.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/host_options.h"
 #include "driver/program.h"
@@ -14,8 +16,18 @@ namespace talvorin::fuzz {
 
 namespace {
 
-// DOS hands a program at most 127 characters, ended by the first NUL here.
-constexpr std::size_t kTailCapacity = 127;
+// More than any command line a sysop types.
+constexpr std::size_t kLineCapacity = 4096;
+
+std::vector<std::string> arguments_in(std::string_view input) {
+  std::vector<std::string> arguments;
+  for (;;) {
+    const std::size_t end = input.find('\0');
+    arguments.emplace_back(input.substr(0, end));
+    if (end == std::string_view::npos) return arguments;
+    input.remove_prefix(end + 1);
+  }
+}
 
 // The display file of a good run, made once.
 const std::string& reference_display_file() {
@@ -23,7 +35,7 @@ const std::string& reference_display_file() {
     ScratchDrive drive;
     put_sample_board(drive);
     StringConsole console;
-    fuzz_check(run_program(" C:\\TALVORIN.CFG /B", drive, console) == 0,
+    fuzz_check(run_program({"C:\\TALVORIN.CFG", "/B"}, drive, console) == 0,
                "the sample board does not run");
     return drive.get("CNFN");
   }();
@@ -35,16 +47,16 @@ const std::string& reference_display_file() {
 void fuzz_command_tail(const uint8_t* data, std::size_t size) {
   const std::string& reference = reference_display_file();
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  Text tail(input.substr(0, kTailCapacity));
+  const std::vector<std::string> arguments = arguments_in(input.substr(0, kLineCapacity));
 
   ScratchDrive drive;
   put_sample_board(drive);
   StringConsole console;
-  const int status = run_program(tail, drive, console);
+  const int status = run_program(arguments, drive, console);
   const std::string& output = console.output();
   // --help, --version, --check and a wrong option answer on their own and
   // write no file.
-  const HostOptions options = parse_host_options(tail);
+  const HostOptions options = parse_host_options(arguments);
   if (!options.wrong_word.empty() || options.help || options.version || options.check) {
     const int expected = !options.wrong_word.empty() ? 2 : options.check ? status : 0;
     fuzz_check(status == expected && status <= 2, "a host option that ended with another status");

@@ -27,7 +27,7 @@ const BuiltDatabase& built_database() {
     ScratchDrive drive;
     put_sample_board(drive);
     StringConsole console;
-    fuzz_check(run_program("C:\\TALVORIN.CFG /B", drive, console) == 0,
+    fuzz_check(run_program({"C:\\TALVORIN.CFG", "/B"}, drive, console) == 0,
                "the sample board does not build");
     BuiltDatabase built;
     for (int i = 0; i < 3; ++i) built.files[i] = drive.get(kDatabaseFiles[i]);
@@ -67,7 +67,7 @@ void fuzz_display_settings(const uint8_t* data, std::size_t size) {
                                 std::string(reinterpret_cast<const char*>(data), size));
 
   StringConsole console;
-  const int status = run_program("C:\\TALVORIN.CFG", drive, console);
+  const int status = run_program({"C:\\TALVORIN.CFG"}, drive, console);
   const std::string& output = console.output();
   const std::string message = last_message(output);
   if (status == 0) {

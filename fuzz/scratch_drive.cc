@@ -119,6 +119,12 @@ FileError ScratchDrive::identify(std::string_view name, FileIdentity* identity) 
   return target().identify(name, identity);
 }
 
+FileError ScratchDrive::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
+  if (!inside_scratch_drive(name)) return kDosPathNotFound;
+  return target().status_of(name, status);
+}
+
 FileError ScratchDrive::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = kAllMetadata;
   if (!inside_scratch_drive(from) || !inside_scratch_drive(to)) return kDosPathNotFound;

@@ -47,13 +47,17 @@ class ScratchDrive : private NativeServices, public DosServicesWrapper {
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   // Outside drive C: the host is not asked, as for every other call.
   HostPlace locate(std::string_view name) override;
+  // A name is its own on the drive: a host's name leads only there too.
+  std::string host_file_name(std::string_view name) override { return std::string(name); }
   // Drive C: stays the scratch directory whatever the input asks.
   void map_drive(char, std::string_view, std::string_view) override {}
   // Nothing else runs on the scratch drive, so nothing is waited for.
   void set_wait(uint32_t) override {}
+  uint32_t wait_seconds() const override { return 0; }
 };
 
 // True for a name on drive C: that does not climb out of it.

@@ -86,6 +86,21 @@ run_service
 grep -q 'Building' "$work/service.out" || { echo "service: no rebuild" >&2; exit 1; }
 grep -q 'Helpers' "$work/site/PCB/GEN/CNFN" || { echo "service: menu not rebuilt" >&2; exit 1; }
 cmp "$work/site/PCB/GEN/CNFN.BAK" "$source_dir/examples/expected/CNFN"
+# The cron line, as the example file and README.md write it, on a board of
+# its own in place of /srv/bbs: once it runs, then it writes nothing.
+cron=$(grep -v '^#' /usr/share/doc/talvorin/examples/talvorin.cron | grep .)
+grep -qF "    $cron" "$source_dir/README.md" || { echo "README.md lacks the cron line: $cron" >&2; exit 1; }
+cp -r /usr/share/doc/talvorin/examples/board "$work/cron-site"
+command=$(echo "$cron" | cut -d' ' -f7-)
+command=${command//\/srv\/bbs/$work/cron-site}
+run_cron() { (cd / && eval "$command") 2>"$work/cron.err"; }
+run_cron
+[ ! -s "$work/cron.err" ] && cmp "$work/cron-site/PCB/GEN/CNFN" "$source_dir/examples/expected/CNFN" ||
+  { echo "cron line: no menu" >&2; cat "$work/cron.err" >&2; exit 1; }
+before=$( (cd "$work/cron-site" && find . -printf '%p %s %T@\n' | sort) )
+run_cron
+[ ! -s "$work/cron.err" ] && [ "$before" = "$( (cd "$work/cron-site" && find . -printf '%p %s %T@\n' | sort) )" ] ||
+  { echo "cron line: wrote although nothing changed" >&2; exit 1; }
 
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q talvorin >/dev/null
 left=()
@@ -95,4 +110,4 @@ for path in "${installed[@]}"; do
   if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *talvorin* ]]; }; then left+=("$path"); fi
 done
 if [ ${#left[@]} -gt 0 ]; then printf 'left after removal: %s\n' "${left[@]}" >&2; exit 1; fi
-echo "package test: built, lintian clean (--pedantic too), installed, hardened, ran the example board and the service, removed"
+echo "package test: built, lintian clean (--pedantic too), installed, hardened, ran the example board, the service and the cron line, removed"

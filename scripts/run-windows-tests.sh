@@ -80,7 +80,56 @@ touch "$top/example/PCB/CNAMES.@@@"
 grep -q 'Building' "$top/if-changed.out" ||
   { echo "--if-changed did not rebuild:" >&2; cat "$top/if-changed.out" >&2; exit 1; }
 cmp "$top/example/PCB/GEN/CNFN" examples/expected/CNFN
-echo "Windows zip: ${zip_file##*/}, its program runs on its example board, with --check and --if-changed"
+# The Task Scheduler line of README.txt, as written: the program as
+# C:\TALVORIN\talvorin.exe, README.txt's own TALVORIN.CFG on a DOSBox board at
+# C:\DOSBox\c (wine's C: is the prefix's drive_c), the task's command run
+# from another folder; then the same with a blank in the configuration's
+# path, quoted as README.txt says.
+task=$(sed -n 's/^ *schtasks \/create .*\/tr "\(.*\)"\r$/\1/p' "$readme")
+[ -n "$task" ] || { echo "README.txt: no schtasks /tr command" >&2; exit 1; }
+drive_c="$WINEPREFIX/drive_c"
+rm -rf "$drive_c/TALVORIN" "$drive_c/DOSBox" "$drive_c/My Board"
+mkdir -p "$drive_c/TALVORIN"
+cp "$top/talvorin.exe" "$drive_c/TALVORIN/"
+scheduled_board() {  # host folder of drive C:, its Windows name
+  mkdir -p "$1/PCB/TALVORIN" "$1/PCB/GEN"
+  cp examples/board/PCB/PCBOARD.DAT examples/board/PCB/CNAMES.@@@ "$1/PCB/"
+  # README.txt's lines, with the board's own drive folder.
+  sed -n '/^  DRIVEC=C:\\DOSBox\\c\r$/,/^  BBSNAME=/p' "$readme" | sed 's/^  //' |
+    sed "s|^DRIVEC=.*|DRIVEC=${2//\\/\\\\}\r|" >"$1/PCB/TALVORIN.CFG"
+  grep -q '^CNFN=C:\\PCB\\GEN\\CNFN' "$1/PCB/TALVORIN.CFG" ||
+    { echo "README.txt: no TALVORIN.CFG of a DOSBox board" >&2; exit 1; }
+}
+top_path=$(cd "$top" && pwd)
+# The command line goes to the program as the task gives it, through a
+# batch file: wine's cmd /c would quote its quotes again.
+run_task() {  # the task's command; the folder it is run from
+  printf '@%s\r\n' "$1" >"$drive_c/TALVORIN/task.bat"
+  (cd "$2" && wine cmd /c 'C:\TALVORIN\task.bat' >"$top_path/task.out" 2>"$top_path/task.err") || true
+}
+for variant in plain blank; do
+  command="$task"
+  cnames="$drive_c/DOSBox/c/PCB/CNAMES.@@@"
+  if [ "$variant" = plain ]; then
+    scheduled_board "$drive_c/DOSBox/c" 'C:\DOSBox\c'
+  else
+    scheduled_board "$drive_c/My Board" 'C:\My Board'
+    command=${command//C:\\DOSBox\\c\\PCB\\TALVORIN.CFG/\"C:\\My Board\\PCB\\TALVORIN.CFG\"}
+    cnames="$drive_c/My Board/PCB/CNAMES.@@@"
+  fi
+  run_task "$command" "$top"
+  grep -q $'\r\nDone!' "$top/task.out" && [ ! -s "$top/task.err" ] ||
+    { echo "the Task Scheduler line ($variant): no menu" >&2; cat "$top/task.out" "$top/task.err" >&2; exit 1; }
+  run_task "$command" /
+  [ ! -s "$top/task.out" ] && [ ! -s "$top/task.err" ] ||
+    { echo "the Task Scheduler line ($variant): not silent when up to date" >&2; cat "$top/task.out" "$top/task.err" >&2; exit 1; }
+  printf '\x01' | dd of="$cnames" bs=1 seek=200 conv=notrunc status=none
+  run_task "$command" "$top"
+  grep -q 'Building' "$top/task.out" ||
+    { echo "the Task Scheduler line ($variant): no rebuild" >&2; cat "$top/task.out" "$top/task.err" >&2; exit 1; }
+done
+rm -rf "$drive_c/TALVORIN" "$drive_c/DOSBox" "$drive_c/My Board"
+echo "Windows zip: ${zip_file##*/}, its program runs on its example board, with --check and --if-changed, and the Task Scheduler line"
 
 bash scripts/configure-preset.sh release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target talvorin cnfnview
@@ -168,8 +217,10 @@ for file in first.out first.status second.out second.status backups full.out ful
     failed=1
   fi
 done
+# The record of the last run holds what each host knows the files by, which
+# differs from host to host.
 for tree in tree full; do
-  if ! diff -r "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
+  if ! diff -r -x TALVORIN.RUN "run/windows-compare/linux/$tree" "run/windows-compare/windows/$tree" >&2; then
     failed=1
   fi
 done

@@ -18,7 +18,7 @@ std::string in_config(const NameOrigin& origin) {
 NameOrigin configured_origin(DosServices& dos, std::string source) {
   NameOrigin origin;
   origin.source = std::move(source);
-  origin.config_file = host_name_of(dos, settings.config_file.view());
+  origin.config_file = host_name_of(dos, config_file_name());
   origin.full_drive_lines = settings.full_drive_lines;
   return origin;
 }

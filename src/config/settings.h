@@ -2,6 +2,8 @@
 #define TALVORIN_CONFIG_SETTINGS_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -9,7 +11,12 @@ namespace talvorin {
 
 // The configuration of the run: filled once at the start, read afterwards.
 struct Settings {
-  Text config_file;              // 65; set by the driver, upper-cased
+  Text config_file;  // 65; set by the driver, upper-cased
+  // The configuration file as the host's command line names it, whole, in
+  // the form that no DRIVE line changes (host_file_name): what the run
+  // opens and the notes name. Set by the driver; empty where only
+  // config_file is set.
+  std::string config_path;
   bool build_requested = false;  // set by the driver
   Text pcboard_dat;              // 65
   Text conf_dbf_dir;             // 65; empty or ending in a backslash
@@ -33,6 +40,13 @@ struct Settings {
 
 // The program-wide record.
 extern Settings settings;
+
+// The name that opens the configuration file: config_path, else
+// config_file.
+inline std::string_view config_file_name() {
+  return settings.config_path.empty() ? settings.config_file.view()
+                                      : std::string_view(settings.config_path);
+}
 
 }  // namespace talvorin
 

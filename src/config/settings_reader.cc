@@ -90,12 +90,12 @@ void store_value(const KeyRule& rule, const Text& line) {
 // a relative folder taken from the configuration file's. A DOS build knows
 // no such key and ignores these lines. Gives the key, empty for none.
 std::string apply_drive_line(DosServices& dos, const Text& line, const Text& upper_line,
-                             const Text& config_file) {
+                             std::string_view config_file) {
   if (upper_line.length() < 7 || !starts_with_key(upper_line, "DRIVE")) return "";
   unsigned char letter = upper_line.at(6);
   if (letter < 'A' || letter > 'Z' || upper_line.at(7) != '=') return "";
   Text directory = all_trim(substring(line, 8, Text::kCapacity));
-  dos.map_drive(static_cast<char>(letter), directory.view(), config_file.view());
+  dos.map_drive(static_cast<char>(letter), directory.view(), config_file);
   const uint32_t drive_bit = uint32_t{1} << (letter - 'A');
   settings.full_drive_lines &= ~drive_bit;
   if (line.length() == kLongestLine) settings.full_drive_lines |= drive_bit;
@@ -103,7 +103,7 @@ std::string apply_drive_line(DosServices& dos, const Text& line, const Text& upp
 }
 
 // Gives the key the line set, empty for none.
-std::string apply_line(DosServices& dos, const Text& line, const Text& config_file) {
+std::string apply_line(DosServices& dos, const Text& line, std::string_view config_file) {
   if (!line.empty() && line.at(1) == ';') return "";
   Text upper_line = to_upper(line);
   for (const KeyRule& rule : kKeyRules) {
@@ -158,9 +158,12 @@ void warn_of_full_directory(Console& console) {
 }  // namespace
 
 bool read_settings(Machine& machine, const Text& config_file) {
+  // The file the driver found, under the name no DRIVE line changes.
+  const std::string_view opened =
+      settings.config_path.empty() ? config_file.view() : std::string_view(settings.config_path);
   TextFile file = 0;
   FileError error = 0;
-  if (!open_file(machine.dos, config_file, kReadOnly, kDenyWrite, &file, &error)) {
+  if (!open_long_named_file(machine.dos, opened, kReadOnly, kDenyWrite, &file, &error)) {
     report_file_error(machine, "Error opening ", config_file, error, NameOrigin());
     return false;
   }
@@ -173,7 +176,7 @@ bool read_settings(Machine& machine, const Text& config_file) {
     // The line that reaches the end of the file is a line too.
     Text line = read_line(machine.dos, file, CURRENT_POSITION, &end_of_file, &error);
     ++line_number;
-    if (error == 0) warnings.look_at(line_number, line, apply_line(machine.dos, line, config_file));
+    if (error == 0) warnings.look_at(line_number, line, apply_line(machine.dos, line, opened));
   } while (error == 0 && !end_of_file);
   if (settings.max_sec == 0) settings.max_sec = kNoSecurityLimit;
   apply_color_rule();
@@ -183,7 +186,7 @@ bool read_settings(Machine& machine, const Text& config_file) {
     return false;
   }
   warn_of_full_directory(machine.console);
-  warnings.report(machine, config_file);
+  warnings.report(machine, opened);
   return true;
 }
 

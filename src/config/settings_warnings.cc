@@ -137,9 +137,9 @@ const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) c
   return it == seen_.end() ? nullptr : &*it;
 }
 
-void SettingsWarnings::report(Machine& machine, const Text& config_file) const {
+void SettingsWarnings::report(Machine& machine, std::string_view config_file) const {
   // The file as the host finds it, as the notes that explain a failure name it.
-  const std::string head = "warning: " + host_name_of(machine.dos, config_file.view()) + " ";
+  const std::string head = "warning: " + host_name_of(machine.dos, config_file) + " ";
   for (const std::string& warning : line_warnings_) print_note(machine.console, head + warning);
   for (const KeyLines& seen : seen_) {
     if (seen.lines.size() < 2) continue;

@@ -22,7 +22,7 @@ class SettingsWarnings {
   // key is the key the line set ("CNFN=", "DRIVEC="), empty for none.
   void look_at(int line_number, const Text& line, std::string_view key);
   // After the last line, with settings filled: every warning, one note each.
-  void report(Machine& machine, const Text& config_file) const;
+  void report(Machine& machine, std::string_view config_file) const;
 
  private:
   struct KeyLines {

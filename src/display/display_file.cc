@@ -79,9 +79,12 @@ bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file, F
   if (!old_exists || (held == kDosOk && *creation != kDosOk)) return true;
   FileError error = held;
   const Text backup = backup_name(cnfn_file);
-  if (held != kDosOk || !copy_file(folders, cnfn_file, backup, kDenyWrite, &error)) {
+  bool at_source = false;
+  if (held != kDosOk || !copy_file(folders, cnfn_file, backup, kDenyWrite, &error, &at_source)) {
+    // The backup's place is told too where the copy failed beyond the old
+    // file: a file held open is the old one, not both.
     report_file_error(machine, "Error backing up ", cnfn_file, error, cnfn_origin(machine.dos),
-                      backup);
+                      at_source ? Text() : backup);
     return false;
   }
   return true;

@@ -39,8 +39,16 @@ inline char drive_letter_of(std::string_view name) {
   return has_drive(name) ? drive_letter(name[0]) : 0;
 }
 
-// Whether name holds "*" or "?", which DOS takes for wildcards.
+// What a true name (dos_services.h) begins with on a host that marks one;
+// a host path follows. No DOS name is taken for one: it cannot hold "?".
+inline constexpr std::string_view kTrueNamePrefix = "\\\\?\\";
+
+// Whether name holds "*" or "?", which DOS takes for wildcards; a true
+// name's mark is none.
 inline bool has_dos_wildcard(std::string_view name) {
+  if (name.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    name.remove_prefix(kTrueNamePrefix.size());
+  }
   return name.find_first_of("*?") != std::string_view::npos;
 }
 

@@ -178,6 +178,17 @@ struct FileIdentity {
   }
 };
 
+// A file as the host keeps it at one look: what it knows it by, its size,
+// the time of its last write to the host's precision and the host's clock
+// at the look, both in nanoseconds since 1970 (UTC), so that a time can be
+// told from the moment it was looked at.
+struct FileStatus {
+  FileIdentity identity;
+  uint64_t size = 0;
+  int64_t written = 0;
+  int64_t looked = 0;
+};
+
 // The parts of a file's metadata beside its bytes and time, as bits: what
 // keep_metadata could not give a file.
 inline constexpr uint8_t kMetadataOwner = 0x01;
@@ -278,6 +289,13 @@ class DosServices {
   // Host adaptation: what the host knows the file or folder name stands for
   // by, a symbolic link followed; 2 or 3 when there is none.
   virtual FileError identify(std::string_view name, FileIdentity* identity) = 0;
+  // Host adaptation: the status of the open file, from its handle: the
+  // file the handle reads, whatever now stands at its name.
+  virtual FileError status(TextFile handle, FileStatus* status) = 0;
+  // Host adaptation: the status of the file that name stands for now, a
+  // symbolic link followed, without opening it for reading or writing, so
+  // that no sharing mode of another program is in the way.
+  virtual FileError status_of(std::string_view name, FileStatus* status) = 0;
   // Host adaptation: gives the closed file to the metadata of the file from,
   // where to's differs: POSIX: owner and group where the runner may set
   // them (root may; another keeps the group he is in), mode bits (set-user
@@ -304,11 +322,19 @@ class DosServices {
   // from the current directory when relative_to is empty.
   virtual void map_drive(char letter, std::string_view host_directory,
                          std::string_view relative_to) = 0;
+  // Host adaptation: the name by which the services find, whatever DRIVE
+  // lines map from now on, the file that host_name names in the host's own
+  // terms (as the command line gives it, relative to the current folder; on
+  // a host whose names know case, looked up without regard to it, as a DOS
+  // name is). A name that leads to no file is given as it is.
+  virtual std::string host_file_name(std::string_view host_name) = 0;
   // Host adaptation: from now on, a lock or a sharing mode of another
   // program that refuses an open, a create, a change by name or a directory
   // lock is waited for, up to seconds each time, blocking; 0 (the start)
   // refuses at once with 32.
   virtual void set_wait(uint32_t seconds) = 0;
+  // The wait set_wait gave, for the words of a refusal after it.
+  virtual uint32_t wait_seconds() const = 0;
   // Where name leads on the host, for an explanation in the host's terms.
   // Changes nothing and cannot fail: what the host cannot find out is
   // kUnknown.

@@ -69,6 +69,12 @@ class DosServicesWrapper : public DosServices {
   FileError identify(std::string_view name, FileIdentity* identity) override {
     return target_.identify(name, identity);
   }
+  FileError status(TextFile handle, FileStatus* status) override {
+    return target_.status(handle, status);
+  }
+  FileError status_of(std::string_view name, FileStatus* status) override {
+    return target_.status_of(name, status);
+  }
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
     return target_.keep_metadata(from, to, lost);
   }
@@ -76,7 +82,11 @@ class DosServicesWrapper : public DosServices {
                  std::string_view relative_to) override {
     target_.map_drive(letter, host_directory, relative_to);
   }
+  std::string host_file_name(std::string_view host_name) override {
+    return target_.host_file_name(host_name);
+  }
   void set_wait(uint32_t seconds) override { target_.set_wait(seconds); }
+  uint32_t wait_seconds() const override { return target_.wait_seconds(); }
   HostPlace locate(std::string_view name) override { return target_.locate(name); }
 
  protected:

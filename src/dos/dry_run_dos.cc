@@ -377,16 +377,40 @@ FileError DryRunDos::find_files(std::string_view pattern, std::vector<std::strin
 // A file made in memory is known by its place there; one moved by the run
 // by the target file it is.
 FileError DryRunDos::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
+}
+
+FileError DryRunDos::status(TextFile handle, FileStatus* status) {
+  *status = FileStatus{};
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return kDosInvalidHandle;
+  if (it->second.file == nullptr) return target().status(it->second.target, status);
+  *status = memory_status(*it->second.file);
+  return kDosOk;
+}
+
+FileError DryRunDos::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
   std::string key;
   const Entry* e = key_of(name, &key) == kDosOk ? entry(key) : nullptr;
-  if (e == nullptr) return target().identify(name, identity);
+  if (e == nullptr) return target().status_of(name, status);
   if (e->file != nullptr) {
-    *identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(e->file.get()), 1};
+    *status = memory_status(*e->file);
     return kDosOk;
   }
   if (e->target_name.empty()) return kDosFileNotFound;
-  return target().identify(e->target_name, identity);
+  return target().status_of(e->target_name, status);
+}
+
+FileStatus DryRunDos::memory_status(const MemoryFile& file) {
+  FileStatus status;
+  status.identity = FileIdentity{kMemoryDevice, reinterpret_cast<uintptr_t>(&file), 1};
+  status.size = file.bytes.size();
+  status.written = file.time.host_exact;
+  return status;
 }
 
 // Nothing of the target changes, so nothing is lost.

@@ -48,9 +48,13 @@ class DryRunDos : public DosServicesWrapper {
   FileError set_time(TextFile handle, DosFileTime time) override;
   FileError map_view(TextFile handle, MappedView* view) override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status(TextFile handle, FileStatus* status) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
-  // Nothing is waited for: the check says what holds a file instead.
-  void set_wait(uint32_t) override {}
+  // Nothing is waited for: the check says what holds a file instead; the
+  // wait is kept for the words of a refusal.
+  void set_wait(uint32_t seconds) override { wait_seconds_ = seconds; }
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   // True names, the version, the date, drives and locate are the target's.
 
  private:
@@ -92,12 +96,14 @@ class DryRunDos : public DosServicesWrapper {
   FileError may_change(std::string_view name);
   FileError make(const std::string& key, uint8_t attribute, TextFile* handle);
   TextFile add(Open open);
+  static FileStatus memory_status(const MemoryFile& file);
   // Turns a handle on a target file into one on its copy in memory.
   FileError copy_into_memory(Open& open);
 
   std::map<std::string, Entry> entries_;
   std::map<TextFile, Open> handles_;
   TextFile next_handle_ = 5;
+  uint32_t wait_seconds_ = 0;
 };
 
 }  // namespace talvorin

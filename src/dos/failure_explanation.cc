@@ -212,7 +212,8 @@ std::string place_sentence(std::string_view name, const HostPlace& place, const 
   return name_on_host(subject, place) + ": the host could not look further";
 }
 
-std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
+std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file,
+                        uint32_t wait_seconds = 0) {
   std::string remedy = row.remedy;
   constexpr std::string_view kCnames = "{cnames}";
   std::size_t at = remedy.find(kCnames);
@@ -222,8 +223,15 @@ std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file) {
         cnames_file.empty() ? "the CNAMES file named on line 31 of PCBOARD.DAT" : cnames_file);
   }
   at = remedy.find(kWaitOption);
-  if (at != std::string::npos)
-    remedy.replace(at, kWaitOption.size(), ", or run with --wait=SECONDS");
+  if (at != std::string::npos) {
+    // After a wait, the words say it was waited for, and how long.
+    const std::string seconds = std::to_string(wait_seconds);
+    remedy.replace(at, kWaitOption.size(),
+                   wait_seconds == 0 ? ", or run with --wait=SECONDS"
+                                     : "; --wait=" + seconds + " waited " + seconds +
+                                           (wait_seconds == 1 ? " second" : " seconds") +
+                                           " for it in vain: give it more, or end what holds it");
+  }
   return remedy;
 }
 
@@ -341,9 +349,11 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
     if (remedy.empty()) remedy = place_remedy(other_place, error);
   }
   print_note(machine.console, places + ".");
-  print_note(
-      machine.console,
-      number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "") : remedy) + ".");
+  print_note(machine.console,
+             number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "",
+                                                              machine.dos.wait_seconds())
+                                                : remedy) +
+                 ".");
 }
 
 void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin) {

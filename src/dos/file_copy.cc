@@ -26,12 +26,14 @@ FileError copy_blocks(DosServices& dos, TextFile source, TextFile destination) {
 }  // namespace
 
 bool copy_file(ReplaceFolders& folders, const Text& source, const Text& destination,
-               ShareMode share, FileError* error) {
+               ShareMode share, FileError* error, bool* at_source) {
   DosServices& dos = folders.dos();
   if (share > kDenyNone) share = kCompatibility;
   *error = kDosOk;
   TextFile from = 0;
-  if (!open_file(dos, source, kReadOnly, share, &from, error)) return false;
+  const bool opened = open_file(dos, source, kReadOnly, share, &from, error);
+  if (at_source != nullptr) *at_source = !opened;
+  if (!opened) return false;
   // The copy replaces the destination only when whole, so a failure (a
   // full disk) leaves an older destination as it was and no half copy.
   ReplacementFile copy(folders);

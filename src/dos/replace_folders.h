@@ -68,6 +68,12 @@ class ReplaceFolders {
                    std::string* name);
   // One line for the sysop, through the sink.
   void note(std::string_view line) { note_(line); }
+  // Puts note in the sink's place and gives the sink it replaces: for a
+  // file of the program's own, whose replacing the sysop need not hear of.
+  NoteSink exchange_note(NoteSink note) {
+    std::swap(note, note_);
+    return note;
+  }
 
  private:
   struct Folder {

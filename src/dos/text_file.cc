@@ -86,13 +86,18 @@ bool read_small(DosServices& dos, TextFile file, int32_t position, uint8_t* byte
 
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error) {
+  return open_long_named_file(dos, name.view(), access, share, file, error);
+}
+
+bool open_long_named_file(DosServices& dos, std::string_view name, AccessMode access,
+                          ShareMode share, TextFile* file, FileError* error) {
   *error = kDosOk;
   if (access > kReadWrite || share > kDenyNone) return false;
   // DOS before 3.0 knows no sharing modes.
   const uint8_t mode =
       dos_version(dos) >= kSharingVersion ? open_mode(access, share) : uint8_t{access};
   TextFile handle = 0;
-  *error = dos.open(name.view(), mode, &handle);
+  *error = dos.open(name, mode, &handle);
   *file = *error == kDosOk ? handle : 0;
   return *error == kDosOk;
 }
@@ -127,8 +132,9 @@ FileError delete_file(DosServices& dos, const Text& name) {
 
 bool file_exists(DosServices& dos, const Text& name) {
   if (name.empty() || has_dos_wildcard(name.view())) return false;
-  // Attribute 0: normal, read-only and archive files; no directories.
-  return dos.find_first(name.view(), 0) == kDosOk;
+  // Hidden and system files too, which DOS's attribute 0 passes over: the
+  // program opens, reads and replaces them all the same. No directories.
+  return dos.find_first(name.view(), kAttributeHidden | kAttributeSystem) == kDosOk;
 }
 
 Text read_line(DosServices& dos, TextFile file, int32_t position, bool* end_of_file,

@@ -24,6 +24,10 @@ inline constexpr std::size_t kLongestLine = 254;
 // The services under them give the number itself (dos_services.h).
 bool open_file(DosServices& dos, const Text& name, AccessMode access, ShareMode share,
                TextFile* file, FileError* error);
+// The same for a name longer than a text holds (a host's, as the command
+// line gives it).
+bool open_long_named_file(DosServices& dos, std::string_view name, AccessMode access,
+                          ShareMode share, TextFile* file, FileError* error);
 bool create_new_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,
                      FileError* error);
 bool create_file(DosServices& dos, const Text& name, uint8_t attribute, TextFile* file,

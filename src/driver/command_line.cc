@@ -1,7 +1,9 @@
 #include "driver/command_line.h"
 
 #include "config/settings.h"
-#include "dos/text_file.h"
+#include "dos/dos_name.h"
+#include "text/bytes.h"
+#include "text/text.h"
 
 namespace talvorin {
 
@@ -9,37 +11,27 @@ namespace {
 
 constexpr int kConfigFileCapacity = 65;
 
-// The trimmed words: the first, up to the first blank, and the rest. Only a
-// blank ends the first: a tab between name and switch keeps them one word.
-struct Words {
-  Text first;
-  Text rest;
-};
-
-Words split_words(const Text& tail) {
-  Text words = all_trim(tail);
-  int blank = find_text(" ", words);
-  if (blank == 0) return Words{words, Text()};
-  return Words{left_part(words, blank - 1),
-               substring(words, static_cast<int16_t>(blank + 1), Text::kCapacity)};
-}
-
 }  // namespace
 
-bool parse_command_line(DosServices& dos, const Text& tail) {
-  Text words = to_upper(tail);
-  settings.config_file = left_part(split_words(words).first, kConfigFileCapacity);
-  settings.build_requested = find_text("/B", words) != 0;
-  return file_exists(dos, settings.config_file);
+bool parse_command_line(DosServices& dos, const std::vector<std::string>& words) {
+  // Trimmed as DOS trims its tail; the blanks within stay.
+  const std::string first(
+      words.empty() ? std::string_view()
+                    : without_trailing_blanks(without_leading_blanks_and_tabs(words.front())));
+  settings.config_file = left_part(to_upper(Text(first)), kConfigFileCapacity);
+  settings.config_path = first.empty() ? std::string() : dos.host_file_name(first);
+  settings.build_requested = false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (upper_cased(words[k]).find("/B") != std::string::npos) settings.build_requested = true;
+  }
+  return config_file_exists(dos);
 }
 
-Text typed_config_file(const Text& tail) {
-  return left_part(split_words(tail).first, kConfigFileCapacity);
-}
-
-bool rebuild_asked_by_name(const Text& tail) {
-  Words words = split_words(to_upper(tail));
-  return find_text("/B", words.first) != 0 && find_text("/B", words.rest) == 0;
+bool config_file_exists(DosServices& dos) {
+  // As a DOS name: no wildcard, no folder; hidden and system files count.
+  const std::string_view name = config_file_name();
+  return !name.empty() && !has_dos_wildcard(name) &&
+         dos.find_first(name, kAttributeHidden | kAttributeSystem) == kDosOk;
 }
 
 }  // namespace talvorin

@@ -44,31 +44,24 @@ bool take_option(std::string_view word, HostOptions* options) {
 
 }  // namespace
 
-HostOptions parse_host_options(const Text& tail) {
+HostOptions parse_host_options(const std::vector<std::string>& arguments) {
   HostOptions options;
-  std::string_view rest = tail.view();
-  bool first = true;
-  for (;;) {
-    // Blanks part the words, as in the DOS tail; a tab does not.
-    std::size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-      rest = {};
-      break;
-    }
-    std::string_view word = rest.substr(start, rest.find(' ', start) - start);
-    if (first && (word == "-h" || word == "-V")) {
+  std::size_t next = 0;
+  for (; next < arguments.size(); ++next) {
+    const std::string& word = arguments[next];
+    if (next == 0 && (word == "-h" || word == "-V")) {
       (word == "-h" ? options.help : options.version) = true;
     } else if (word.substr(0, 2) != "--") {
       break;
-    } else if (word != "--" && !take_option(word, &options)) {
-      options.wrong_word = std::string(word);
+    } else if (word == "--") {
+      ++next;
+      break;
+    } else if (!take_option(word, &options)) {
+      options.wrong_word = word;
       break;
     }
-    first = false;
-    rest = rest.substr(start + word.size());
-    if (word == "--") break;
   }
-  options.dos_tail = Text(rest);
+  options.dos_words.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
   return options;
 }
 

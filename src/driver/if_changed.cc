@@ -1,106 +1,186 @@
 #include "driver/if_changed.h"
 
-#include <initializer_list>
+#include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "config/settings.h"
-#include "config/settings_reader.h"
 #include "database/database_names.h"
 #include "dos/console.h"
-#include "dos/machine.h"
-#include "dos/text_file.h"
-#include "driver/command_line.h"
+#include "dos/error_meanings.h"
+#include "dos/failure_explanation.h"
+#include "driver/run_record.h"
 #include "pcboard/pcb_options.h"
-#include "pcboard/pcboard_dat.h"
 
 namespace talvorin {
 
 namespace {
 
-// Takes every byte and note and shows none: an up-to-date menu leaves
-// both outputs empty.
-class SilentConsole : public Console {
+// The differences found, each "NAME: how", in the words of the check.
+class Differences {
  public:
-  void write(std::string_view) override {}
-  bool is_terminal() const override { return false; }
-  bool can_clear_screen() const override { return false; }
-  void write_note(std::string_view) override {}
-  bool notes_join_output() const override { return false; }
+  explicit Differences(DosServices& dos) : dos_(dos) {}
+
+  // was against the file as read or as it stands; none: it is missing.
+  void look(std::string_view name, const FileRecord& was, const FileRecord* now) {
+    if (now == nullptr) return add(name, "missing, or not to be looked at");
+    add(name, how_it_differs(dos_, name, was, *now));
+  }
+  void add(std::string_view name, const std::string& how) {
+    if (how.empty()) return;
+    if (!said_.empty()) said_ += "; ";
+    said_ += std::string(name) + " (" + how + ")";
+  }
+  bool any() const { return !said_.empty(); }
+  const std::string& said() const { return said_; }
+
+ private:
+  DosServices& dos_;
+  std::string said_;
 };
 
-// True when any existing input is newer than output.
-bool any_newer(const std::optional<DosFileTime>& output,
-               std::initializer_list<std::optional<DosFileTime>> inputs) {
-  for (const std::optional<DosFileTime>& input : inputs) {
-    if (input && is_newer(*input, *output)) return true;
-  }
-  return false;
+std::optional<FileRecord> standing(DosServices& dos, std::string_view name) {
+  FileRecord file;
+  if (!record_of(dos, name, &file)) return std::nullopt;
+  return file;
 }
 
-// The oldest of times; none when one is missing.
-std::optional<DosFileTime> oldest(std::initializer_list<std::optional<DosFileTime>> times) {
-  std::optional<DosFileTime> found;
-  for (const std::optional<DosFileTime>& time : times) {
-    if (!time) return std::nullopt;
-    if (!found || is_newer(*found, *time)) found = time;
-  }
-  return found;
+const FileRecord* as_read(const ReadRecorder& reads, std::string_view name) {
+  const ReadRecorder::Read* read = reads.read(name);
+  return read == nullptr ? nullptr : &read->file;
 }
 
-ChangeDecision going_ahead(const char* reason, bool rebuild = false) {
-  return ChangeDecision{true, rebuild, reason};
+const FileRecord* pointer(const std::optional<FileRecord>& file) {
+  return file ? &*file : nullptr;
+}
+
+ChangeDecision going_ahead(std::string reason, bool rebuild) {
+  return ChangeDecision{true, rebuild, std::move(reason)};
+}
+
+// The database as the run meets it, against the record of its build.
+std::optional<ChangeDecision> database_decision(DosServices& dos, const ReadRecorder& reads,
+                                                const RunRecord& record) {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
+    if (!standing(dos, name->view())) return going_ahead(name->str() + " is missing", true);
+  }
+  if (!record.build) {
+    return going_ahead("no build of the database is recorded in " + run_record_name().str(), true);
+  }
+  Differences differences(dos);
+  differences.look(settings.pcboard_dat.view(), record.build->pcboard_dat,
+                   as_read(reads, settings.pcboard_dat.view()));
+  differences.look(pcb_options.cnames_file.view(), record.build->cnames,
+                   pointer(standing(dos, pcb_options.cnames_file.view())));
+  if (differences.any()) {
+    return going_ahead("not as the last build read them: " + differences.said(), true);
+  }
+  return std::nullopt;
+}
+
+// The menu, against the record of the last run of this configuration file.
+ChangeDecision menu_decision(DosServices& dos, const ReadRecorder& reads, const RunRecord& record) {
+  const std::string key = menu_key(dos, config_file_name());
+  const MenuRecord* menu = nullptr;
+  for (const MenuRecord& kept : record.menus) {
+    if (kept.key == key) menu = &kept;
+  }
+  if (key.empty() || menu == nullptr) {
+    return going_ahead(
+        "no run of " + settings.config_file.str() + " is recorded in " + run_record_name().str(),
+        false);
+  }
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  Differences differences(dos);
+  differences.look(settings.config_file.view(), menu->config, as_read(reads, config_file_name()));
+  // The table's header is written again by every run: its time tells
+  // nothing.
+  std::optional<FileRecord> table = standing(dos, names.table.view());
+  if (table) table->written = menu->table.written;
+  differences.look(names.table.view(), menu->table, pointer(table));
+  differences.look(names.number_index.view(), menu->number_index,
+                   pointer(standing(dos, names.number_index.view())));
+  differences.look(names.name_index.view(), menu->name_index,
+                   pointer(standing(dos, names.name_index.view())));
+  differences.look(settings.cnfn_file.view(), menu->cnfn,
+                   pointer(standing(dos, settings.cnfn_file.view())));
+  if (differences.any()) {
+    return going_ahead("not as the last run read and left them: " + differences.said(), false);
+  }
+  return ChangeDecision{false, false, "the menu and the database are as the last run left them"};
+}
+
+// A file time in local time, as a sysop reads his clock.
+std::string local_time_text(int64_t nanoseconds) {
+  const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1'000'000'000);
+  const std::tm* local = std::localtime(&seconds);
+  if (local == nullptr) return std::to_string(seconds) + " seconds after 1970";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+  return text;
+}
+
+void warn_of_times_ahead(Machine& machine, const ReadRecorder& reads) {
+  for (const ReadRecorder::Read& read : reads.reads()) {
+    if (!read.known || !time_ahead_of_clock(read.status)) continue;
+    print_note(machine.console,
+               "warning: " + named_with_host_path(machine.dos, read.name) + " is dated " +
+                   local_time_text(read.status.written) + ", later than the clock (" +
+                   local_time_text(read.status.looked) +
+                   "): --if-changed tells a change of it by its bytes until then; set the "
+                   "clock, or the file's time, right.");
+  }
+}
+
+std::optional<MenuRecord> menu_left(DosServices& dos, const ReadRecorder& reads,
+                                    const std::string& key) {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  MenuRecord menu;
+  menu.key = key;
+  const FileRecord* config = as_read(reads, config_file_name());
+  if (menu.key.empty() || config == nullptr || !record_of(dos, names.table.view(), &menu.table) ||
+      !record_of(dos, names.number_index.view(), &menu.number_index) ||
+      !record_of(dos, names.name_index.view(), &menu.name_index) ||
+      !record_of(dos, settings.cnfn_file.view(), &menu.cnfn)) {
+    return std::nullopt;
+  }
+  menu.config = *config;
+  return menu;
 }
 
 }  // namespace
 
-bool is_newer(const DosFileTime& a, const DosFileTime& b) {
-  if (a.host_exact != 0 && b.host_exact != 0) return a.host_exact > b.host_exact;
-  if (a.date != b.date) return a.date > b.date;
-  return a.time > b.time;
+ChangeDecision decide_if_changed(DosServices& dos, const ReadRecorder& reads) {
+  RunRecord record;
+  if (!read_run_record(dos, &record)) {
+    return going_ahead("no record of the last run in " + run_record_name().str(), true);
+  }
+  if (std::optional<ChangeDecision> database = database_decision(dos, reads, record)) {
+    return *database;
+  }
+  return menu_decision(dos, reads, record);
 }
 
-std::optional<DosFileTime> file_time(DosServices& dos, const Text& name) {
-  TextFile file = 0;
-  FileError error = 0;
-  // Deny none: asking the time keeps no other program out.
-  if (!open_file(dos, name, kReadOnly, kDenyNone, &file, &error)) return std::nullopt;
-  DosFileTime time;
-  const bool got = dos.get_time(file, &time) == kDosOk;
-  close_file(dos, file);
-  if (!got) return std::nullopt;
-  return time;
-}
-
-ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail) {
-  settings = Settings();
-  pcb_options = PcbOptions();
-  SilentConsole silent;
-  Machine quiet{dos, silent};
-  if (!parse_command_line(dos, dos_tail) || !read_settings(quiet, settings.config_file) ||
-      !read_pcboard_dat(quiet, settings.pcboard_dat)) {
-    return going_ahead("the configuration or PCBOARD.DAT cannot be read");
-  }
-  const std::optional<DosFileTime> config = file_time(dos, settings.config_file);
-  const std::optional<DosFileTime> pcboard_dat = file_time(dos, settings.pcboard_dat);
-  const std::optional<DosFileTime> cnames = file_time(dos, pcb_options.cnames_file);
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  const std::optional<DosFileTime> number_index = file_time(dos, names.number_index);
-  const std::optional<DosFileTime> name_index = file_time(dos, names.name_index);
-  const std::optional<DosFileTime> database =
-      oldest({file_time(dos, names.table), number_index, name_index});
-  if (!database) return going_ahead("a file of the database is missing", true);
-  if (any_newer(database, {pcboard_dat, cnames})) {
-    return going_ahead("PCBOARD.DAT or the CNAMES file is newer than the database", true);
-  }
-  const std::optional<DosFileTime> cnfn = file_time(dos, settings.cnfn_file);
-  if (!cnfn) return going_ahead("the CNFN file is missing");
-  // The index files date the build: every run rewrites the table's header
-  // as it closes it, which gives the table a new time, the same bytes.
-  if (any_newer(cnfn, {config, pcboard_dat, number_index, name_index})) {
-    return going_ahead(
-        "the configuration file, PCBOARD.DAT or CNAMES.DBF is newer than the CNFN file");
-  }
-  return ChangeDecision{false, false, "the CNFN file and the database are up to date"};
+void keep_run_record(Machine& machine, ReplaceFolders& folders, const ReadRecorder& reads,
+                     bool built, bool if_changed) {
+  warn_of_times_ahead(machine, reads);
+  // A build whose reads are not all known is recorded as none, so the
+  // next run builds again.
+  std::optional<BuildRecord> build;
+  const FileRecord* pcboard_dat = as_read(reads, settings.pcboard_dat.view());
+  const FileRecord* cnames = as_read(reads, pcb_options.cnames_file.view());
+  if (pcboard_dat != nullptr && cnames != nullptr) build = BuildRecord{*pcboard_dat, *cnames};
+  const std::string key = menu_key(machine.dos, config_file_name());
+  const FileError error =
+      update_run_record(machine, folders, built, build, key, menu_left(machine.dos, reads, key));
+  if (error == kDosOk || !if_changed) return;
+  const ErrorMeaning& meaning = error_meaning(error);
+  print_note(machine.console,
+             "warning: " + named_with_host_path(machine.dos, run_record_name().view()) +
+                 " cannot be written to keep the record of this run (" + meaning.meaning +
+                 ", DOS error " + std::to_string(error) +
+                 "), so the next --if-changed run goes ahead again.");
 }
 
 }  // namespace talvorin

@@ -1,36 +1,39 @@
 #ifndef TALVORIN_DRIVER_IF_CHANGED_H_
 #define TALVORIN_DRIVER_IF_CHANGED_H_
 
-#include <optional>
+#include <string>
 
 #include "dos/dos_services.h"
-#include "text/text.h"
+#include "dos/machine.h"
+#include "dos/replace_folders.h"
+#include "driver/read_recorder.h"
 
 namespace talvorin {
 
-// What --if-changed finds, make's rule for the menu: the CNFN file is out of
-// date when it is missing or the configuration file, PCBOARD.DAT or the
-// database, as its index files date its build, is newer; the database when
-// one of its three files is missing or PCBOARD.DAT or the CNAMES file is
-// newer than the oldest of them. Newer is strictly newer at the host's own
-// precision: equal times are up to date.
+// What --if-changed finds, from what the last run read and left (its
+// record, run_record.h) against what this run has read and what stands now.
 struct ChangeDecision {
-  bool run = true;          // something is out of date, or cannot be told
-  bool rebuild = false;     // the database is out of date: the run rebuilds it, as /B does
-  const char* reason = "";  // why the run goes ahead, for the check's report
+  bool run = true;       // something differs from the record, or cannot be told
+  bool rebuild = false;  // the database is out of date: the run rebuilds it, as /B does
+  std::string reason;    // what differs, for the check's report
 };
 
-// Reads the configuration file and PCBOARD.DAT for the names, saying
-// nothing, then compares the files' times. Whatever cannot be read makes
-// the run go ahead, which then reports it. The records are left as read.
-ChangeDecision decide_if_changed(DosServices& dos, const Text& dos_tail);
+// Decided once the run has read the configuration file and PCBOARD.DAT
+// through reads, which watched them. The database is out of date when one
+// of its files is missing, when no build is recorded, or when PCBOARD.DAT
+// as read or the CNAMES file as it stands is not what the last build read;
+// the menu when no run of this configuration file is recorded, or when the
+// configuration file as read, a file of the database or the CNFN file is
+// not what that run read and left.
+ChangeDecision decide_if_changed(DosServices& dos, const ReadRecorder& reads);
 
-// True when a is later than b: by the host's exact times when both have
-// them, else by DOS's two words.
-bool is_newer(const DosFileTime& a, const DosFileTime& b);
-
-// The time of the file name names; none when it cannot be opened.
-std::optional<DosFileTime> file_time(DosServices& dos, const Text& name);
+// After a run that ended "Done!": warns of each file it read whose time
+// lies ahead of the clock, then keeps in the record what it read and left,
+// its build where built. A record that cannot be kept is said in a warning
+// where the run is an --if-changed one, whose next run then goes ahead.
+// It is made in the run's folders (replace_folders.h).
+void keep_run_record(Machine& machine, ReplaceFolders& folders, const ReadRecorder& reads,
+                     bool built, bool if_changed);
 
 }  // namespace talvorin
 

@@ -1,19 +1,15 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/program.h"
 #include "host/native_host.h"
-#include "text/text.h"
 
-// DOS hands a program one command tail; the host hands it separate
-// arguments, which joined by single blanks give the same tail.
+// The host hands the program its arguments, each whole; they are read as
+// given, not through DOS's command tail of 127 bytes.
 int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::unique_ptr<talvorin::DosServices> dos = talvorin::make_native_dos_services();
   std::unique_ptr<talvorin::Console> console = talvorin::make_native_console();
-  return talvorin::run_program(talvorin::Text(tail), *dos, *console);
+  return talvorin::run_program(arguments, *dos, *console);
 }

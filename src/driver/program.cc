@@ -20,11 +20,14 @@
 #include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
+#include "driver/held_console.h"
 #include "driver/host_options.h"
 #include "driver/if_changed.h"
 #include "driver/option_words.h"
 #include "driver/program_end.h"
+#include "driver/read_recorder.h"
 #include "driver/run_console.h"
+#include "driver/run_record.h"
 #include "driver/setup_check.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
@@ -40,7 +43,7 @@ Text table_name() {
 // Why the usage text came, which it does not say itself. The name looked
 // for is shown as typed: upper-cased, it is the same on DOS, but not where
 // the sysop typed it.
-void explain_usage(Machine& machine, const Text& tail) {
+void explain_usage(Machine& machine, const std::vector<std::string>& words) {
   const Text& name = settings.config_file;
   if (name.empty()) {
     print_note(machine.console,
@@ -54,56 +57,81 @@ void explain_usage(Machine& machine, const Text& tail) {
                "first, as in talvorin TALVORIN.CFG /B.");
     return;
   }
-  explain_missing_file(machine, typed_config_file(tail).view(), NameOrigin());
+  explain_missing_file(machine, words.front(), NameOrigin());
   if (find_text("\t", name) != 0) {
     print_note(machine.console, "a tab does not part the words of the command line: use a blank.");
   }
 }
 
-void warn_of_rebuild_by_name(Machine& machine, const Text& tail) {
-  if (!rebuild_asked_by_name(tail)) return;
-  print_note(machine.console, "warning: \"/B\" inside the configuration file's name " +
-                                  settings.config_file.str() +
-                                  " asks for the rebuild of the database, as the switch /B does.");
-  print_note(machine.console,
-             "warning: to read it without a rebuild, run from its folder and name "
-             "the file alone.");
+// What the stages of one run share beside the machine: the files it reads,
+// watched for the record of the run, and the console that holds what it
+// says until --if-changed has decided.
+struct RunState {
+  ReadRecorder& reads;
+  HeldConsole& held;
+  bool if_changed;
+  ChangeDecision* decision;
+};
+
+// Whether --if-changed lets the run go on, decided from the same reading of
+// the configuration file and PCBOARD.DAT that the run goes on with; an up
+// to date run then says nothing at all.
+bool goes_ahead(Machine& machine, RunState& run) {
+  if (!run.if_changed) return true;
+  *run.decision = decide_if_changed(machine.dos, run.reads);
+  if (!run.decision->run) {
+    run.held.drop();
+    return false;
+  }
+  run.held.release();
+  if (run.decision->rebuild) settings.build_requested = true;
+  return true;
 }
 
 // Every file a run may replace, whose folders it holds (replace_folders.h).
 std::vector<std::string> replaced_files() {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  return {names.table.str(), names.number_index.str(), names.name_index.str(),
-          settings.cnfn_file.str(), backup_name(settings.cnfn_file).str()};
+  return {names.table.str(),
+          names.number_index.str(),
+          names.name_index.str(),
+          settings.cnfn_file.str(),
+          backup_name(settings.cnfn_file).str(),
+          run_record_name().str()};
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own DOS message, and the driver adds no DOS message of its
 // own but the banner and the usage text; what it adds here are the host's
-// notes (why the usage text came, warnings about the command tail).
-int run_stages(Machine& machine, ReplaceFolders& folders, const Text& tail, bool rebuild) {
+// notes (why the usage text came, warnings about the command line).
+int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std::string>& words,
+               RunState& run) {
   show_banner(machine.console);
-  if (!parse_command_line(machine.dos, tail)) {
+  if (!parse_command_line(machine.dos, words)) {
     show_usage(machine.console);
-    explain_usage(machine, tail);
+    explain_usage(machine, words);
     return kFailureStatus;
   }
-  if (rebuild) settings.build_requested = true;
-  warn_of_rebuild_by_name(machine, tail);
-  warn_of_option_words(machine.console, tail);
+  warn_of_option_words(machine.console, words);
+  run.reads.watch(config_file_name());
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
+  run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
+  if (!goes_ahead(machine, run)) return kSuccessStatus;
   folders.plan(replaced_files());
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
-  if (database_needed(machine.dos) &&
-      !build_conference_database(machine, folders, pcb_options.cnames_file, &built.emplace())) {
-    return kFailureStatus;
+  const bool builds = database_needed(machine.dos);
+  if (builds) {
+    run.reads.watch(pcb_options.cnames_file.view());
+    if (!build_conference_database(machine, folders, pcb_options.cnames_file, &built.emplace())) {
+      return kFailureStatus;
+    }
   }
   warn_of_display_variants(machine, settings.cnfn_file);
   if (!write_display_file(machine, folders, settings.cnfn_file, built ? &*built : nullptr)) {
     return kFailureStatus;
   }
+  keep_run_record(machine, folders, run.reads, builds, run.if_changed);
   return kSuccessStatus;
 }
 
@@ -127,14 +155,8 @@ int answer_options(const HostOptions& options, DosServices& dos, Console& consol
   }
   if (options.check) return run_setup_check(dos, console, options);
   dos.set_wait(options.wait_seconds);
-  bool rebuild = false;
-  if (options.if_changed) {
-    const ChangeDecision decision = decide_if_changed(dos, options.dos_tail);
-    if (!decision.run) return kSuccessStatus;
-    rebuild = decision.rebuild;
-  }
   Machine machine{dos, console};
-  return run_dos_program(machine, options.dos_tail, rebuild);
+  return run_dos_program(machine, options.dos_words, options.if_changed);
 }
 
 }  // namespace
@@ -143,25 +165,34 @@ bool database_needed(DosServices& dos) {
   return !file_exists(dos, table_name()) || settings.build_requested;
 }
 
-int run_dos_program(Machine& machine, const Text& dos_tail, bool rebuild) {
+int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool if_changed,
+                    ChangeDecision* decision) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
+  ChangeDecision decided;
+  ReadRecorder reads(machine.dos);
+  HeldConsole held(machine.console, if_changed);
+  Machine run_machine{reads, held};
+  RunState run{reads, held, if_changed, decision != nullptr ? decision : &decided};
   // Held until the table is closed, however the run ends. Where the menu
   // shares the database's folder, an old menu may be there.
-  ReplaceFolders folders(machine, look_at_old_board_file);
-  return run_to_end(
-      machine.console, [&] { return run_stages(machine, folders, dos_tail, rebuild); },
+  ReplaceFolders folders(run_machine, look_at_old_board_file);
+  const int status = run_to_end(
+      held, [&] { return run_stages(run_machine, folders, words, run); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
-        explain_run_time_error(machine, error.number(), error.file().view(), table_name().view(),
-                               database_origin(machine.dos), pcb_options.cnames_file.view());
+        explain_run_time_error(run_machine, error.number(), error.file().view(),
+                               table_name().view(), database_origin(reads),
+                               pcb_options.cnames_file.view());
       });
+  held.release();
+  return status;
 }
 
-int run_program(const Text& tail, DosServices& dos, Console& console) {
+int run_program(const std::vector<std::string>& arguments, DosServices& dos, Console& console) {
   RunConsole run_console(console);
-  const int status = answer_options(parse_host_options(tail), dos, run_console);
+  const int status = answer_options(parse_host_options(arguments), dos, run_console);
   run_console.finish();
   return status;
 }

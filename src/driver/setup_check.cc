@@ -20,8 +20,10 @@
 #include "dos/replace_notes.h"
 #include "dos/replaced_file.h"
 #include "dos/text_file.h"
+#include "driver/command_line.h"
 #include "driver/if_changed.h"
 #include "driver/program.h"
+#include "driver/run_record.h"
 #include "pcboard/pcb_options.h"
 
 namespace talvorin {
@@ -100,21 +102,22 @@ std::string file_state(DosServices& dos, const HostPlace& place, std::string_vie
 }
 
 void report_place(Report& report, DosServices& dos, std::string_view role, std::string_view name,
-                  std::string_view config_file) {
+                  std::string_view config_file, std::string_view looked_up = {}) {
   if (name.empty()) {
     report.line("  " + std::string(role) + ": none named");
     return;
   }
-  const HostPlace place = dos.locate(name);
+  if (looked_up.empty()) looked_up = name;
+  const HostPlace place = dos.locate(looked_up);
   const std::string head = "  " + std::string(name) + " (" + std::string(role) + "): ";
   if (place.reach == HostPlace::Reach::kFound) {
-    report.line(head + place.path + ", " + file_state(dos, place, name));
+    report.line(head + place.path + ", " + file_state(dos, place, looked_up));
   } else if (place.reach == HostPlace::Reach::kNoFile) {
     report.line(head + place.path + ", missing");
   } else {
     // Before the configuration file is read, no DRIVE line applies.
     const NameOrigin origin = config_file.empty() ? NameOrigin() : configured_origin(dos, "");
-    report.line(head + describe_place(dos, name, origin));
+    report.line(head + describe_place(dos, looked_up, origin));
   }
 }
 
@@ -124,7 +127,7 @@ void report_files(Report& report, DosServices& dos) {
   const Text& cnfn = settings.cnfn_file;
   const std::string cnfn_folder(directory_of(cnfn.view()));
   report.line("files and folders the run uses:");
-  report_place(report, dos, "configuration file", config, "");
+  report_place(report, dos, "configuration file", config, "", config_file_name());
   report_place(report, dos, "PCBOARD=", settings.pcboard_dat.view(), config);
   report_place(report, dos, "CNAMES file, line 31 of PCBOARD.DAT", pcb_options.cnames_file.view(),
                config);
@@ -133,6 +136,8 @@ void report_files(Report& report, DosServices& dos) {
   for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
     report_place(report, dos, "database", name->view(), config);
   }
+  report_place(report, dos, "record of the last run, for --if-changed", run_record_name().view(),
+               config);
   if (cnfn.empty()) {
     report_place(report, dos, "CNFN=", "", config);
   } else {
@@ -256,7 +261,12 @@ void report_warnings(Report& report, const CapturingConsole& run,
 }
 
 // The run's last message and its explanations: the reason, and what to do.
-void report_result(Report& report, const CapturingConsole& run, int status, bool usage) {
+void report_result(Report& report, const CapturingConsole& run, int status, bool usage,
+                   bool goes_ahead) {
+  if (!goes_ahead) {
+    report.line("result: a run now writes nothing and ends with exit status 0");
+    return;
+  }
   if (status == kSuccessStatus) {
     report.line("result: a run now ends \"Done!\"");
     return;
@@ -276,15 +286,14 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   CapturingConsole run;
   Machine machine{dry, run};
   ChangeDecision decision;
-  if (options.if_changed) decision = decide_if_changed(dry, options.dos_tail);
-  const int status =
-      decision.run ? run_dos_program(machine, options.dos_tail, decision.rebuild) : kSuccessStatus;
+  const int status = run_dos_program(machine, options.dos_words, options.if_changed, &decision);
 
   Report report(console);
   report.line("check of " + settings.config_file.str() + ": nothing is written");
-  if (!file_exists(dos, settings.config_file)) {
-    report_place(report, dos, "configuration file", settings.config_file.view(), "");
-    report_result(report, run, status, true);
+  if (!config_file_exists(dos)) {
+    report_place(report, dos, "configuration file", settings.config_file.view(), "",
+                 config_file_name());
+    report_result(report, run, status, true, true);
     return kFailureStatus;
   }
   report_files(report, dos);
@@ -294,7 +303,7 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   report_database(report, dos, decision, options.if_changed);
   report_variants(report, dos, &skipped_warnings);
   report_warnings(report, run, skipped_warnings);
-  report_result(report, run, status, false);
+  report_result(report, run, status, false, decision.run);
   return status == kSuccessStatus ? kSuccessStatus : kFailureStatus;
 }
 

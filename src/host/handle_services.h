@@ -46,6 +46,11 @@ class HandleServices : public DosServices {
     HostFile* file = files_.find(handle);
     return file == nullptr ? kDosInvalidHandle : file->set_time(time);
   }
+  FileError status(TextFile handle, FileStatus* status) override {
+    *status = FileStatus{};
+    HostFile* file = files_.find(handle);
+    return file == nullptr ? kDosInvalidHandle : file->status(status);
+  }
   FileError map_view(TextFile handle, MappedView* view) override {
     *view = MappedView{};
     HostFile* file = files_.find(handle);

@@ -21,6 +21,7 @@ namespace talvorin {
 //   bool host_time_of(DosFileTime time, Time* host_time);  // false: none
 //   FileError apply_time(const Time& time);     // sets the time of last write
 //   FileError host_size(uint64_t* size);        // the size the host tells now
+//   FileError host_status(FileStatus* status);  // identity, size, times
 //   FileError map(uint64_t size, MappedView* view);  // a failure: read a copy
 //   void unmap();                               // lets a mapping go
 //   FileError release();                        // closes the host's handle
@@ -47,6 +48,11 @@ class HostFile {
     if (!derived().host_time_of(time, &host_time)) return kDosGeneralFailure;
     kept_time_.keep(host_time);
     return derived().apply_time(host_time);
+  }
+
+  FileError status(FileStatus* status) {
+    const FileError error = buffer_.flush();
+    return error != kDosOk ? error : derived().host_status(status);
   }
 
   FileError map_view(MappedView* view) {

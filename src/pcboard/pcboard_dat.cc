@@ -82,7 +82,7 @@ std::string quoted(const Text& line) {
 }
 
 std::string config_on_host(DosServices& dos) {
-  return host_name_of(dos, settings.config_file.view());
+  return host_name_of(dos, config_file_name());
 }
 
 void explain_missing(Machine& machine, const Text& name) {

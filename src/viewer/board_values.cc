@@ -72,6 +72,8 @@ bool read_board_values(DosServices& dos, const std::string& config, CallerValues
   SilentConsole console;
   Machine machine{dos, console};
   settings = Settings();
+  // Found before its DRIVE lines apply, as the main program finds it.
+  settings.config_path = dos.host_file_name(config);
   if (!read_settings(machine, Text(config))) {
     *error = "cannot read " + config + ": " + console.last_message();
     return false;

@@ -68,7 +68,7 @@ TEST(DisplayRunTest, ExampleBoard) {
   EXPECT_EQ(backup.st_mtim.tv_nsec, 123456789);
   EXPECT_EQ(dir.list("PCB/GEN"), kMenuAndBackup);
   EXPECT_EQ(dir.list("PCB/TALVORIN"),
-            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX", "TALVORIN.RUN"}));
 }
 
 // Its DRIVEC=. is the configuration file's folder: the same run, the same
@@ -99,7 +99,7 @@ TEST(DisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[8], "  (0) Main Board    [--*]   (1) Support       [E--]");
   EXPECT_EQ(dir.list("c/pcb/talvorin"),
-            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX", "TALVORIN.RUN"}));
 }
 
 // Neither the file nor the older backup changes.

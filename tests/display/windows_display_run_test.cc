@@ -42,7 +42,7 @@ TEST(WindowsDisplayRunTest, BoardOnAMappedDriveWithDosNames) {
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "old menu\r\n");
   EXPECT_NE(dir.read_file("c/pcb/gen/cnfn").find("(0) Main Board    [--*]"), std::string::npos);
   EXPECT_EQ(dir.list("c/pcb/talvorin"),
-            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
+            (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX", "TALVORIN.RUN"}));
 }
 
 // Neither the file nor the older backup changes, and standard error says
@@ -61,7 +61,7 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
       result.output.ends_with("\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
                               "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in talvorin.cfg, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") +
                                " on the host: a read-only file.\r\n"
                                "talvorin: file exists (DOS error 80): remove the read-only "
@@ -82,7 +82,7 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.output.ends_with("\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in TALVORIN.CFG, is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in talvorin.cfg, is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
                                windows_name(dir, "c/PCB/GEN") +
                                " does not exist.\r\n"
@@ -95,7 +95,7 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,
-            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT, named by PCBOARD= in TALVORIN.CFG: the "
+            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT, named by PCBOARD= in talvorin.cfg: the "
             "folder C:\\TALVORIN-NONE does not exist.\r\n"
             "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
             "name.\r\n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/arguments.h"
 #include "support/string_console.h"
 
 namespace talvorin {
@@ -21,7 +22,7 @@ TEST(OptionWordsTest, EachWordAfterTheNameThatLooksLikeAnOptionIsWarnedOf) {
   };
   for (const auto& [tail, notes] : cases) {
     StringConsole console;
-    warn_of_option_words(console, tail);
+    warn_of_option_words(console, arguments_of(tail));
     EXPECT_EQ(console.notes(), notes) << tail;
     EXPECT_EQ(console.output(), "");
   }

@@ -32,9 +32,10 @@ class ClosedOutputTest : public ReliabilityBoardTest<testing::TestWithParam<bool
     EXPECT_EQ(board_dir_.read_file("CNFN"), reference_);
     EXPECT_EQ(board_dir_.read_file("CNFN.BAK"), kOldDisplayFile);
     EXPECT_EQ(database_mismatch(board_dir_.path(), board_.fixture), "");
-    EXPECT_EQ(board_dir_.list(), (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN",
-                                                           "CNFN.BAK", "CN_NAME.FDX", "CN_NUMB.FDX",
-                                                           "PCBOARD.DAT", "TALVORIN.CFG"}));
+    EXPECT_EQ(
+        board_dir_.list(),
+        (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
+                                  "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"}));
   }
 
   std::string reference_;

@@ -81,9 +81,9 @@ TEST_F(ConcurrentRunsTest, SixteenRunsAtOnceLeaveOneCorrectDatabaseAndDisplayFil
   const std::string backup = board_dir_.read_file("CNFN.BAK");
   EXPECT_TRUE(backup == reference || backup == kOldDisplayFile) << backup;
   // No run, whatever its ending, leaves a temporary file behind.
-  EXPECT_EQ(board_dir_.list(),
-            (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
-                                      "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG"}));
+  EXPECT_EQ(board_dir_.list(), (std::vector<std::string>{
+                                   "CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
+                                   "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"}));
 }
 
 }  // namespace

@@ -266,17 +266,14 @@ const FailureCase kCases[] = {
      "talvorin: warning: check that PCBOARD= in elsewhere/talvorin.cfg names PCBoard's whole "
      "PCBOARD.DAT.\n",
      0},
-    {"\"/b\" in the configuration file's path",
+    {"\"/b\" in the configuration file's path is a folder: no warning",
      [](const ScopedTempDir& dir) {
        dir.make_dir("srv/bbs");
        ASSERT_EQ(rename(dir.file(kConfig).c_str(), dir.file("srv/bbs/talvorin.cfg").c_str()), 0);
      },
      {"srv/bbs/talvorin.cfg"},
      kLoading + std::vector<std::string>{kBuilding, kBackingUp} + kCreated,
-     "talvorin: warning: \"/B\" inside the configuration file's name SRV/BBS/TALVORIN.CFG asks "
-     "for the rebuild of the database, as the switch /B does.\n"
-     "talvorin: warning: to read it without a rebuild, run from its folder and name the file "
-     "alone.\n",
+     "",
      0},
     {"\"/b\" in the path and as a word: no warning",
      [](const ScopedTempDir& dir) {
@@ -518,9 +515,10 @@ TEST(FailureExplanationsBoardTest, FullLengthDatabaseValueBuildsBesideThatFolder
   ProgramRun run = run_talvorin(dir.path(), {kConfig});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string stem(58, 'D');
-  EXPECT_EQ(dir.list("c/pcb"), (std::vector<std::string>{stem + "CNAMES.DBF", stem + "CN_NAME.FDX",
-                                                         stem + "CN_NUMB.FDX", "cnames.@@@", "gen",
-                                                         "pcboard.dat", "talvorin"}));
+  EXPECT_EQ(dir.list("c/pcb"),
+            (std::vector<std::string>{stem + "CNAMES.DBF", stem + "CN_NAME.FDX",
+                                      stem + "CN_NUMB.FDX", stem + "TALVORIN.RUN", "cnames.@@@",
+                                      "gen", "pcboard.dat", "talvorin"}));
   run = run_talvorin(dir.path(), {kConfig});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("Building"), std::string::npos) << "the table is found again";

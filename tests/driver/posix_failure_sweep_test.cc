@@ -1,6 +1,7 @@
 // Every call that crosses the DOS services fails in turn, once and from there
 // on, and each run must end as documented for that operation and number,
 // losing nothing that was there before it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -181,6 +182,12 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
   // says.
   void restore() {
     restore_snapshot(dir_.path(), initial_);
+    // Inputs written long before the run, as on a board: their times tell
+    // every change, so no run reads them for a digest of their bytes.
+    for (const char* name : {"BOARD.CFG", "PCB/PCBOARD.DAT", "PCB/CNAMES.@@@"}) {
+      const struct timespec old[2] = {{978350400, 0}, {978350400, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, dir_.file(name).c_str(), old, 0), 0) << name;
+    }
     if (!GetParam().board_owned) return;
     for (const char* name :
          {"DB/CNAMES.DBF", "DB/CN_NUMB.FDX", "DB/CN_NAME.FDX", "GEN/CNFN.TXT", "GEN/CNFN.BAK"}) {
@@ -256,6 +263,9 @@ class FailureSweepTest : public testing::TestWithParam<Scenario> {
 
   std::string check_database(const SweepRun& run, const Expected& expected, bool persistent) const {
     BoardFiles database = files_under(run.files, "DB/");
+    // The record of the run for --if-changed, which holds what the host
+    // knows the files by: no two runs leave the same bytes.
+    database.erase("DB/TALVORIN.RUN");
     BoardFiles named = only_named(database, kDatabaseNames);
     BoardFiles before = files_under(initial_, "DB/");
     std::string stray = names_missing_from(database, named);

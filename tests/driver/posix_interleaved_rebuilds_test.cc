@@ -12,6 +12,7 @@
 
 #include "driver/program.h"
 #include "host/posix/posix_dos_services.h"
+#include "support/arguments.h"
 #include "support/faulty_dos_services.h"
 #include "support/posix_child_process.h"
 #include "support/posix_database_check.h"
@@ -57,7 +58,7 @@ TEST_F(InterleavedRebuildsTest, ARebuildKilledBetweenItsMovesLosesNoIndex) {
       if (move == kKillBeforeMove) ::raise(SIGKILL);
     });
     StringConsole console;
-    run_program(Text(board_.config_name + " /B"), faulty, console);
+    run_program(arguments_of(board_.config_name + " /B"), faulty, console);
     _exit(0);
   }
   ::close(paused[1]);

@@ -15,6 +15,7 @@
 
 #include "dos/temporary_name.h"
 #include "driver/program.h"
+#include "support/arguments.h"
 #include "support/board_snapshot.h"
 #include "support/posix_child_process.h"
 #include "support/posix_sweep_run.h"
@@ -39,7 +40,7 @@ std::string value_or_none(const BoardFiles& files, const std::string& name) {
 bool run_program_killed_at(const std::string& tail, int k) {
   return run_killed_at(k, [&tail](DosServices& dos) {
     StringConsole console;
-    run_program(Text(tail), dos, console);
+    run_program(arguments_of(tail), dos, console);
   });
 }
 

@@ -89,7 +89,8 @@ TEST_F(LinkedFilesTest, TheDatabaseFiles) {
             (std::vector<std::string>{"CNAMES.DBF", "CN_NAME.FDX", "CN_NUMB.FDX"}));
   EXPECT_EQ(board_dir_.list(),
             (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
-                                      "CN_NUMB.FDX", "ELSEWHERE", "PCBOARD.DAT", "TALVORIN.CFG"}));
+                                      "CN_NUMB.FDX", "ELSEWHERE", "PCBOARD.DAT", "TALVORIN.CFG",
+                                      "TALVORIN.RUN"}));
 }
 
 // The other name of a file with two keeps the old contents: said once for

@@ -9,6 +9,7 @@
 
 #include "driver/program.h"
 #include "host/native_host.h"
+#include "support/arguments.h"
 #include "support/board_snapshot.h"
 #include "support/example_board.h"
 #include "support/faulty_dos_services.h"
@@ -42,7 +43,7 @@ TEST(SetupCheckTest, MakesNoWriteSideCall) {
       faulty.fail_from(service, 1, kDosGeneralFailure);
     }
     StringConsole console;
-    EXPECT_EQ(run_program("--check TALVORIN.CFG", faulty, console), 0) << built;
+    EXPECT_EQ(run_program(arguments_of("--check TALVORIN.CFG"), faulty, console), 0) << built;
     EXPECT_EQ(faulty.faults_fired(), 0) << built;
     EXPECT_EQ(faulty.open_handles(), 0) << built;
     EXPECT_NE(console.output().find(kDone), std::string::npos) << console.output();

@@ -103,9 +103,9 @@ TEST_F(ShortenedTableTest, NoRunDiesOfASignalAndEveryMenuIsWhole) {
   const std::string reference = board_dir_.read_file("CNFN");
   board_dir_.write_file("CNFN", kOldDisplayFile);
   board_dir_.write_file("CNFN.BAK", kOldDisplayFile);
-  const std::vector<std::string> files = {"CNAMES.@@@",  "CNAMES.DBF",  "CNFN",
-                                          "CNFN.BAK",    "CN_NAME.FDX", "CN_NUMB.FDX",
-                                          "PCBOARD.DAT", "TALVORIN.CFG"};
+  const std::vector<std::string> files = {"CNAMES.@@@",  "CNAMES.DBF",   "CNFN",
+                                          "CNFN.BAK",    "CN_NAME.FDX",  "CN_NUMB.FDX",
+                                          "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"};
 
   std::map<std::string, int> tally;
   int cuts = 0;

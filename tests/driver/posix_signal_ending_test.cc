@@ -74,9 +74,10 @@ TEST_F(SignalEndingTest, ARunEndedWhileItWaitsRemovesItsNewFiles) {
     // Nothing said of it but the board's warning (its CONFDBF= is empty).
     EXPECT_EQ(result.errors.find("talvorin: ", result.errors.find('\n')), std::string::npos)
         << result.errors;
-    EXPECT_EQ(board_dir_.list(), (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN",
-                                                           "CNFN.BAK", "CN_NAME.FDX", "CN_NUMB.FDX",
-                                                           "PCBOARD.DAT", "TALVORIN.CFG"}));
+    EXPECT_EQ(
+        board_dir_.list(),
+        (std::vector<std::string>{"CNAMES.@@@", "CNAMES.DBF", "CNFN", "CNFN.BAK", "CN_NAME.FDX",
+                                  "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"}));
     EXPECT_EQ(names_missing_from(before, take_snapshot(board_dir_.path())), "");
     EXPECT_TRUE(take_snapshot(board_dir_.path()) == before);
   }

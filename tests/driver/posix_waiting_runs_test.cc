@@ -122,8 +122,8 @@ TEST_P(WaitingRunsTest, EveryRunThatWaitsEndsDoneInTurn) {
   EXPECT_EQ(board_dir_.read_file(menu("CNFN")), reference);
   EXPECT_EQ(board_dir_.read_file(menu("CNFN.BAK")), reference);
   // No run leaves a temporary file behind.
-  std::vector<std::string> expected = {"CNAMES.@@@",  "CNAMES.DBF",  "CN_NAME.FDX",
-                                       "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG"};
+  std::vector<std::string> expected = {"CNAMES.@@@",  "CNAMES.DBF",   "CN_NAME.FDX", "CN_NUMB.FDX",
+                                       "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"};
   const std::vector<std::string> menus = {"CNFN", "CNFN.BAK", "MENU.HTM"};
   if (*layout.menu_folder == '\0') {
     expected.insert(expected.end(), menus.begin(), menus.end());

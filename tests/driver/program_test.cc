@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "database/conference_table.h"
 #include "host/native_host.h"
+#include "support/arguments.h"
 #include "support/board_fixture.h"
 #include "support/faulty_dos_services.h"
 #include "support/string_console.h"
@@ -25,7 +26,7 @@ class ProgramTest : public ::testing::Test {
 
   int run(const std::string& tail) {
     console_.clear();
-    return run_program(Text(tail), faulty_, console_);
+    return run_program(arguments_of(tail), faulty_, console_);
   }
 
   ScopedTempDir dir_;

@@ -63,7 +63,7 @@ TEST(WindowsFailureExplanationsTest, DeviceNamesAreSaidToBeDevices) {
     ASSERT_NE(second, std::string::npos) << run.errors;
     const std::string first = run.errors.substr(0, second);
     EXPECT_TRUE(
-        first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in TALVORIN.CFG"))
+        first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in talvorin.cfg"))
         << first;
     EXPECT_NE(first.find(": the DOS device " + std::string(device) + ", not a file"),
               std::string::npos)
@@ -102,7 +102,7 @@ TEST(WindowsFailureExplanationsTest, NoRoomForTheTemporaryFileBesideTheMenu) {
   EXPECT_EQ(run.status, 1);
   const std::string name = "E:\\" + menus + "\\CNFN";
   EXPECT_NE(run.output.find("Error creating " + name + ", #3."), std::string::npos) << run.output;
-  EXPECT_EQ(run.errors, "talvorin: " + name + ", named by CNFN= in TALVORIN.CFG, is " + folder +
+  EXPECT_EQ(run.errors, "talvorin: " + name + ", named by CNFN= in talvorin.cfg, is " + folder +
                             "\\CNFN on the host: the temporary file made beside it would have "
                             "too long a name for the host.\r\n"
                             "talvorin: path not found (DOS error 3): shorten the path of its "

@@ -105,8 +105,8 @@ TEST_P(WindowsWaitingRunsTest, EveryRunThatWaitsEndsDoneInTurn) {
   EXPECT_TRUE(after.output.ends_with(kDone)) << after.output;
   EXPECT_EQ(dir_.read_file(menu("CNFN")), reference);
   EXPECT_EQ(dir_.read_file(menu("CNFN.BAK")), reference);
-  std::vector<std::string> expected = {"CNAMES.@@@",  "CNAMES.DBF",  "CN_NAME.FDX",
-                                       "CN_NUMB.FDX", "PCBOARD.DAT", "TALVORIN.CFG"};
+  std::vector<std::string> expected = {"CNAMES.@@@",  "CNAMES.DBF",   "CN_NAME.FDX", "CN_NUMB.FDX",
+                                       "PCBOARD.DAT", "TALVORIN.CFG", "TALVORIN.RUN"};
   const std::vector<std::string> menus = {"CNFN", "CNFN.BAK", "MENU.HTM"};
   if (*GetParam().menu_folder == '\0') {
     expected.insert(expected.end(), menus.begin(), menus.end());

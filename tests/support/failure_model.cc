@@ -26,6 +26,7 @@ FileRole role_of_final_name(const std::string& name) {
   if (name == "DB/CN_NUMB.FDX" || name == "DB/CN_NAME.FDX") return FileRole::kIndex;
   if (name == "GEN/CNFN.TXT") return FileRole::kCnfn;
   if (name == "GEN/CNFN.BAK") return FileRole::kBackup;
+  if (name == "DB/TALVORIN.RUN") return FileRole::kRecord;
   if (name.starts_with("GEN/")) return FileRole::kCnfnTemporary;
   return FileRole::kUnknown;
 }
@@ -84,6 +85,8 @@ const char* file_role_name(FileRole role) {
       return "new CNFN file";
     case FileRole::kFolder:
       return "folder";
+    case FileRole::kRecord:
+      return "record of the run";
     case FileRole::kUnknown:
       break;
   }
@@ -137,9 +140,12 @@ FailureModel::FailureModel(const CallTrace& good)
     }
   }
   // A file made under another name becomes the one it is moved over.
+  // The record kept after "Done!" may reuse a temporary name of the build.
   std::map<std::string, std::string> becomes;
-  for (const TracedCall& call : good) {
-    if (call.service == DosService::kReplace) becomes[call.source] = call.name;
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    if (good[k].service == DosService::kReplace && !after_done(k)) {
+      becomes[good[k].source] = good[k].name;
+    }
   }
   // The commit ends with the new table moved in and the old files removed;
   // it begins at the first look at an old file, after the database
@@ -168,9 +174,14 @@ FailureModel::FailureModel(const CallTrace& good)
       ++commit_end_;
     }
   }
-  for (const TracedCall& call : good) {
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    const TracedCall& call = good[k];
     if (call.name.empty()) {
       roles_.push_back(FileRole::kNone);
+      continue;
+    }
+    if (after_done(k) && call.name.starts_with("DB/")) {
+      roles_.push_back(FileRole::kRecord);
       continue;
     }
     // The database's files are made under other names; the new display
@@ -186,6 +197,13 @@ FailureModel::FailureModel(const CallTrace& good)
       roles_.push_back(role_of_final_name(call.name));
     }
   }
+}
+
+bool FailureModel::after_done(std::size_t k) const {
+  // "Done!" is the console's last message: the calls after it meet the
+  // console at its end.
+  return !good_.empty() && good_.back().console_at > 0 &&
+         good_[k].console_at == good_.back().console_at;
 }
 
 bool FailureModel::injectable(std::size_t k) const {
@@ -210,6 +228,14 @@ bool FailureModel::reservation_close(std::size_t k) const {
 Reaction FailureModel::react(std::size_t k, FileError error, bool persistent,
                              const FaultNumbers& numbers) const {
   const TracedCall& call = good_[k];
+  // After "Done!" the run keeps its record for --if-changed: a failure
+  // there changes nothing of the run, but may leave the record's
+  // temporary file, which the next run removes.
+  if (after_done(k)) {
+    Reaction r = ignored();
+    r.leaves_temporary = true;
+    return r;
+  }
   if (call.service == DosService::kVersion) {
     // DOS before 3.0: no sharing modes, and no create-new, which then fails
     // with error 0. The host's own files do not need create-new for the new
@@ -240,7 +266,8 @@ Reaction FailureModel::react_to_file(std::size_t k, FileError error, bool persis
   // they cannot be had.
   const DosService service = good_[k].service;
   if (service == DosService::kIdentify || service == DosService::kKeepMetadata ||
-      service == DosService::kFindFiles) {
+      service == DosService::kFindFiles || service == DosService::kStatus ||
+      service == DosService::kStatusOf) {
     return ignored();
   }
   // A folder whose file's name cannot be followed is left out of the plan,
@@ -266,6 +293,7 @@ Reaction FailureModel::react_to_file(std::size_t k, FileError error, bool persis
       return react_to_new_cnfn(k, error);
     case FileRole::kFolder:
       return react_to_folder(k, error, persistent);
+    case FileRole::kRecord:  // kept after "Done!", above
     case FileRole::kNone:
     case FileRole::kUnknown:
       break;
@@ -465,7 +493,7 @@ std::size_t FailureModel::deciding_call(std::size_t k, const FaultNumbers& numbe
   for (std::size_t j = k; j < good_.size(); ++j) {
     DosService service = good_[j].service;
     // Not failed by a failing disk.
-    if (service == DosService::kVersion || !injectable(j)) continue;
+    if (service == DosService::kVersion || !injectable(j) || after_done(j)) continue;
     const FileError error = numbers.for_service(service);
     const bool database = roles_[j] == FileRole::kTable || roles_[j] == FileRole::kIndex;
     if (table_closed && database) {

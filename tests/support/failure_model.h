@@ -22,6 +22,7 @@ enum class FileRole {
   kBackup,         // GEN\CNFN.BAK
   kCnfnTemporary,  // any other file in GEN: the new display file before it is in place
   kFolder,         // DB or GEN itself, or a pattern of the files in it
+  kRecord,         // DB\TALVORIN.RUN, or a file that becomes it
   kUnknown,
 };
 
@@ -91,6 +92,8 @@ class FailureModel {
   Reaction react_to_new_cnfn(std::size_t k, FileError error) const;
   Reaction react_to_folder(std::size_t k, FileError error, bool persistent) const;
   Reaction unexpected(std::size_t k) const;
+  // Call k comes after the good run's "Done!", as it keeps its record.
+  bool after_done(std::size_t k) const;
   bool first_read_of_handle(std::size_t k) const;
   // A name reserved (a spare for an old file) and closed at once, never used.
   bool reservation_close(std::size_t k) const;

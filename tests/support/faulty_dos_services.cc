@@ -7,10 +7,10 @@ namespace talvorin {
 
 const char* dos_service_name(DosService service) {
   static constexpr const char* kNames[kDosServiceCount] = {
-      "open",           "create",     "create_new", "close",        "read",           "write",
-      "seek",           "remove",     "replace",    "find_first",   "get_attributes", "get_time",
-      "set_time",       "map_view",   "version",    "today",        "map_drive",      "true_name",
-      "lock_directory", "find_files", "identify",   "keep_metadata"};
+      "open",           "create",     "create_new", "close",         "read",           "write",
+      "seek",           "remove",     "replace",    "find_first",    "get_attributes", "get_time",
+      "set_time",       "map_view",   "version",    "today",         "map_drive",      "true_name",
+      "lock_directory", "find_files", "identify",   "keep_metadata", "status",         "status_of"};
   return kNames[static_cast<int>(service)];
 }
 
@@ -221,6 +221,16 @@ DosDate FaultyDosServices::today() {
 FileError FaultyDosServices::identify(std::string_view name, FileIdentity* identity) {
   return pass(on(DosService::kIdentify, name), identity,
               [&] { return target().identify(name, identity); });
+}
+
+FileError FaultyDosServices::status(TextFile handle, FileStatus* status) {
+  return pass(on(DosService::kStatus, handle), status,
+              [&] { return target().status(handle, status); });
+}
+
+FileError FaultyDosServices::status_of(std::string_view name, FileStatus* status) {
+  return pass(on(DosService::kStatusOf, name), status,
+              [&] { return target().status_of(name, status); });
 }
 
 FileError FaultyDosServices::keep_metadata(std::string_view from, std::string_view to,

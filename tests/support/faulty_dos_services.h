@@ -39,8 +39,10 @@ enum class DosService {
   kFindFiles,
   kIdentify,
   kKeepMetadata,
+  kStatus,
+  kStatusOf,
 };
-inline constexpr int kDosServiceCount = 22;
+inline constexpr int kDosServiceCount = 24;
 
 // "open", "create", ... for test messages.
 const char* dos_service_name(DosService service);
@@ -127,6 +129,8 @@ class FaultyDosServices : public DosServicesWrapper {
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError status(TextFile handle, FileStatus* status) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // locate and set_wait are passed on, neither counted nor made to fail: no

@@ -232,6 +232,36 @@ FileError MemoryDos::identify(std::string_view name, FileIdentity* identity) {
   return kDosOk;
 }
 
+FileStatus MemoryDos::status_of_file(const File& file, const DosFileTime& time) const {
+  FileStatus status;
+  status.identity = FileIdentity{1, file.id, 1};
+  status.size = file.bytes.size();
+  status.written = time.host_exact != 0 ? time.host_exact : int64_t{time.date} << 16 | time.time;
+  status.looked = looked_;
+  return status;
+}
+
+FileError MemoryDos::status(TextFile handle, FileStatus* status) {
+  *status = FileStatus{};
+  Open* open = handles_.find(handle);
+  if (open == nullptr || open->lock) return kDosInvalidHandle;
+  const File& file = files_[open->key];
+  *status = status_of_file(file, open->time_set ? open->time : file.time);
+  return kDosOk;
+}
+
+FileError MemoryDos::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
+  auto it = files_.find(key_of(name));
+  if (it != files_.end()) {
+    *status = status_of_file(it->second, it->second.time);
+    return kDosOk;
+  }
+  // A directory: what identify gives it.
+  status->looked = looked_;
+  return identify(name, &status->identity);
+}
+
 FileError MemoryDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = 0;
   FileIdentity folder;

@@ -60,11 +60,19 @@ class MemoryDos : public DosServices {
   DosDate today() override { return DosDate{1996, 4, 2}; }
   // A file's id, one name each; a directory is there for any name.
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  // The identity identify gives, the size, the time as written (host_exact,
+  // else the two words as one number) and the look at the clock of
+  // set_look_time, by default long after any file's time.
+  FileError status(TextFile handle, FileStatus* status) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
+  void set_look_time(int64_t looked) { looked_ = looked; }
   // Files hold no metadata beyond bytes, time and attributes: nothing to
   // give.
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char, std::string_view, std::string_view) override {}
-  void set_wait(uint32_t) override {}
+  std::string host_file_name(std::string_view host_name) override { return std::string(host_name); }
+  void set_wait(uint32_t seconds) override { wait_seconds_ = seconds; }
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   // A name leads to its file, or to no file: every directory exists.
   HostPlace locate(std::string_view name) override;
 
@@ -88,6 +96,9 @@ class MemoryDos : public DosServices {
   HandleTable<Open> handles_;
   uint64_t next_id_ = 1;
   DosFileTime now_{0x6000, 0x2082};  // 12:00:00, 2 April 1996
+  int64_t looked_ = INT64_MAX / 2;
+  uint32_t wait_seconds_ = 0;
+  FileStatus status_of_file(const File& file, const DosFileTime& time) const;
 };
 
 }  // namespace talvorin

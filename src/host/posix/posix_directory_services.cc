@@ -5,6 +5,7 @@
 
 #include "dos/dos_name.h"
 #include "host/posix/posix_dos_services.h"
+#include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
 #include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
@@ -61,6 +62,10 @@ FileError PosixDosServices::true_name(std::string_view name, std::string* true_n
   return names_.true_name(name, true_name);
 }
 
+std::string PosixDosServices::host_file_name(std::string_view host_name) {
+  return names_.host_file_name(host_name);
+}
+
 FileError PosixDosServices::find_first(std::string_view name, uint8_t attribute) {
   // No wildcards: the program only ever asks whether one file exists.
   if (has_dos_wildcard(name)) return kDosFileNotFound;
@@ -106,12 +111,17 @@ FileError PosixDosServices::find_files(std::string_view pattern, std::vector<std
 }
 
 FileError PosixDosServices::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
+}
+
+FileError PosixDosServices::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
   HostName host;
   if (FileError error = resolve_existing(name, &host)) return error;
-  identity->device = static_cast<uint64_t>(host.info.st_dev);
-  identity->file = static_cast<uint64_t>(host.info.st_ino);
-  identity->links = static_cast<uint32_t>(host.info.st_nlink);
+  *status = status_from_stat(host.info);
   return kDosOk;
 }
 

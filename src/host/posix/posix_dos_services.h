@@ -46,6 +46,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
+  std::string host_file_name(std::string_view host_name) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
@@ -56,6 +58,7 @@ class PosixDosServices : public HandleServices<PosixFile> {
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   HostPlace locate(std::string_view name) override;
 
   // The files these services made that still hold what they wrote: the

@@ -1,6 +1,7 @@
 #include "host/posix/posix_dos_time.h"
 
 #include "dos/dos_time.h"
+#include "host/host_clock.h"
 
 namespace talvorin {
 namespace {
@@ -61,6 +62,17 @@ DosDate dos_date_today() {
   date.month = static_cast<uint8_t>(local.tm_mon + 1);
   date.day = static_cast<uint8_t>(local.tm_mday);
   return date;
+}
+
+FileStatus status_from_stat(const struct stat& info) {
+  FileStatus status;
+  status.identity.device = static_cast<uint64_t>(info.st_dev);
+  status.identity.file = static_cast<uint64_t>(info.st_ino);
+  status.identity.links = static_cast<uint32_t>(info.st_nlink);
+  status.size = static_cast<uint64_t>(info.st_size);
+  status.written = exact_time_of(info.st_mtim);
+  status.looked = host_clock_now();
+  return status;
 }
 
 }  // namespace talvorin

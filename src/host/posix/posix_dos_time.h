@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <sys/stat.h>
+
 #include "dos/dos_services.h"
 
 namespace talvorin {
@@ -18,6 +20,8 @@ bool host_time_from_dos(DosFileTime time, time_t* seconds);
 // epoch; and back.
 int64_t exact_time_of(const struct timespec& time);
 struct timespec host_time_of_exact(int64_t nanoseconds);
+// A file's status from its stat, looked at now.
+FileStatus status_from_stat(const struct stat& info);
 // The local date now.
 DosDate dos_date_today();
 

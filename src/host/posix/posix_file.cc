@@ -30,6 +30,13 @@ FileError PosixFile::file_time(DosFileTime* time) {
   return kDosOk;
 }
 
+FileError PosixFile::host_status(FileStatus* status) {
+  struct stat info {};
+  if (calls_.fstat(fd_, &info) != 0) return dos_error_from_errno(errno);
+  *status = status_from_stat(info);
+  return kDosOk;
+}
+
 // The host's own time, when it is the one the words were made from.
 bool PosixFile::host_time_of(DosFileTime time, struct timespec* host_time) {
   const struct timespec exact = host_time_of_exact(time.host_exact);

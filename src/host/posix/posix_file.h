@@ -32,6 +32,7 @@ class PosixFile : public HostFile<PosixFile, struct timespec> {
   bool host_time_of(DosFileTime time, struct timespec* host_time);
   FileError apply_time(const struct timespec& time);
   FileError host_size(uint64_t* size);
+  FileError host_status(FileStatus* status);
   FileError map(uint64_t size, MappedView* view);
   void unmap();
   FileError release();

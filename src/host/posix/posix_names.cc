@@ -249,6 +249,12 @@ FileError PosixNames::true_name(std::string_view dos_name, std::string* name) co
   return kDosOk;
 }
 
+std::string PosixNames::host_file_name(std::string_view host_name) const {
+  HostName host;
+  if (resolve(host_name, &host) != kDosOk || !host.exists) return std::string(host_name);
+  return std::string(kTrueNamePrefix) + host.path;
+}
+
 FileError PosixNames::find_component(const std::string& directory, std::string_view component,
                                      HostName* found) const {
   std::string exact = join(directory, component);

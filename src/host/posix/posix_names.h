@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_name.h"
 #include "dos/dos_services.h"
 #include "host/posix/posix_calls.h"
 
@@ -51,6 +52,11 @@ class PosixNames {
   // resolve finds, a symbolic link at its end followed to what it points to.
   FileError true_name(std::string_view dos_name, std::string* name) const;
 
+  // kTrueNamePrefix and the host path that resolve finds for a host's own
+  // name, its last link not followed (a DRIVE folder relative to the file
+  // is the link's); the name as given where none is found.
+  std::string host_file_name(std::string_view host_name) const;
+
  private:
   FileError resolve_true_name(std::string_view path, HostName* name) const;
   FileError find_base(std::string_view* rest, std::string* base) const;
@@ -74,10 +80,6 @@ class PosixNames {
   const PosixCalls& calls_;
   std::array<std::string, 26> drives_;
 };
-
-// What a true name begins with; the rest is a host path. A DOS name cannot
-// hold "?", so no DOS name is taken for one.
-inline constexpr std::string_view kTrueNamePrefix = "\\\\?\\";
 
 }  // namespace talvorin
 

@@ -291,6 +291,18 @@ FileError WindowsDosServices::true_name(std::string_view name, std::string* true
   return kDosOk;
 }
 
+std::string WindowsDosServices::host_file_name(std::string_view host_name) {
+  std::string name(host_name);
+  // Only a drive letter is mapped: other names stay as given.
+  if (!has_drive(name) || !dos_device_of(name).empty()) return name;
+  use_backslashes(name);
+  std::string path(kLongestPath, '\0');
+  const DWORD length = GetFullPathNameA(name.c_str(), kLongestPath, path.data(), nullptr);
+  if (length == 0 || length >= kLongestPath || !has_drive(path)) return std::string(host_name);
+  path.resize(length);
+  return std::string(kTrueNamePrefix) + path;
+}
+
 FileError WindowsDosServices::install(void* host_handle, AccessMode access, bool others_may_write,
                                       TextFile* handle) {
   return add_file(std::make_unique<WindowsFile>(host_handle, access, others_may_write, map_files_),
@@ -410,6 +422,10 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     use_backslashes(place.drive_folder);
   }
   place.path = host_name(name);
+  // A true name's path is the one the sysop knows, without its mark.
+  if (place.path.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+    place.path.erase(0, kTrueNamePrefix.size());
+  }
   if (place.path.size() >= MAX_PATH) {
     place.reach = Reach::kTooLong;
     return place;
@@ -448,7 +464,11 @@ void WindowsDosServices::map_drive(char letter, std::string_view host_directory,
   const bool relative =
       !folder.empty() && !is_dos_separator(folder.front()) && drive_letter_of(folder) == 0;
   if (relative && !relative_to.empty()) {
-    const std::string file = host_name(relative_to);
+    std::string file = host_name(relative_to);
+    // Without a true name's mark, for Windows to take "." and ".." in it.
+    if (file.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
+      file.erase(0, kTrueNamePrefix.size());
+    }
     folder = std::string(directory_of(file)) + folder;
   }
   while (folder.size() > 1 && is_dos_separator(folder.back())) folder.pop_back();

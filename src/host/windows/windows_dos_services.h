@@ -36,18 +36,23 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError remove(std::string_view name) override;
   FileError replace(std::string_view from, std::string_view to) override;
   FileError true_name(std::string_view name, std::string* true_name) override;
+  // A name with a drive letter: "\\?\" and the full path, which no drive
+  // mapping changes; any other name is no drive's and stays as given.
+  std::string host_file_name(std::string_view host_name) override;
   FileError lock_directory(std::string_view directory, TextFile* handle) override;
   FileError find_first(std::string_view name, uint8_t attribute) override;
   FileError find_files(std::string_view pattern, std::vector<std::string>* names) override;
   FileError get_attributes(std::string_view name, uint8_t* attributes) override;
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
+  FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Windows refuses at once what another handle's sharing mode forbids, so a
   // wait is a new try every tenth of a second, asleep in between.
   void set_wait(uint32_t seconds) override;
+  uint32_t wait_seconds() const override { return wait_seconds_; }
   HostPlace locate(std::string_view name) override;
 
   // The Windows name of a DOS name: a mapped drive letter replaced by its

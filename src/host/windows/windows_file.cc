@@ -39,6 +39,10 @@ WindowsFile::~WindowsFile() {
   if (handle_ != nullptr) close();
 }
 
+FileError WindowsFile::host_status(FileStatus* status) {
+  return file_status_of(handle_, status);
+}
+
 FileError WindowsFile::file_time(DosFileTime* time) {
   FILETIME written{};
   if (!GetFileTime(host(handle_), nullptr, nullptr, &written)) return last_dos_error();

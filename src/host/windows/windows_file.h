@@ -31,6 +31,7 @@ class WindowsFile : public HostFile<WindowsFile, uint64_t> {
   bool host_time_of(DosFileTime time, uint64_t* ticks);
   FileError apply_time(const uint64_t& ticks);
   FileError host_size(uint64_t* size);
+  FileError host_status(FileStatus* status);
   FileError map(uint64_t size, MappedView* view);
   void unmap();
   FileError release();

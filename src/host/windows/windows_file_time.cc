@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "dos/dos_time.h"
+#include "host/host_clock.h"
+#include "host/windows/windows_errors.h"
 
 namespace talvorin {
 
@@ -55,6 +57,26 @@ bool ticks_from_dos_file_time(DosFileTime time, uint64_t* utc_ticks) {
   }
   *utc_ticks = ticks_of(utc);
   return true;
+}
+
+FileError file_status_of(void* handle, FileStatus* status) {
+  // Ticks of 100 ns from 1601 to 1970.
+  constexpr int64_t kTicksBefore1970 = 116444736000000000;
+  constexpr int64_t kNanosecondsPerTick = 100;
+  *status = FileStatus{};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(static_cast<HANDLE>(handle), &information)) {
+    return dos_error_from_windows(GetLastError());
+  }
+  status->identity.device = information.dwVolumeSerialNumber;
+  status->identity.file =
+      static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  status->identity.links = information.nNumberOfLinks;
+  status->size = static_cast<uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+  const int64_t ticks = static_cast<int64_t>(ticks_of(information.ftLastWriteTime));
+  status->written = (ticks - kTicksBefore1970) * kNanosecondsPerTick;
+  status->looked = host_clock_now();
+  return kDosOk;
 }
 
 }  // namespace talvorin

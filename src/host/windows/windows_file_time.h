@@ -18,6 +18,10 @@ DosFileTime dos_file_time_from_ticks(uint64_t utc_ticks);
 // False when the words hold no valid date and time.
 bool ticks_from_dos_file_time(DosFileTime time, uint64_t* utc_ticks);
 
+// The status of the file a Windows HANDLE (opened with any access, none
+// included) has open, looked at now.
+FileError file_status_of(void* handle, FileStatus* status);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_WINDOWS_WINDOWS_FILE_TIME_H_

@@ -9,6 +9,7 @@
 
 #include "host/windows/windows_dos_services.h"
 #include "host/windows/windows_errors.h"
+#include "host/windows/windows_file_time.h"
 
 namespace talvorin {
 
@@ -87,7 +88,14 @@ bool set_part(const std::string& host, SECURITY_INFORMATION part, PSID owner, PS
 }  // namespace
 
 FileError WindowsDosServices::identify(std::string_view name, FileIdentity* identity) {
-  *identity = FileIdentity{};
+  FileStatus status;
+  const FileError error = status_of(name, &status);
+  *identity = status.identity;
+  return error;
+}
+
+FileError WindowsDosServices::status_of(std::string_view name, FileStatus* status) {
+  *status = FileStatus{};
   if (name.empty()) return kDosFileNotFound;
   // No access asked for, so no sharing mode of another handle is in the way;
   // backup semantics open folders too.
@@ -95,16 +103,9 @@ FileError WindowsDosServices::identify(std::string_view name, FileIdentity* iden
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return last_dos_error();
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(opened, &information) != FALSE;
-  const FileError error = known ? kDosOk : last_dos_error();
+  const FileError error = file_status_of(opened, status);
   CloseHandle(opened);
-  if (!known) return error;
-  identity->device = information.dwVolumeSerialNumber;
-  identity->file =
-      static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-  identity->links = information.nNumberOfLinks;
-  return kDosOk;
+  return error;
 }
 
 FileError WindowsDosServices::keep_metadata(std::string_view from, std::string_view to,
