@@ -137,7 +137,8 @@ void fuzz_cnames_build(const uint8_t* data, std::size_t size) {
 
   bool built = false;
   try {
-    built = build_conference_database(machine, "C:\\CNAMES.@@@");
+    ReplaceFolders folders(machine);
+    built = build_conference_database(machine, folders, "C:\\CNAMES.@@@");
   } catch (const RunTimeError& error) {
     fuzz_check(error.number() == kNumberTooWide, "the build ended with an unexpected error");
     fuzz_check(security_may_not_fit(file, highest, true), "297 though every req_sec fits");

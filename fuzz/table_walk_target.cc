@@ -166,7 +166,8 @@ void run_display(ScratchDrive& drive, std::size_t size) {
   settings.list_mode = size % 4 < 2 ? "V" : "H";
   bool written = false;
   try {
-    written = write_display_file(machine, settings.cnfn_file);
+    ReplaceFolders folders(machine);
+    written = write_display_file(machine, folders, settings.cnfn_file);
   } catch (const RunTimeError& error) {
     check_database_error(error);
   }

@@ -1,6 +1,5 @@
 #include "database/database_build.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -19,7 +18,6 @@
 #include "database/staged_database.h"
 #include "dos/console.h"
 #include "dos/replace_folders.h"
-#include "dos/replaced_file.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
@@ -255,21 +253,7 @@ struct TableCloser {
 
 }  // namespace
 
-void tidy_database_folders(Machine& machine, const OldFileLooker& look) {
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  ReplaceFolders folders(machine, look);
-  std::vector<std::string> tidied;
-  for (const Text* name : {&names.table, &names.number_index, &names.name_index}) {
-    ReplacedFile replaced;
-    if (find_replaced_file(machine.dos, name->view(), &replaced) != kDosOk) continue;
-    const std::string directory = replaced.directory.str();
-    if (std::find(tidied.begin(), tidied.end(), directory) != tidied.end()) continue;
-    folders.tidy_if_free(directory);
-    tidied.push_back(directory);
-  }
-}
-
-bool build_conference_database(Machine& machine, const Text& cnames_path, const OldFileLooker& look,
+bool build_conference_database(Machine& machine, ReplaceFolders& folders, const Text& cnames_path,
                                BuiltRecords* built) {
   TextFile file = 0;
   FileError error = 0;
@@ -286,7 +270,7 @@ bool build_conference_database(Machine& machine, const Text& cnames_path, const 
   // The new files are made under other names and take the place of the old
   // ones only when complete; each beside its true name, which for a
   // directory value of full length lies outside that directory.
-  StagedDatabase staged(machine, names.table, names.number_index, names.name_index, look);
+  StagedDatabase staged(folders, names.table, names.number_index, names.name_index);
   BuiltRecords records;
   bool done = false;
   {

@@ -4,12 +4,11 @@
 
 namespace talvorin {
 
-StagedDatabase::StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
-                               const Text& name_index, const OldFileLooker& look)
-    : folders_(machine, look) {
+StagedDatabase::StagedDatabase(ReplaceFolders& folders, const Text& table, const Text& number_index,
+                               const Text& name_index) {
   const Text* names[] = {&table, &number_index, &name_index};
   for (int k : {kTable, kNumberIndex, kNameIndex}) {
-    files_[k] = std::make_unique<ReplacementFile>(folders_);
+    files_[k] = std::make_unique<ReplacementFile>(folders);
     FileError error = kDosOk;
     if (!files_[k]->create(names[k]->view(), &error)) raise_run_time_error(error);
     // The table layer writes them by name.

@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 
-#include "database/old_database_file.h"
 #include "dos/replace_folders.h"
 #include "dos/replacement_file.h"
 #include "text/text.h"
@@ -13,16 +12,15 @@ namespace talvorin {
 
 // The three files of a build under temporary names, each beside the file
 // it is to replace (replacement_file.h), in folders held from the start of
-// the build to its end, so that two rebuilds of one database never
-// interleave (the second meets 32 at once). commit() moves them over
+// the build to the end of the run (folders), so that two rebuilds of one
+// database never interleave (the second meets 32 at once, or waits). commit() moves them over
 // CNAMES.DBF, CN_NUMB.FDX and CN_NAME.FDX; until then the previous database
 // stays as it was, and an uncommitted stage removes its files when it ends.
 class StagedDatabase {
  public:
-  // Raises the DOS number when a name or a folder cannot be had. look tells
-  // what the old files moved aside in its folders hold.
-  StagedDatabase(Machine& machine, const Text& table, const Text& number_index,
-                 const Text& name_index, const OldFileLooker& look = look_at_old_database_file);
+  // Raises the DOS number when a name or a folder cannot be had.
+  StagedDatabase(ReplaceFolders& folders, const Text& table, const Text& number_index,
+                 const Text& name_index);
   StagedDatabase(const StagedDatabase&) = delete;
   StagedDatabase& operator=(const StagedDatabase&) = delete;
 
@@ -41,7 +39,6 @@ class StagedDatabase {
  private:
   enum { kTable, kNumberIndex, kNameIndex };
 
-  ReplaceFolders folders_;
   std::array<std::unique_ptr<ReplacementFile>, 3> files_;
   std::array<Text, 3> built_;
 };

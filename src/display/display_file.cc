@@ -49,12 +49,15 @@ bool deletion_refused(DosServices& dos, const Text& name) {
 // The old file is kept until the new one is complete, so the checks that
 // deleting it and then creating the new file made are made here: the DOS
 // error number the creation would have met, 0 when the new file can go in.
-FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exists) {
+FileError creation_error(ReplaceFolders& folders, const Text& cnfn_file, bool old_exists) {
+  DosServices& dos = folders.dos();
   if (old_exists) return deletion_refused(dos, cnfn_file) ? kDosFileExists : kDosOk;
   // Nothing to keep: a trial creation finds what is wrong with the name,
-  // where the new file will go (a link's file, though the link is there).
+  // where the new file will go (a link's file, though the link is there),
+  // in a folder where it can be removed again.
   ReplacedFile replaced;
   FileError error = find_replaced_file(dos, cnfn_file.view(), &replaced);
+  if (error == kDosOk) error = folders.prepare(replaced.directory.view());
   if (error != kDosOk) return error;
   TextFile trial = 0;
   if (!create_new_file(dos, replaced.true_name, kAttributeNormal, &trial, &error)) return error;
@@ -67,16 +70,17 @@ FileError creation_error(DosServices& dos, const Text& cnfn_file, bool old_exist
 // false: the old file then stays in place, since replacing it would leave no
 // copy of it anywhere. Else *creation is the DOS error number that creating
 // the new file meets; when that is known to fail, no copy is made, so the
-// older backup stays.
-bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
+// older backup stays. A folder of the run that could not be held (held)
+// fails the copy, or the creation where there is nothing to copy.
+bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file, FileError held,
              FileError* creation) {
   const bool old_exists = file_exists(machine.dos, cnfn_file);
-  *creation = creation_error(machine.dos, cnfn_file, old_exists);
-  if (!old_exists || *creation != kDosOk) return true;
-  FileError error = 0;
+  *creation = held != kDosOk ? held : creation_error(folders, cnfn_file, old_exists);
+  if (!old_exists || (held == kDosOk && *creation != kDosOk)) return true;
+  FileError error = held;
   const Text backup = backup_name(cnfn_file);
   bool at_source = false;
-  if (!copy_file(folders, cnfn_file, backup, kDenyWrite, &error, &at_source)) {
+  if (held != kDosOk || !copy_file(folders, cnfn_file, backup, kDenyWrite, &error, &at_source)) {
     // The backup's place is told too where the copy failed beyond the old
     // file: a file held open is the old one, not both.
     report_file_error(machine, "Error backing up ", cnfn_file, error, cnfn_origin(machine.dos),
@@ -123,18 +127,23 @@ bool write_content(DosServices& dos, TextFile file, RecordSource& source, uint16
 
 }  // namespace
 
-bool write_display_file(Machine& machine, const Text& cnfn_file, const BuiltRecords* built) {
-  RecordSource source = open_database(machine.dos, built);
-  const uint32_t listed_count = count_listed(source);
-  source.go_top();
-  const uint16_t screen_count = screen_count_for(listed_count);
+bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file,
+                        const BuiltRecords* built) {
+  // The run's folders first: a run that holds the table never waits for a
+  // folder, which a rebuild holds while it waits for the table.
+  const FileError held = folders.hold_all();
+  RecordSource source;
+  uint16_t screen_count = 0;
+  if (held == kDosOk) {
+    source = open_database(machine.dos, built);
+    const uint32_t listed_count = count_listed(source);
+    source.go_top();
+    screen_count = screen_count_for(listed_count);
+  }
 
-  // The folders of the backup and the new file are held until the stage
-  // ends.
-  ReplaceFolders folders(machine, look_at_old_board_file);
   print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");
   FileError error = 0;
-  if (!back_up(machine, folders, cnfn_file, &error)) return false;
+  if (!back_up(machine, folders, cnfn_file, held, &error)) return false;
   ReplacementFile output(folders);
   if (error != kDosOk || !output.create(cnfn_file.view(), &error)) {
     report_file_error(machine, "Error creating ", cnfn_file, error, cnfn_origin(machine.dos));

@@ -150,6 +150,21 @@ struct HostPlace {
   // kFound, kNoFile: a name of 8.3 characters made beside path (a temporary
   // file) would pass the host's limit on the length of a path.
   bool no_room_beside = false;
+  // kFound: what keeps the file or folder from being replaced or removed,
+  // whatever its mode says, as the letter of its attribute on Linux ('a'
+  // append-only, 'i' immutable, as chattr names them); 0 for nothing. Such a
+  // file is read_only too.
+  char kept_by = 0;
+  // kFound, kNoFile: the folder that holds path where the host keeps every
+  // name in it so (its attribute's letter in kept_folder_by): no file there
+  // can be replaced or removed. Empty where it does not.
+  std::string kept_folder;
+  char kept_folder_by = 0;
+  // kFound, kNoFile: what stands at the name of the file that locks the
+  // folder holding path while a run replaces files there (Windows'
+  // ~DIRLOCK.$$$), where it is a folder, which no lock file can replace: its
+  // host path. Empty where nothing, or a file, stands there.
+  std::string lock_name_taken;
 };
 
 // What the host knows a file or folder by, whichever of its names is used
@@ -240,8 +255,8 @@ class DosServices {
   // Locks directory (a DOS directory name, empty for the current one,
   // ending in a separator or not; 3 when it is none) until
   // handle is closed or the process ends, however it ends: a second lock on
-  // it, from this process or another, gives 32 at once, never a wait. It
-  // keeps out only other locks, not other changes.
+  // it, from this process or another, gives 32, at once unless set_wait
+  // asks for a wait. It keeps out only other locks, not other changes.
   virtual FileError lock_directory(std::string_view directory, TextFile* handle) = 0;
   // 4Eh: 0 when a file matching name with the search attribute exists (an
   // attribute of 0 finds normal, read-only and archive files only); else 2
@@ -253,7 +268,10 @@ class DosServices {
   // any run of characters, "?" any one, letters matched without regard to
   // case). 0 with none found; 3 for a missing directory.
   virtual FileError find_files(std::string_view pattern, std::vector<std::string>* names) = 0;
-  // 4300h.
+  // 4300h. A folder's read-only bit, which DOS does not use, says that no
+  // file in it can be replaced or removed (an append-only or immutable
+  // folder on Linux; Windows, which uses the bit on folders for their view,
+  // never gives it). A file the host keeps so is a read-only file.
   virtual FileError get_attributes(std::string_view name, uint8_t* attributes) = 0;
   // 5700h and 5701h. The time set is the one the closed file keeps.
   virtual FileError get_time(TextFile handle, DosFileTime* time) = 0;

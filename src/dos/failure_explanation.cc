@@ -66,6 +66,51 @@ bool folder_refuses(const HostPlace& place, FileError error) {
   return error == kDosAccessDenied && !place.unwritable_folder.empty();
 }
 
+// What Linux's attribute letter keeps a file from.
+std::string kept_file_words(char attribute) {
+  return attribute == 'i' ? "an immutable file (chattr +i), which no program can change, replace "
+                            "or remove"
+                          : "an append-only file (chattr +a), which no program can replace or "
+                            "remove";
+}
+
+// And a folder.
+std::string kept_folder_words(char attribute) {
+  return attribute == 'i' ? "immutable (chattr +i): no file can be made, replaced or removed in it"
+                          : "append-only (chattr +a): no file in it can be replaced or removed";
+}
+
+// The attribute taken off by root, which alone may.
+std::string unkeep_remedy(char attribute, const std::string& path) {
+  return joined(
+      {"as root, take the attribute off: chattr -", std::string(1, attribute), " ", path});
+}
+
+// Where the place's folder refuses a run (5) as no mode bit does: it keeps
+// its names, or cannot be locked.
+std::string folder_trouble(const HostPlace& place, FileError error) {
+  if (error != kDosAccessDenied) return "";
+  if (!place.kept_folder.empty()) {
+    return joined({", in the folder ", place.kept_folder, ", which is ",
+                   kept_folder_words(place.kept_folder_by)});
+  }
+  if (!place.lock_name_taken.empty()) {
+    return joined(
+        {", in a folder that no run can lock, for a folder stands at the name of its "
+         "lock file, ",
+         place.lock_name_taken});
+  }
+  return "";
+}
+
+// What to do about folder_trouble; empty where there is none.
+std::string folder_trouble_remedy(const HostPlace& place, FileError error) {
+  if (folder_trouble(place, error).empty()) return "";
+  if (!place.kept_folder.empty()) return unkeep_remedy(place.kept_folder_by, place.kept_folder);
+  return joined({"remove or rename the folder ", place.lock_name_taken,
+                 ": a run makes a file of that name while it replaces files in its folder"});
+}
+
 // A file whose owner and mode keep this run's user out, as far as the host
 // can tell.
 bool file_refuses(const HostPlace& place, FileError error) {
@@ -90,6 +135,8 @@ std::string refusing_file(const HostPlace& place) {
 std::string found(const Subject& subject, const HostPlace& place, FileError error) {
   const std::string head = name_on_host(subject, place);
   if (std::string words = no_file_words(place); !words.empty()) return head + ": " + words;
+  if (place.kept_by != 0 && !place.is_folder) return head + ": " + kept_file_words(place.kept_by);
+  if (std::string trouble = folder_trouble(place, error); !trouble.empty()) return head + trouble;
   if (place.read_only) return head + ": a read-only file";
   if (error == kDosSharingViolation) return head + ": a file that another program holds open";
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
@@ -103,6 +150,9 @@ std::string found(const Subject& subject, const HostPlace& place, FileError erro
 
 std::string missing_file(const Subject& subject, const HostPlace& place, FileError error) {
   const std::string head = name_on_host(subject, place);
+  if (std::string trouble = folder_trouble(place, error); !trouble.empty()) {
+    return head + ": no such file" + trouble;
+  }
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
   if (error == kDosPathNotFound && place.no_room_beside) {
     return head + ": the temporary file made beside it would have too long a name for the host";
@@ -192,6 +242,8 @@ std::string place_remedy(const HostPlace& place, FileError error) {
     if (!place.device.empty()) return std::string(kDeviceRemedy);
     return std::string(place.is_folder ? kFolderRemedy : kSpecialRemedy);
   }
+  if (place.kept_by != 0) return unkeep_remedy(place.kept_by, place.path);
+  if (std::string remedy = folder_trouble_remedy(place, error); !remedy.empty()) return remedy;
   if (folder_refuses(place, error)) {
     const std::string owner =
         place.folder_owner.empty() ? "" : ", which belongs to " + place.folder_owner;
@@ -288,6 +340,8 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
     const HostPlace other_place = machine.dos.locate(other);
     // The folder is said once, with the file that was to be made in it.
     if (place.unwritable_folder == other_place.unwritable_folder) place.unwritable_folder.clear();
+    if (place.kept_folder == other_place.kept_folder) place.kept_folder.clear();
+    if (place.lock_name_taken == other_place.lock_name_taken) place.lock_name_taken.clear();
     NameOrigin other_origin = origin;
     other_origin.source.clear();
     places = place_sentence(name, place, origin, error) + "; " +

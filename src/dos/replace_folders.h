@@ -15,15 +15,20 @@
 
 namespace talvorin {
 
-// The folders where one stage makes the temporary files of the files it
-// replaces (replacement_file.h), and the stage's voice for what replacing
-// shows. A folder is held from the first temporary made in it until this
-// goes: locked (lock_directory), so that no other run, of either program,
-// makes or removes temporaries there meanwhile; a second run meets 32. At
-// its first lock a folder is tidied: the new files that stopped runs were
-// making there (~TVnnnnn.NEW) are removed, and each old file they had moved
-// aside (~TVnnnnn.OLD) is named in a note, never removed, with what the
-// stage's looker tells of it (old_file.h): whether it may go back.
+// The folders where a run makes the temporary files of the files it
+// replaces (replacement_file.h), and its voice for what replacing shows. A
+// folder is held from the first temporary made in it (or from hold_all)
+// until this goes: locked (lock_directory), so that no other run, of either
+// program, makes or removes temporaries there meanwhile; a second run meets
+// 32. At its first lock a folder is tidied: the new files that stopped runs
+// were making there (~TVnnnnn.NEW) are removed, and each old file they had
+// moved aside (~TVnnnnn.OLD) is named in a note, never removed, with what
+// the looker tells of it (old_file.h): whether it may go back.
+//
+// A run that waits for locks (set_wait) must never hold one that the run it
+// waits for waits for. So the folders of every file a run may replace are
+// planned, and the first folder it holds holds all of them, in one order
+// that every run takes; a stage that opens the table holds them before.
 class ReplaceFolders {
  public:
   // Takes one line of the host's voice, without its line end.
@@ -39,17 +44,36 @@ class ReplaceFolders {
 
   DosServices& dos() { return dos_; }
 
+  // The files the run may replace, by their DOS names: the first folder
+  // held holds the folders of all of them (hold_all). Their folders are
+  // found now, a folder under two names once; one whose name cannot be
+  // followed is passed over.
+  void plan(const std::vector<std::string>& files);
+  // Holds the planned folders now, in the order of what the host knows each
+  // by (by name where it gives nothing); a folder that is not there (3) is
+  // passed over. Held folders stay held. Gives the DOS number of a lock that
+  // cannot be had (32: another run holds it), and then holds none of those
+  // it took.
+  FileError hold_all();
+  // Holds directory as the folder of a file about to be made there: 5 where
+  // no file in it can replace another or be removed (a read-only folder:
+  // append-only or immutable on Linux), before anything is made in it.
+  FileError prepare(std::string_view directory);
+
   // Makes a new file of a free name of kind in directory (a DOS directory
   // name as directory_of gives it), holding the folder from now on, and
   // gives its handle and full name. The same folder under another name is
   // held once. Gives the DOS number: 32 when another run holds the folder.
   FileError create(std::string_view directory, TemporaryKind kind, TextFile* handle,
                    std::string* name);
-  // Tidies directory when no other run holds it, and lets it go at once: for
-  // a folder the stage only reads from. Failures are passed over.
-  void tidy_if_free(std::string_view directory);
   // One line for the sysop, through the sink.
   void note(std::string_view line) { note_(line); }
+  // Puts note in the sink's place and gives the sink it replaces: for a
+  // file of the program's own, whose replacing the sysop need not hear of.
+  NoteSink exchange_note(NoteSink note) {
+    std::swap(note, note_);
+    return note;
+  }
 
  private:
   struct Folder {
@@ -58,18 +82,28 @@ class ReplaceFolders {
     TextFile lock = 0;
     std::set<uint32_t> taken;  // numbers in use there
     uint32_t next = 0;
+    bool replaceable = false;  // found fit for replacing files in
   };
 
-  // The folder held for directory, locked and tidied on the first call;
-  // null and the DOS number when it cannot be had.
+  // The folder held for directory, locked and tidied on the first call
+  // (after the planned ones); null and the DOS number when it cannot be had.
   Folder* hold(std::string_view directory, FileError* error);
+  // hold, and then the check of prepare.
+  Folder* prepared(std::string_view directory, FileError* error);
+  Folder* held(std::string_view directory, const FileIdentity& identity);
   FileIdentity identity_of(std::string_view directory);
-  void tidy(std::string_view directory, std::set<uint32_t>* taken);
+  void tidy(Folder& folder);
 
   DosServices& dos_;
   NoteSink note_;
   OldFileLooker look_;
   std::vector<Folder> folders_;
+  struct Planned {
+    std::string directory;
+    FileIdentity identity;
+  };
+  std::vector<Planned> planned_;
+  bool planned_held_ = false;
 };
 
 // What stopped runs left in a folder: the full DOS names of the files they

@@ -8,8 +8,12 @@ namespace {
 
 constexpr std::string_view kWaitPrefix = "--wait=";
 
+// Digits alone, leading zeros however many, up to the longest wait.
 bool read_seconds(std::string_view digits, uint32_t* seconds) {
-  if (digits.empty() || digits.size() > 5) return false;
+  if (digits.empty()) return false;
+  const std::size_t significant = digits.find_first_not_of('0');
+  digits.remove_prefix(significant == std::string_view::npos ? digits.size() - 1 : significant);
+  if (digits.size() > 5) return false;
   uint32_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;

@@ -162,7 +162,8 @@ ChangeDecision decide_if_changed(DosServices& dos, const ReadRecorder& reads) {
   return menu_decision(dos, reads, record);
 }
 
-void keep_run_record(Machine& machine, const ReadRecorder& reads, bool built, bool if_changed) {
+void keep_run_record(Machine& machine, ReplaceFolders& folders, const ReadRecorder& reads,
+                     bool built, bool if_changed) {
   warn_of_times_ahead(machine, reads);
   // A build whose reads are not all known is recorded as none, so the
   // next run builds again.
@@ -172,7 +173,7 @@ void keep_run_record(Machine& machine, const ReadRecorder& reads, bool built, bo
   if (pcboard_dat != nullptr && cnames != nullptr) build = BuildRecord{*pcboard_dat, *cnames};
   const std::string key = menu_key(machine.dos, config_file_name());
   const FileError error =
-      update_run_record(machine, built, build, key, menu_left(machine.dos, reads, key));
+      update_run_record(machine, folders, built, build, key, menu_left(machine.dos, reads, key));
   if (error == kDosOk || !if_changed) return;
   const ErrorMeaning& meaning = error_meaning(error);
   print_note(machine.console,

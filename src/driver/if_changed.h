@@ -5,6 +5,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/replace_folders.h"
 #include "driver/read_recorder.h"
 
 namespace talvorin {
@@ -30,7 +31,9 @@ ChangeDecision decide_if_changed(DosServices& dos, const ReadRecorder& reads);
 // lies ahead of the clock, then keeps in the record what it read and left,
 // its build where built. A record that cannot be kept is said in a warning
 // where the run is an --if-changed one, whose next run then goes ahead.
-void keep_run_record(Machine& machine, const ReadRecorder& reads, bool built, bool if_changed);
+// It is made in the run's folders (replace_folders.h).
+void keep_run_record(Machine& machine, ReplaceFolders& folders, const ReadRecorder& reads,
+                     bool built, bool if_changed);
 
 }  // namespace talvorin
 

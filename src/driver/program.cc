@@ -13,8 +13,10 @@
 #include "database/database_names.h"
 #include "display/display_file.h"
 #include "display/display_variants.h"
+#include "display/file_stem.h"
 #include "display/old_board_file.h"
 #include "dos/failure_explanation.h"
+#include "dos/replace_folders.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
@@ -25,6 +27,7 @@
 #include "driver/program_end.h"
 #include "driver/read_recorder.h"
 #include "driver/run_console.h"
+#include "driver/run_record.h"
 #include "driver/setup_check.h"
 #include "pcboard/pcb_options.h"
 #include "pcboard/pcboard_dat.h"
@@ -85,11 +88,23 @@ bool goes_ahead(Machine& machine, RunState& run) {
   return true;
 }
 
+// Every file a run may replace, whose folders it holds (replace_folders.h).
+std::vector<std::string> replaced_files() {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  return {names.table.str(),
+          names.number_index.str(),
+          names.name_index.str(),
+          settings.cnfn_file.str(),
+          backup_name(settings.cnfn_file).str(),
+          run_record_name().str()};
+}
+
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own DOS message, and the driver adds no DOS message of its
 // own but the banner and the usage text; what it adds here are the host's
 // notes (why the usage text came, warnings about the command line).
-int run_stages(Machine& machine, const std::vector<std::string>& words, RunState& run) {
+int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std::string>& words,
+               RunState& run) {
   show_banner(machine.console);
   if (!parse_command_line(machine.dos, words)) {
     show_usage(machine.console);
@@ -102,24 +117,21 @@ int run_stages(Machine& machine, const std::vector<std::string>& words, RunState
   run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
   if (!goes_ahead(machine, run)) return kSuccessStatus;
-  // Where the menu shares the database's folder, an old menu may be there.
+  folders.plan(replaced_files());
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
   const bool builds = database_needed(machine.dos);
-  if (!builds) {
-    tidy_database_folders(machine, look_at_old_board_file);
-  } else {
+  if (builds) {
     run.reads.watch(pcb_options.cnames_file.view());
-    if (!build_conference_database(machine, pcb_options.cnames_file, look_at_old_board_file,
-                                   &built.emplace())) {
+    if (!build_conference_database(machine, folders, pcb_options.cnames_file, &built.emplace())) {
       return kFailureStatus;
     }
   }
   warn_of_display_variants(machine, settings.cnfn_file);
-  if (!write_display_file(machine, settings.cnfn_file, built ? &*built : nullptr)) {
+  if (!write_display_file(machine, folders, settings.cnfn_file, built ? &*built : nullptr)) {
     return kFailureStatus;
   }
-  keep_run_record(machine, run.reads, builds, run.if_changed);
+  keep_run_record(machine, folders, run.reads, builds, run.if_changed);
   return kSuccessStatus;
 }
 
@@ -163,8 +175,12 @@ int run_dos_program(Machine& machine, const std::vector<std::string>& words, boo
   HeldConsole held(machine.console, if_changed);
   Machine run_machine{reads, held};
   RunState run{reads, held, if_changed, decision != nullptr ? decision : &decided};
+  // Held until the table is closed, however the run ends. Where the menu
+  // shares the database's folder, an old menu may be there.
+  ReplaceFolders folders(run_machine, look_at_old_board_file);
   const int status = run_to_end(
-      held, [&] { return run_stages(run_machine, words, run); }, [] { close_table_on_exit(); },
+      held, [&] { return run_stages(run_machine, folders, words, run); },
+      [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
         explain_run_time_error(run_machine, error.number(), error.file().view(),
                                table_name().view(), database_origin(reads),

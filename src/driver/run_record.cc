@@ -203,10 +203,28 @@ std::string how_it_differs(DosServices& dos, std::string_view name, const FileRe
   return *digest == *was.digest ? "" : "other bytes under the same size and time";
 }
 
-FileError update_run_record(Machine& machine, bool built, const std::optional<BuildRecord>& build,
-                            const std::string& key, const std::optional<MenuRecord>& menu) {
-  // The database's folder is tidied by the run itself: nothing to say here.
-  ReplaceFolders folders(machine.dos, [](std::string_view) {});
+namespace {
+
+// While it lives, what replacing shows goes unsaid.
+class Unsaid {
+ public:
+  explicit Unsaid(ReplaceFolders& folders)
+      : folders_(folders), said_(folders.exchange_note([](std::string_view) {})) {}
+  ~Unsaid() { folders_.exchange_note(std::move(said_)); }
+  Unsaid(const Unsaid&) = delete;
+  Unsaid& operator=(const Unsaid&) = delete;
+
+ private:
+  ReplaceFolders& folders_;
+  ReplaceFolders::NoteSink said_;
+};
+
+}  // namespace
+
+FileError update_run_record(Machine& machine, ReplaceFolders& folders, bool built,
+                            const std::optional<BuildRecord>& build, const std::string& key,
+                            const std::optional<MenuRecord>& menu) {
+  const Unsaid unsaid(folders);
   ReplacementFile file(folders);
   FileError error = 0;
   if (!file.create(run_record_name().view(), &error)) return error;

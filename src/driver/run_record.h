@@ -9,6 +9,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/replace_folders.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -80,9 +81,12 @@ std::string how_it_differs(DosServices& dos, std::string_view name, const FileRe
 // built, the build (none where its reads are not known), else the recorded
 // build stays; and in place of the menu of key, its menu put first (none
 // where what it left is not known), the other menus staying. Gives the DOS
-// number of a failure.
-FileError update_run_record(Machine& machine, bool built, const std::optional<BuildRecord>& build,
-                            const std::string& key, const std::optional<MenuRecord>& menu);
+// number of a failure. The record is made in the folders of the run
+// (folders), which hold its folder already, and nothing of its replacing is
+// said: it is the program's own file.
+FileError update_run_record(Machine& machine, ReplaceFolders& folders, bool built,
+                            const std::optional<BuildRecord>& build, const std::string& key,
+                            const std::optional<MenuRecord>& menu);
 
 }  // namespace talvorin
 

@@ -139,7 +139,8 @@ class DatabaseBuildTest : public TableTest {
 
   bool build(DosServices& dos) {
     Machine machine{dos, console_};
-    return build_conference_database(machine, cnames_path());
+    ReplaceFolders folders(machine);
+    return build_conference_database(machine, folders, cnames_path());
   }
   bool build() { return build(dos_); }
 
@@ -342,12 +343,12 @@ TEST_F(DatabaseBuildTest, TheMenuFromTheBuiltRecordsIsTheMenuFromTheTable) {
     settings.max_sec = c.max_sec;
     Machine machine{dos_, console_};
     const Text cnfn(dir_.file("CNFN"));
+    ReplaceFolders folders(machine);
     BuiltRecords built;
-    ASSERT_TRUE(
-        build_conference_database(machine, cnames_path(), look_at_old_database_file, &built));
-    ASSERT_TRUE(write_display_file(machine, cnfn, &built));
+    ASSERT_TRUE(build_conference_database(machine, folders, cnames_path(), &built));
+    ASSERT_TRUE(write_display_file(machine, folders, cnfn, &built));
     const std::string from_built = dir_.read_file("CNFN");
-    ASSERT_TRUE(write_display_file(machine, cnfn));
+    ASSERT_TRUE(write_display_file(machine, folders, cnfn));
     EXPECT_EQ(dir_.read_file("CNFN"), from_built);
     EXPECT_EQ(built.records.size(), 141u);
   }

@@ -71,7 +71,8 @@ TEST_F(DbfReaderTest, DbfreadReadsTheBuiltTable) {
   pcb_options.highest_conf = 3;
   StringConsole console;
   Machine machine{dos_, console};
-  ASSERT_TRUE(build_conference_database(machine, Text(dir_.file("CNAMES.@@@"))));
+  ReplaceFolders folders(machine);
+  ASSERT_TRUE(build_conference_database(machine, folders, Text(dir_.file("CNAMES.@@@"))));
 
   dir_.write_file("read.py", kScript);
   std::string output = output_of(std::string(kPython) + " '" + dir_.file("read.py") + "' '" +

@@ -94,7 +94,10 @@ class DisplayFileTest : public ::testing::Test {
                 make_conference(2, "Sysops", false, false, "")});
   }
 
-  bool run() { return write_display_file(host_, settings.cnfn_file); }
+  bool run() {
+    ReplaceFolders folders(host_);
+    return write_display_file(host_, folders, settings.cnfn_file);
+  }
 
   std::vector<std::string> names() { return file_names(dos_); }
 
@@ -126,7 +129,8 @@ TEST_F(DisplayFileTest, ScreensAndTheLinesBetweenThem) {
     CapturedConsole console;
     Machine machine{dos, console};
     make_table(dos, "C:\\PCB\\", numbered_board(c.conferences));
-    ASSERT_TRUE(write_display_file(machine, settings.cnfn_file)) << c.conferences;
+    ReplaceFolders folders(machine);
+    ASSERT_TRUE(write_display_file(machine, folders, settings.cnfn_file)) << c.conferences;
     std::vector<std::string> lines = split_crlf(dos.bytes(kPath));
     EXPECT_EQ(lines.front(), "@POFF@");
     EXPECT_EQ(lines.back(), "@POFF@");
@@ -269,7 +273,10 @@ TEST_F(DisplayFileTest, WriteFailureLeavesThePreviousFile) {
                 make_conference(1, "Support", true, true, kMainList)});
     dos.put(kPath, "old menu\r\n", kOldTime);
     faulty.fail_once_on(kNewFileTemporary, DosService::kWrite, failing_write, kDosDiskFull);
-    EXPECT_FALSE(write_display_file(machine, settings.cnfn_file)) << failing_write;
+    {
+      ReplaceFolders folders(machine);
+      EXPECT_FALSE(write_display_file(machine, folders, settings.cnfn_file)) << failing_write;
+    }
     EXPECT_EQ(console.out, messages({"Backing up (" + kPath + ") CNFN file...",
                                      "Creating (" + kPath + ") CNFN file...",
                                      "Error writing to " + kPath + ", #39."}))

@@ -137,7 +137,8 @@ TEST(DisplayRunTest, WriteFailureOnTheHost) {
     faulty.fail_once(DosService::kWrite, failing, kDosDiskFull);
     StringConsole console;
     Machine machine{faulty, console};
-    EXPECT_FALSE(write_display_file(machine, "CNFN")) << failing;
+    ReplaceFolders folders(machine);
+    EXPECT_FALSE(write_display_file(machine, folders, "CNFN")) << failing;
     close_table_on_exit();
     EXPECT_TRUE(console.output().ends_with("\r\nError writing to CNFN, #39.")) << failing;
     EXPECT_EQ(dir.read_file("CNFN"), "old menu\r\n");

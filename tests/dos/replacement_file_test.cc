@@ -229,10 +229,12 @@ TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
   FileError error = 0;
   EXPECT_FALSE(replace("GEN\\CNFN", "new", &error));
   EXPECT_EQ(error, kDosSharingViolation);
-  folders_.tidy_if_free("GEN\\");
+  ReplaceFolders planned(dos_, [](std::string_view) {});
+  planned.plan({"GEN\\CNFN"});
+  EXPECT_EQ(planned.hold_all(), kDosSharingViolation);
   EXPECT_EQ(names(), (std::vector<std::string>{"GEN\\CNFN", "GEN\\~TV00000.NEW"}));
   dos_.close(other_run);
-  folders_.tidy_if_free("GEN\\");
+  EXPECT_EQ(planned.hold_all(), kDosOk);
   EXPECT_EQ(names(), std::vector<std::string>{"GEN\\CNFN"});
 }
 

@@ -39,6 +39,11 @@ TEST(HostOptionsTest, TakesTheFrontArguments) {
       {"--if-changed --wait=60 /srv/bbs/T.CFG", "if-changed wait 60 |[/srv/bbs/T.CFG]"},
       {"--wait=0 T.CFG", "|[T.CFG]"},
       {"--wait=86400 T.CFG", "wait 86400 |[T.CFG]"},
+      // Leading zeros count for nothing, however many.
+      {"--wait=000060 T.CFG", "wait 60 |[T.CFG]"},
+      {"--wait=05 T.CFG", "wait 5 |[T.CFG]"},
+      {"--wait=00 T.CFG", "|[T.CFG]"},
+      {"--wait=00000000000086400 T.CFG", "wait 86400 |[T.CFG]"},
       {"--help", "help |"},
       {"-h /B", "help |[/B]"},
       {"-V", "version |"},
@@ -50,6 +55,8 @@ TEST(HostOptionsTest, TakesTheFrontArguments) {
       {"--wait T.CFG", "wrong --wait"},
       {"--wait= T.CFG", "wrong --wait="},
       {"--wait=86401 T.CFG", "wrong --wait=86401"},
+      {"--wait=0086401 T.CFG", "wrong --wait=0086401"},
+      {"--wait=4294967356 T.CFG", "wrong --wait=4294967356"},
       {"--wait=-1 T.CFG", "wrong --wait=-1"},
       {"--wait=1x T.CFG", "wrong --wait=1x"},
   };

@@ -21,15 +21,15 @@ constexpr int kRunsAtOnce = 16;
 constexpr int kRounds = 20;
 const std::string kOldDisplayFile = "an older menu\r\n";
 
-// The endings a run may have beside "Done!" when another run holds a file it
-// needs: the table, an index file or the display file locked (DOS 32), the
-// table not opened because of that (261), or the database moved away by a
-// rebuild between the check for it and the open (302). A backup copy that
-// meets another run's lock ends the run with the old file kept.
+// The endings a run may have beside "Done!" when another run holds the
+// board's folder: a rebuild meets it as run-time error 32, a display run as
+// its backup copy would. A run takes the folder before it opens the table,
+// so the table is never found held (261) or moved away by a rebuild between
+// the check for it and the open (302), nor an index file being replaced
+// (281).
 bool is_sharing_ending(const std::string& message) {
   static const std::set<std::string> endings = {
-      "Runtime: Error #000032",      "Runtime: Error #000261",    "Runtime: Error #000281",
-      "Runtime: Error #000302",      "Error creating CNFN, #32.", "Error writing to CNFN, #32.",
+      "Runtime: Error #000032",
       "Error backing up CNFN, #32.",
   };
   return endings.count(message) > 0;

@@ -109,5 +109,28 @@ TEST(WindowsFailureExplanationsTest, NoRoomForTheTemporaryFileBesideTheMenu) {
                             "folder (its DRIVE line, or the name) by a few characters.\r\n");
 }
 
+// A folder at the name of the file that locks a folder while a run replaces
+// files there keeps every run out: the note says so, not that the file is
+// read-only.
+TEST(WindowsFailureExplanationsTest, AFolderAtTheLockFilesNameIsNamed) {
+  ScopedTempDir dir;
+  write_mapped_board(dir);
+  run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
+  ASSERT_TRUE(CreateDirectoryA(dir.file("c/pcb/gen/~DIRLOCK.$$$").c_str(), nullptr));
+  const ProgramRun run = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.output.ends_with("\r\nError backing up C:\\PCB\\GEN\\CNFN, #5.")) << run.output;
+  EXPECT_NE(run.errors.find("in a folder that no run can lock, for a folder stands at the name of "
+                            "its lock file, "),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("~DIRLOCK.$$$: a run makes a file of that name while it replaces "
+                            "files in its folder.\r\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("read-only"), std::string::npos) << run.errors;
+  EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN", "~DIRLOCK.$$$"}));
+}
+
 }  // namespace
 }  // namespace talvorin

@@ -132,7 +132,13 @@ std::string usage_text() {
 }
 
 FailureModel::FailureModel(const CallTrace& good)
-    : good_(good), commit_start_(good.size()), commit_end_(good.size()) {
+    : good_(good), commit_start_(good.size()), commit_end_(good.size()), plan_end_(good.size()) {
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    if (good[k].service == DosService::kFindFirst && good[k].name == "DB/CNAMES.DBF") {
+      plan_end_ = k;
+      break;
+    }
+  }
   // A file made under another name becomes the one it is moved over.
   // The record kept after "Done!" may reuse a temporary name of the build.
   std::map<std::string, std::string> becomes;
@@ -141,8 +147,9 @@ FailureModel::FailureModel(const CallTrace& good)
       becomes[good[k].source] = good[k].name;
     }
   }
-  // The commit ends with the new table moved in and the database
-  // directory let go; it begins at the first look at an old file.
+  // The commit ends with the new table moved in and the old files removed;
+  // it begins at the first look at an old file, after the database
+  // directory's lock.
   std::size_t table_in = good.size();
   for (std::size_t k = 0; k < good.size(); ++k) {
     if (good[k].service == DosService::kReplace && good[k].name == "DB/CNAMES.DBF") table_in = k;
@@ -160,10 +167,11 @@ FailureModel::FailureModel(const CallTrace& good)
       break;
     }
   }
-  for (std::size_t j = table_in; j < good.size() && commit_start_ < good.size(); ++j) {
-    if (good[j].service == DosService::kClose && good[j].name == "DB/") {
-      commit_end_ = j;
-      break;
+  if (commit_start_ < good.size()) {
+    commit_end_ = table_in;
+    while (commit_end_ + 1 < good.size() && good[commit_end_ + 1].service == DosService::kRemove &&
+           good[commit_end_ + 1].name.starts_with("DB/")) {
+      ++commit_end_;
     }
   }
   for (std::size_t k = 0; k < good.size(); ++k) {
@@ -262,6 +270,9 @@ Reaction FailureModel::react_to_file(std::size_t k, FileError error, bool persis
       service == DosService::kStatusOf) {
     return ignored();
   }
+  // A folder whose file's name cannot be followed is left out of the plan,
+  // and held when a file is made there.
+  if (service == DosService::kTrueName && k < plan_end_) return ignored();
   if (in_commit(k)) return react_in_commit(k, error, persistent, numbers);
   switch (roles_[k]) {
     case FileRole::kConfig:
@@ -281,7 +292,7 @@ Reaction FailureModel::react_to_file(std::size_t k, FileError error, bool persis
     case FileRole::kCnfnTemporary:
       return react_to_new_cnfn(k, error);
     case FileRole::kFolder:
-      return react_to_folder(k, error);
+      return react_to_folder(k, error, persistent);
     case FileRole::kRecord:  // kept after "Done!", above
     case FileRole::kNone:
     case FileRole::kUnknown:
@@ -351,9 +362,6 @@ Reaction FailureModel::react_to_database(std::size_t k, FileError error, bool pe
     r.leaves_temporary = true;
     return r;
   }
-  // A run that builds nothing looks for the folders of the database, to
-  // tidy them.
-  if (service == DosService::kTrueName && commit_start_ == good_.size()) return ignored();
   // 282 is for an index head that is short or not an index's; a read that
   // DOS refuses shows its own number, as for every table and index file.
   return run_time_error(error);
@@ -451,21 +459,27 @@ Reaction FailureModel::react_to_new_cnfn(std::size_t k, FileError error) const {
   return unexpected(k);
 }
 
-// A folder held for the temporaries made there, identified, or searched
-// for what stopped runs left. Without a lock nothing is made there: the
-// file whose temporary comes next fails with the lock's number. The rest,
-// and a folder only tidied, lose nothing.
-Reaction FailureModel::react_to_folder(std::size_t k, FileError error) const {
+// A folder of the run, held with the others before the first file is made
+// in one (a rebuild: its run-time error), or before the display stage opens
+// the table; identified, tested, or searched for what stopped runs left.
+// Without every lock nothing is made: the display stage says so as the
+// backup copy would, or where no old file is found (as on a failing disk)
+// the new file. The rest loses nothing.
+Reaction FailureModel::react_to_folder(std::size_t k, FileError error, bool persistent) const {
   if (good_[k].service != DosService::kLockDirectory) return ignored();
+  const std::string backing_up =
+      message_text(std::string("Backing up (") + SweepBoard::kCnfnFile + ") CNFN file...");
   for (std::size_t j = k + 1; j < good_.size(); ++j) {
-    const DosService service = good_[j].service;
-    if (service == DosService::kClose && good_[j].handle == good_[k].handle) return ignored();
-    if (service != DosService::kCreateNew) continue;
+    if (good_[j].service != DosService::kCreateNew) continue;
     switch (roles_[j]) {
       case FileRole::kBackup:
-        return ends(file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+        if (!persistent) {
+          return ends(backing_up + file_message("Error backing up ", SweepBoard::kCnfnFile, error));
+        }
+        [[fallthrough]];
+      case FileRole::kCnfn:
       case FileRole::kCnfnTemporary:
-        return ends(file_message("Error creating ", SweepBoard::kCnfnFile, error));
+        return ends(backing_up + file_message("Error creating ", SweepBoard::kCnfnFile, error));
       default:
         return run_time_error(error);
     }

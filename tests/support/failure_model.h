@@ -64,7 +64,7 @@ class FailureModel {
 
   FileRole role(std::size_t k) const { return roles_[k]; }
   // Call k belongs to the commit of a rebuild: from the first look at an
-  // old database file to the release of the database directory's lock.
+  // old database file to the removal of the old files it moved aside.
   bool in_commit(std::size_t k) const { return k >= commit_start_ && k <= commit_end_; }
   // False for the calls that cannot fail (today, map_drive).
   bool injectable(std::size_t k) const;
@@ -90,7 +90,7 @@ class FailureModel {
                          const FaultNumbers& numbers) const;
   Reaction react_to_backup(std::size_t k, FileError error) const;
   Reaction react_to_new_cnfn(std::size_t k, FileError error) const;
-  Reaction react_to_folder(std::size_t k, FileError error) const;
+  Reaction react_to_folder(std::size_t k, FileError error, bool persistent) const;
   Reaction unexpected(std::size_t k) const;
   // Call k comes after the good run's "Done!", as it keeps its record.
   bool after_done(std::size_t k) const;
@@ -104,6 +104,9 @@ class FailureModel {
   // database directory around the moves that put a new database in place.
   std::size_t commit_start_;
   std::size_t commit_end_;
+  // The run's plan of the folders it writes in (true names and folders
+  // looked up) ends at the look for the table.
+  std::size_t plan_end_;
 };
 
 // An open refused with access denied or a sharing violation.

@@ -28,10 +28,10 @@ bool fails(SystemCallLog& log, PosixCall call) {
 
 const char* posix_call_name(PosixCall call) {
   static constexpr const char* kNames[] = {
-      "open",     "close",      "pread",     "pwrite",    "fstat",       "stat",   "lstat",
-      "readlink", "ftruncate",  "unlink",    "rename",    "flock",       "mmap",   "munmap",
-      "futimens", "opendir",    "readdir",   "closedir",  "fchown",      "fchmod", "listxattr",
-      "getxattr", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
+      "open",      "close",    "pread",      "pwrite",    "fstat",     "stat",        "lstat",
+      "statx",     "readlink", "ftruncate",  "unlink",    "rename",    "flock",       "mmap",
+      "munmap",    "futimens", "opendir",    "readdir",   "closedir",  "fchown",      "fchmod",
+      "listxattr", "getxattr", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -87,6 +87,9 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log) {
   };
   calls.lstat = [=](const char* path, struct stat* info) {
     return fails(*log, PosixCall::kLstat) ? -1 : real.lstat(path, info);
+  };
+  calls.statx = [=](const char* path, struct statx* info) {
+    return fails(*log, PosixCall::kStatx) ? -1 : real.statx(path, info);
   };
   calls.readlink = [=](const char* path, char* buffer, size_t size) -> ssize_t {
     return fails(*log, PosixCall::kReadlink) ? -1 : real.readlink(path, buffer, size);

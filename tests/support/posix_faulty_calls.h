@@ -17,6 +17,7 @@ enum class PosixCall {
   kFstat,
   kStat,
   kLstat,
+  kStatx,
   kReadlink,
   kFtruncate,
   kUnlink,

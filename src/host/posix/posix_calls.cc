@@ -23,6 +23,9 @@ PosixCalls real_posix_calls() {
   calls.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
   calls.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
   calls.lstat = [](const char* path, struct stat* info) { return ::lstat(path, info); };
+  calls.statx = [](const char* path, struct statx* info) {
+    return ::statx(AT_FDCWD, path, 0, STATX_TYPE, info);
+  };
   calls.readlink = [](const char* path, char* buffer, size_t size) {
     return ::readlink(path, buffer, size);
   };

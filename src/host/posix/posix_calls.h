@@ -2,6 +2,7 @@
 #define TALVORIN_HOST_POSIX_POSIX_CALLS_H_
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -39,6 +40,9 @@ struct PosixCalls {
   std::function<int(int fd, struct stat* info)> fstat;
   std::function<int(const char* path, struct stat* info)> stat;
   std::function<int(const char* path, struct stat* info)> lstat;
+  // statx(AT_FDCWD, path, 0, STATX_TYPE, info): the file attributes
+  // (stx_attributes) beside the type, a link followed.
+  std::function<int(const char* path, struct statx* info)> statx;
   std::function<ssize_t(const char* path, char* buffer, size_t size)> readlink;
   std::function<int(int fd, off_t length)> ftruncate;
   std::function<int(const char* path)> unlink;

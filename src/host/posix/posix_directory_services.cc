@@ -23,7 +23,8 @@ FileError PosixDosServices::remove(std::string_view name) {
   if (error == kDosOk && calls_.unlink(host.path.c_str()) != 0) {
     error = dos_error_from_errno(errno);
   }
-  if (fd >= 0) release_freed(fd);
+  if (error == kDosOk) made_.forget(host.path);
+  release_changed(fd, error == kDosOk);
   return error;
 }
 
@@ -48,7 +49,11 @@ FileError PosixDosServices::replace(std::string_view from, std::string_view to) 
   if (error == kDosOk && calls_.rename(source.path.c_str(), target.path.c_str()) != 0) {
     error = dos_error_from_errno(errno);
   }
-  if (fd >= 0) release_freed(fd);
+  if (error == kDosOk) {
+    made_.forget(source.path);
+    made_.forget(target.path);
+  }
+  release_changed(fd, error == kDosOk);
   if (source_fd >= 0) release_descriptor(source_fd);
   return error;
 }
@@ -152,12 +157,23 @@ FileError PosixDosServices::get_attributes(std::string_view name, uint8_t* attri
   *attributes = 0;
   HostName host;
   if (FileError error = resolve_existing(name, &host)) return error;
+  const bool kept = kept_by(host.path) != 0;
   if (S_ISDIR(host.info.st_mode)) {
-    *attributes = kAttributeDirectory;
+    *attributes = kAttributeDirectory | (kept ? kAttributeReadOnly : 0);
   } else {
-    *attributes = kAttributeArchive | (is_dos_read_only(host.info) ? kAttributeReadOnly : 0);
+    const bool read_only = kept || is_dos_read_only(host.info);
+    *attributes = kAttributeArchive | (read_only ? kAttributeReadOnly : 0);
   }
   return kDosOk;
+}
+
+char PosixDosServices::kept_by(const std::string& path) const {
+  struct statx info {};
+  if (calls_.statx(path.c_str(), &info) != 0) return 0;
+  const uint64_t set = info.stx_attributes & info.stx_attributes_mask;
+  if ((set & STATX_ATTR_IMMUTABLE) != 0) return 'i';
+  if ((set & STATX_ATTR_APPEND) != 0) return 'a';
+  return 0;
 }
 
 FileError PosixDosServices::resolve_existing(std::string_view name, HostName* host) const {

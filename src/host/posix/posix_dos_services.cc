@@ -135,7 +135,9 @@ FileError PosixDosServices::create_new(std::string_view name, uint8_t attribute,
   error = open_descriptor(host.path, O_RDWR | O_CREAT | O_EXCL, creation_mode(attribute), &fd,
                           &info, true);
   if (error != kDosOk) return error;
-  return install(fd, kReadWrite, info, handle);
+  error = install(fd, kReadWrite, info, handle);
+  if (error == kDosOk) made_.add(host.path);
+  return error;
 }
 
 FileError PosixDosServices::lock_directory(std::string_view directory, TextFile* handle) {
@@ -189,7 +191,10 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     place.is_special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
     // A folder is changed by making and removing names in it.
     const int needed = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
-    place.writable = !place.read_only && ::access(place.path.c_str(), needed) == 0;
+    place.kept_by = kept_by(place.path);
+    if (place.kept_by != 0 && S_ISREG(info.st_mode)) place.read_only = true;
+    place.writable =
+        !place.read_only && place.kept_by == 0 && ::access(place.path.c_str(), needed) == 0;
     place.readable =
         S_ISREG(info.st_mode) && faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
     // Names cost a look in the host's accounts: only for a file that keeps
@@ -208,7 +213,12 @@ HostPlace PosixDosServices::locate(std::string_view name) {
   const bool file_place =
       (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
       place.reach == HostPlace::Reach::kNoFile;
-  if (file_place) find_folder_access(&place);
+  if (file_place) {
+    find_folder_access(&place);
+    const std::string folder = folder_of(place.path);
+    place.kept_folder_by = kept_by(folder);
+    if (place.kept_folder_by != 0) place.kept_folder = folder;
+  }
   return place;
 }
 
@@ -259,8 +269,9 @@ void PosixDosServices::release_descriptor(int fd) {
   calls_.close(fd);
 }
 
-void PosixDosServices::release_freed(int fd) {
-  if (freed_) {
+void PosixDosServices::release_changed(int fd, bool freed) {
+  if (fd < 0) return;
+  if (freed && freed_) {
     freed_->close(fd);
   } else {
     release_descriptor(fd);

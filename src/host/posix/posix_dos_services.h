@@ -14,6 +14,7 @@
 #include "host/posix/posix_background_close.h"
 #include "host/posix/posix_calls.h"
 #include "host/posix/posix_file.h"
+#include "host/posix/posix_made_files.h"
 #include "host/posix/posix_names.h"
 
 namespace talvorin {
@@ -60,6 +61,10 @@ class PosixDosServices : public HandleServices<PosixFile> {
   uint32_t wait_seconds() const override { return wait_seconds_; }
   HostPlace locate(std::string_view name) override;
 
+  // The files these services made that still hold what they wrote: the
+  // temporaries not yet moved in or removed.
+  MadeFiles& made_files() { return made_; }
+
  private:
   // made: the file did not exist before, so a failure after the open
   // removes it again.
@@ -84,14 +89,22 @@ class PosixDosServices : public HandleServices<PosixFile> {
   void release_descriptor(int fd);
   // Whether another run holds the directory at path locked.
   bool is_locked(const std::string& path);
+  // The attribute that keeps the file or folder at path from being replaced
+  // or removed, whatever its mode: 'i' immutable, 'a' append-only; 0 for
+  // neither, or where the host cannot tell.
+  char kept_by(const std::string& path) const;
 
-  // Closes the descriptor that held a file just removed or replaced over.
-  void release_freed(int fd);
+  // Closes the descriptor lock_for_change gave (-1: none): in the
+  // background where it held a file just removed or replaced over (and the
+  // services close so), else at once, so that its lock is gone before the
+  // next call meets it.
+  void release_changed(int fd, bool freed);
 
   PosixCalls calls_;
   PosixNames names_;
   std::optional<BackgroundClose> freed_;
   uint32_t wait_seconds_ = 0;
+  MadeFiles made_;
 };
 
 // A DOS read-only file: a regular file without any write permission bit.

@@ -14,14 +14,13 @@
 
 namespace talvorin {
 
-namespace {
-
-// The folder part of a host path: "." for a bare name, "/" at the root.
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+namespace {
 
 // The host's account of uid, its texts in buffer; null where it has none.
 const struct passwd* account_of(uid_t uid, struct passwd* entry, std::vector<char>* buffer) {

@@ -9,6 +9,9 @@
 
 namespace talvorin {
 
+// The folder part of a host path: "." for a bare name, "/" at the root.
+std::string folder_of(const std::string& path);
+
 // For the notes: where the folder that holds place->path refuses this run's
 // user new files (its permission bits, not a read-only file system), sets
 // place->unwritable_folder; there and for a file not there yet

@@ -11,7 +11,11 @@ std::unique_ptr<DosServices> make_native_dos_services() {
   // the process with SIGXFSZ; ignored, the write fails with EFBIG, which is
   // reported as a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  return std::make_unique<PosixDosServices>(real_posix_calls(), true);
+  auto services = std::make_unique<PosixDosServices>(real_posix_calls(), true);
+  // A run that Ctrl-C, a stop or a closed terminal ends removes the files it
+  // was making, and then ends by that signal.
+  remove_made_files_on_signals(services->made_files());
+  return services;
 }
 
 std::unique_ptr<Console> make_native_console() {

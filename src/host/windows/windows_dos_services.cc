@@ -20,6 +20,10 @@ constexpr std::string_view kLockFileName = "~DIRLOCK.$$$";
 // The longest final path Windows gives.
 constexpr DWORD kLongestPath = 32768;
 constexpr DWORD kRetryMilliseconds = 100;
+// A move refused though nothing seems to hold either file is tried so often,
+// this long apart, before it counts as refused.
+constexpr int kMoveTries = 5;
+constexpr DWORD kMoveRetryMilliseconds = 20;
 
 // Where the drive a name begins with is kept in drives_; -1 for none.
 int drive_index(std::string_view name) {
@@ -101,13 +105,28 @@ bool no_room_beside(const std::string& path) {
   return directory_of(path).size() + kLongestDosName >= MAX_PATH;
 }
 
+// The lock file of the folder at path.
+std::string lock_file_of(const std::string& path) {
+  std::string lock = path;
+  if (!lock.empty() && !is_dos_separator(lock.back())) lock += '\\';
+  return lock + std::string(kLockFileName);
+}
+
 // Whether another run holds the lock file of the folder at path: an open of
 // the file that is there, which makes none, meets its sharing mode.
 bool lock_file_held(const std::string& path) {
-  std::string lock = path;
-  if (!lock.empty() && !is_dos_separator(lock.back())) lock += '\\';
-  lock += kLockFileName;
-  return is_held_open(lock);
+  return is_held_open(lock_file_of(path));
+}
+
+// What stands at the name of the lock file of the folder that holds path,
+// where no lock file can be made: a folder.
+std::string lock_name_taken(const std::string& path) {
+  const std::string lock = lock_file_of(std::string(directory_of(path)));
+  const DWORD attributes = GetFileAttributesA(lock.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return "";
+  }
+  return lock;
 }
 
 // Where the folders of a missing host path stop: the first one, from the
@@ -303,14 +322,21 @@ FileError WindowsDosServices::replace(std::string_view from, std::string_view to
   std::string target = host_name(to);
   if (is_read_only_file(target)) return kDosAccessDenied;
   return retried([&] {
-    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
-    FileError error = last_dos_error();
-    // Windows refuses to move a file that another handle holds as "access
-    // denied"; to a DOS program that is a sharing conflict.
-    if (error == kDosAccessDenied && (is_held_open(source) || is_held_open(target))) {
-      return kDosSharingViolation;
+    FileError error = kDosOk;
+    for (int tries = 1;; ++tries) {
+      if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return kDosOk;
+      error = last_dos_error();
+      // Windows refuses to move a file that another handle holds as "access
+      // denied"; to a DOS program that is a sharing conflict.
+      if (error != kDosAccessDenied) return error;
+      if (is_held_open(source) || is_held_open(target)) return kDosSharingViolation;
+      // Under wine the move is refused so for a moment while another program
+      // only looks at a file (cnfnview reading the menu and checking its
+      // names), which the look above does not see: a few more tries let it
+      // pass.
+      if (tries == kMoveTries) return error;
+      Sleep(kMoveRetryMilliseconds);
     }
-    return error;
   });
 }
 
@@ -369,6 +395,9 @@ FileError WindowsDosServices::get_attributes(std::string_view name, uint8_t* att
   DWORD found = GetFileAttributesA(host_name(name).c_str());
   if (found == INVALID_FILE_ATTRIBUTES) return last_dos_error();
   *attributes = static_cast<uint8_t>(found & kDosAttributes);
+  // On a folder the bit keeps nothing from being replaced in it: Windows
+  // marks folders with a view of their own so.
+  if ((found & FILE_ATTRIBUTE_DIRECTORY) != 0) *attributes &= ~kAttributeReadOnly;
   return kDosOk;
 }
 
@@ -416,12 +445,14 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     // Access lists are not read: what is not read-only counts as writable.
     place.writable = !place.read_only;
     if (place.is_folder) place.locked = lock_file_held(place.path);
+    if (!place.is_folder) place.lock_name_taken = lock_name_taken(place.path);
     return place;
   }
   DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return place;
   find_missing_folder(place.path, &place);
   place.writable = place.reach == Reach::kNoFile;
+  if (place.reach == Reach::kNoFile) place.lock_name_taken = lock_name_taken(place.path);
   return place;
 }
 
