@@ -36,8 +36,12 @@ class SettingsWarnings {
 
   std::vector<std::string_view> known_keys_;
   std::vector<KeyLines> seen_;
-  std::vector<std::string> line_warnings_;  // "line n: ..."
-  bool previous_full_ = false;              // the line before filled a whole line
+  struct LineWarning {
+    std::string about;  // the key of the line; empty: the file
+    std::string text;   // "line n: ..."
+  };
+  std::vector<LineWarning> line_warnings_;
+  bool previous_full_ = false;  // the line before filled a whole line
 };
 
 // The number of one-character edits (insert, delete, replace) that turn a

@@ -13,6 +13,7 @@
 #include "display/old_board_file.h"
 #include "display/screen_layout.h"
 #include "dos/file_copy.h"
+#include "dos/note.h"
 #include "dos/replace_folders.h"
 #include "dos/replaced_file.h"
 #include "dos/replacement_file.h"
@@ -139,6 +140,11 @@ bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& c
     const uint32_t listed_count = count_listed(source);
     source.go_top();
     screen_count = screen_count_for(listed_count);
+    machine.console.note(
+        account(cnfn_file.str(),
+                "lists " + std::to_string(listed_count) + " conferences, those of security level " +
+                    std::to_string(settings.max_sec) + " (MAXSEC) or below, on " +
+                    std::to_string(screen_count) + (screen_count == 1 ? " screen" : " screens")));
   }
 
   print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");

@@ -315,6 +315,15 @@ class DosServices {
   // folder's owner unable to write the file. Windows gives nothing: a new
   // file has what NTFS inherited from the folder.
   virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
+  // Host adaptation, for a run that makes nothing (--check): what
+  // keep_metadata(from, to) would give a file to that this user made now in
+  // folder (a DOS directory name as directory_of gives it), as far as the
+  // host can tell without trying: the DOS number and *lost as keep_metadata
+  // would give them, and in *given the owner, group and mode the file would
+  // have, in the host's words ("bbs bbs 0660"; empty where the host says
+  // nothing of them: Windows, whose new file has what NTFS inherits).
+  virtual FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                                      std::string* given) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A
   // relative host directory is taken from the folder of the file that the

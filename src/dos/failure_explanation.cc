@@ -5,6 +5,7 @@
 #include "dos/console.h"
 #include "dos/dos_name.h"
 #include "dos/error_meanings.h"
+#include "dos/note.h"
 #include "dos/text_file.h"
 #include "text/run_time_error.h"
 
@@ -348,24 +349,27 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
              place_sentence(other, other_place, other_origin, error);
     if (remedy.empty()) remedy = place_remedy(other_place, error);
   }
-  print_note(machine.console, places + ".");
-  print_note(machine.console,
-             number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "",
+  const std::string about(name);
+  machine.console.note(reason(about, places + "."));
+  machine.console.note(talvorin::remedy(
+      about, number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "",
                                                               machine.dos.wait_seconds())
                                                 : remedy) +
-                 ".");
+                 "."));
 }
 
 void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin) {
   if (has_dos_wildcard(name)) {
-    print_note(machine.console,
-               Subject{name, origin.source}.head() + ": a name holding * or ? names no one file.");
+    machine.console.note(reason(std::string(name), Subject{name, origin.source}.head() +
+                                                       ": a name holding * or ? names no one "
+                                                       "file."));
     return;
   }
   const HostPlace place = machine.dos.locate(name);
-  print_note(machine.console, place_sentence(name, place, origin, kDosOk) + ".");
-  std::string remedy = missing_file_remedy(place, origin);
-  if (!remedy.empty()) print_note(machine.console, remedy + ".");
+  machine.console.note(
+      reason(std::string(name), place_sentence(name, place, origin, kDosOk) + "."));
+  const std::string what_to_do = missing_file_remedy(place, origin);
+  if (!what_to_do.empty()) machine.console.note(remedy(std::string(name), what_to_do + "."));
 }
 
 void explain_run_time_error(Machine& machine, uint16_t number, std::string_view met_on,
@@ -388,19 +392,22 @@ void explain_run_time_error(Machine& machine, uint16_t number, std::string_view 
       error = kDosAccessDenied;
       as_opened.unwritable_folder.clear();
     }
-    print_note(machine.console, place_sentence(file, as_opened, origin, error) + ".");
+    machine.console.note(
+        reason(std::string(file), place_sentence(file, as_opened, origin, error) + "."));
     if (dos_number || error != kDosOk) remedy = place_remedy(as_opened, error);
   }
   if (remedy.empty()) {
     remedy = row.database_remedy != nullptr ? row.database_remedy : remedy_text(row, cnames_file);
   }
   const std::string n = std::to_string(number);
+  const std::string about(file);
   if (dos_number) {
-    print_note(machine.console, joined({"run-time error ", n, " is DOS error ", n, " (",
-                                        row.meaning, ") on the database's files: ", remedy, "."}));
+    machine.console.note(
+        talvorin::remedy(about, joined({"run-time error ", n, " is DOS error ", n, " (",
+                                        row.meaning, ") on the database's files: ", remedy, "."})));
   } else {
-    print_note(machine.console,
-               joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."}));
+    machine.console.note(talvorin::remedy(
+        about, joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."})));
   }
 }
 

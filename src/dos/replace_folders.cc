@@ -23,8 +23,7 @@ ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker lo
 
 ReplaceFolders::ReplaceFolders(Machine& machine, OldFileLooker look)
     : ReplaceFolders(
-          machine.dos,
-          [&console = machine.console](std::string_view line) { print_note(console, line); },
+          machine.dos, [&console = machine.console](const Note& said) { console.note(said); },
           std::move(look)) {}
 
 ReplaceFolders::~ReplaceFolders() {

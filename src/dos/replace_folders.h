@@ -10,6 +10,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/note.h"
 #include "dos/old_file.h"
 #include "dos/temporary_name.h"
 
@@ -31,11 +32,11 @@ namespace talvorin {
 // that every run takes; a stage that opens the table holds them before.
 class ReplaceFolders {
  public:
-  // Takes one line of the host's voice, without its line end.
-  using NoteSink = std::function<void(std::string_view line)>;
+  // Takes each note of what replacing shows.
+  using NoteSink = std::function<void(const Note& note)>;
 
   ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look = look_at_old_file);
-  // Notes go to the machine's console (print_note).
+  // Notes go to the machine's console.
   explicit ReplaceFolders(Machine& machine, OldFileLooker look = look_at_old_file);
   // Lets every folder go.
   ~ReplaceFolders();
@@ -66,8 +67,8 @@ class ReplaceFolders {
   // held once. Gives the DOS number: 32 when another run holds the folder.
   FileError create(std::string_view directory, TemporaryKind kind, TextFile* handle,
                    std::string* name);
-  // One line for the sysop, through the sink.
-  void note(std::string_view line) { note_(line); }
+  // One note for the sysop, through the sink.
+  void note(const Note& said) { note_(said); }
   // Puts note in the sink's place and gives the sink it replaces: for a
   // file of the program's own, whose replacing the sysop need not hear of.
   NoteSink exchange_note(NoteSink note) {

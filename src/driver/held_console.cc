@@ -4,21 +4,32 @@ namespace talvorin {
 
 void HeldConsole::write(std::string_view bytes) {
   if (!holding_) return console_.write(bytes);
-  held_.push_back(Said{false, std::string(bytes)});
+  held_.push_back(Said{Said::kBytes, std::string(bytes), Note{}});
+}
+
+void HeldConsole::note(const Note& note) {
+  if (!holding_) return console_.note(note);
+  held_.push_back(Said{Said::kNote, "", note});
 }
 
 void HeldConsole::write_note(std::string_view line) {
   if (!holding_) return console_.write_note(line);
-  held_.push_back(Said{true, std::string(line)});
+  held_.push_back(Said{Said::kLine, std::string(line), Note{}});
 }
 
 void HeldConsole::release() {
   holding_ = false;
   for (const Said& said : held_) {
-    if (said.note) {
-      console_.write_note(said.text);
-    } else {
-      console_.write(said.text);
+    switch (said.what) {
+      case Said::kBytes:
+        console_.write(said.text);
+        break;
+      case Said::kLine:
+        console_.write_note(said.text);
+        break;
+      case Said::kNote:
+        console_.note(said.note);
+        break;
     }
   }
   held_.clear();

@@ -19,6 +19,7 @@ class HeldConsole : public Console {
   HeldConsole(Console& console, bool holding) : console_(console), holding_(holding) {}
 
   void write(std::string_view bytes) override;
+  void note(const Note& note) override;
   void write_note(std::string_view line) override;
   bool is_terminal() const override { return console_.is_terminal(); }
   bool can_clear_screen() const override { return console_.can_clear_screen(); }
@@ -28,9 +29,11 @@ class HeldConsole : public Console {
   void drop();
 
  private:
+  // Bytes of the console, a line of the host's voice, or a note.
   struct Said {
-    bool note;
+    enum { kBytes, kLine, kNote } what;
     std::string text;
+    Note note;
   };
 
   Console& console_;

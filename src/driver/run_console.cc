@@ -1,5 +1,7 @@
 #include "driver/run_console.h"
 
+#include "dos/note_lines.h"
+
 namespace talvorin {
 
 void RunConsole::write(std::string_view bytes) {
@@ -8,14 +10,24 @@ void RunConsole::write(std::string_view bytes) {
   line_open_ = bytes.back() != '\n';
 }
 
+void RunConsole::note(const Note& note) {
+  if (!said_on_standard_error(note)) return;
+  before_note();
+  target_.note(note);
+}
+
 void RunConsole::write_note(std::string_view line) {
+  before_note();
+  target_.write_note(line);
+}
+
+void RunConsole::before_note() {
   end_open_line();
-  const bool joined = target_.notes_join_output();
   // An empty note is a line end on the notes' side; the console's bytes
   // stay as they are.
-  if (line_open_ && joined) target_.write_note("");
-  target_.write_note(line);
-  if (joined) line_open_ = false;
+  if (!target_.notes_join_output()) return;
+  if (line_open_) target_.write_note("");
+  line_open_ = false;
 }
 
 void RunConsole::finish() {

@@ -21,6 +21,7 @@ class RunConsole : public Console {
   void write(std::string_view bytes) override;
   bool is_terminal() const override { return target_.is_terminal(); }
   bool can_clear_screen() const override { return target_.can_clear_screen(); }
+  void note(const Note& note) override;
   void write_note(std::string_view line) override;
   bool notes_join_output() const override { return target_.notes_join_output(); }
 
@@ -29,6 +30,8 @@ class RunConsole : public Console {
 
  private:
   void end_open_line();
+  // Before a line of standard error.
+  void before_note();
 
   Console& target_;
   bool line_open_ = false;

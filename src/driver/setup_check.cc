@@ -16,6 +16,7 @@
 #include "dos/dry_run_dos.h"
 #include "dos/failure_explanation.h"
 #include "dos/machine.h"
+#include "dos/note_lines.h"
 #include "dos/replace_folders.h"
 #include "dos/replace_notes.h"
 #include "dos/replaced_file.h"
@@ -40,6 +41,9 @@ class CapturingConsole : public Console {
   bool is_terminal() const override { return false; }
   bool can_clear_screen() const override { return false; }
   bool notes_join_output() const override { return false; }
+  void note(const Note& note) override {
+    if (said_on_standard_error(note)) notes_.push_back(note_words(note));
+  }
   void write_note(std::string_view line) override {
     if (line.substr(0, kNotePrefix.size()) == kNotePrefix) line.remove_prefix(kNotePrefix.size());
     notes_.emplace_back(line);
@@ -175,7 +179,8 @@ void report_leftovers(Report& report, DosServices& dos, std::vector<std::string>
                       ": a new file that a stopped run was making; the next run removes it");
     }
     for (const std::string& name : found.moved_aside) {
-      const std::string note = moved_aside_note(dos, name, look_at_old_board_file(dos, name));
+      const std::string note =
+          note_words(moved_aside_note(dos, name, look_at_old_board_file(dos, name)));
       skipped->push_back(note);
       lines.push_back(note.substr(kWarning.size()));
     }
@@ -244,7 +249,7 @@ void report_variants(Report& report, DosServices& dos, std::vector<std::string>*
               (variants.empty() ? " none" : ""));
   for (const DisplayVariant& variant : variants) {
     report.line("  " + variant.name + ": to " + variant.callers);
-    skipped->push_back(std::string(display_variant_warning(dos, variant)));
+    skipped->push_back(note_words(display_variant_warning(dos, variant)));
   }
 }
 

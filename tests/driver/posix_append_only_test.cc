@@ -3,10 +3,8 @@
 // same way every time, before it has made anything, with the DOS number of
 // a file it may not replace and a note that says what keeps it and what root
 // can do; nothing of the board changes and no file is left where none stood.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <optional>
@@ -14,47 +12,13 @@
 
 #include "support/board_snapshot.h"
 #include "support/posix_child_process.h"
+#include "support/posix_kept_file.h"
 #include "support/posix_reliability_board.h"
 #include "support/posix_scoped_mount.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
 namespace {
-
-// Sets or clears the attribute flag (FS_APPEND_FL, FS_IMMUTABLE_FL) of
-// path; false where the file system or the user cannot.
-bool set_attribute(const std::string& path, int flag, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? flags | flag : flags & ~flag;
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
-// The attribute on a file or folder for as long as this lives, so that the
-// test's folder can be removed after it.
-class Kept {
- public:
-  Kept(std::string path, int flag) : path_(std::move(path)), flag_(flag) {
-    set_ = set_attribute(path_, flag_, true);
-  }
-  ~Kept() {
-    if (set_) set_attribute(path_, flag_, false);
-  }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-  bool set() const { return set_; }
-
- private:
-  std::string path_;
-  int flag_;
-  bool set_ = false;
-};
 
 struct KeptCase {
   const char* kept;  // relative to the board

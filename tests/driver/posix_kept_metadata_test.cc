@@ -150,7 +150,12 @@ TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
        at = end + 1) {
     lines.push_back(sysop.errors.substr(at, end - at));
   }
-  EXPECT_EQ(lines.size(), 5u) << sysop.errors;
+  // The database's three files are said in one line.
+  EXPECT_EQ(lines.size(), 3u) << sysop.errors;
+  EXPECT_NE(lines.front().find("; the same of DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX) and "
+                               "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)."),
+            std::string::npos)
+      << sysop.errors;
   for (const std::string& line : lines) {
     EXPECT_NE(line.find("could not keep the owner of"), std::string::npos) << line;
     EXPECT_EQ(line.find("group"), std::string::npos) << line;
@@ -229,14 +234,16 @@ TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
   give_board(kBoardUser, kBoardGroup, 0777, 0664);
   ChildResult sysop = run(kSysop, {kSysop}, 022);
   EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
-  std::string expected;
-  for (const char* name : {"DB\\CNAMES.DBF (DB/CNAMES.DBF)", "DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX)",
-                           "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)", "GEN\\CNFN (GEN/CNFN)"}) {
-    expected += std::string("talvorin: warning: the new ") + name +
-                " is 2004's: 2003, who owns its folder, may not write it and so can no longer "
-                "replace it; give it to 2003 (chown, as root), or make new files there as "
-                "2003 or root.\n";
-  }
+  // The database's three files, made one after the other, are said in one
+  // line; the menu, made after a message, in a line of its own.
+  const std::string shut_out =
+      " is 2004's: 2003, who owns its folder, may not write it and so can no longer replace it; "
+      "give it to 2003 (chown, as root), or make new files there as 2003 or root";
+  const std::string expected =
+      "talvorin: warning: the new DB\\CNAMES.DBF (DB/CNAMES.DBF)" + shut_out +
+      "; the same of DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX) and DB\\CN_NAME.FDX (DB/CN_NAME.FDX).\n"
+      "talvorin: warning: the new GEN\\CNFN (GEN/CNFN)" +
+      shut_out + ".\n";
   EXPECT_EQ(sysop.errors, expected);
   EXPECT_EQ(last_message(run_as_account(true).output), "Runtime: Error #000005");
 }

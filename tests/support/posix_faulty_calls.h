@@ -37,6 +37,8 @@ enum class PosixCall {
   kFgetxattr,
   kFsetxattr,
   kFremovexattr,
+  kFaccessat,
+  kGetgroups,
 };
 
 const char* posix_call_name(PosixCall call);

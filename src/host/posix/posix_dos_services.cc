@@ -194,13 +194,12 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     place.kept_by = kept_by(place.path);
     if (place.kept_by != 0 && S_ISREG(info.st_mode)) place.read_only = true;
     place.writable =
-        !place.read_only && place.kept_by == 0 && ::access(place.path.c_str(), needed) == 0;
-    place.readable =
-        S_ISREG(info.st_mode) && faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
+        !place.read_only && place.kept_by == 0 && calls_.faccessat(place.path.c_str(), needed) == 0;
+    place.readable = S_ISREG(info.st_mode) && calls_.faccessat(place.path.c_str(), R_OK) == 0;
     // Names cost a look in the host's accounts: only for a file that keeps
     // this user out, which a note will be about.
     if (S_ISREG(info.st_mode) && (!place.readable || !place.writable)) {
-      place.user = user_name(geteuid());
+      place.user = user_name(calls_.geteuid());
       place.owner = user_name(info.st_uid);
       place.mode = permission_words(info.st_mode);
     }
@@ -208,13 +207,13 @@ HostPlace PosixDosServices::locate(std::string_view name) {
   } else if (place.reach == Reach::kNoFile) {
     const std::size_t slash = place.path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : place.path.substr(0, slash + 1);
-    place.writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
+    place.writable = calls_.faccessat(folder.c_str(), W_OK | X_OK) == 0;
   }
   const bool file_place =
       (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
       place.reach == HostPlace::Reach::kNoFile;
   if (file_place) {
-    find_folder_access(&place);
+    find_folder_access(calls_, &place);
     const std::string folder = folder_of(place.path);
     place.kept_folder_by = kept_by(folder);
     if (place.kept_folder_by != 0) place.kept_folder = folder;

@@ -55,6 +55,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                              std::string* given) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;

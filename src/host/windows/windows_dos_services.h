@@ -47,6 +47,8 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                              std::string* given) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Windows refuses at once what another handle's sharing mode forbids, so a
