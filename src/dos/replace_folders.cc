@@ -48,6 +48,7 @@ ReplaceFolders::Folder* ReplaceFolders::held(std::string_view directory,
 void ReplaceFolders::plan(const std::vector<std::string>& files) {
   planned_.clear();
   planned_held_ = false;
+  refused_ = kDosOk;
   for (const std::string& file : files) {
     ReplacedFile replaced;
     if (find_replaced_file(dos_, file, &replaced) != kDosOk) continue;
@@ -73,6 +74,7 @@ void ReplaceFolders::plan(const std::vector<std::string>& files) {
 
 FileError ReplaceFolders::hold_all() {
   if (planned_held_) return kDosOk;
+  if (refused_ != kDosOk) return refused_;
   const std::size_t had = folders_.size();
   for (const Planned& folder : planned_) {
     if (held(folder.directory, folder.identity) != nullptr) continue;
@@ -84,6 +86,7 @@ FileError ReplaceFolders::hold_all() {
     if (error != kDosOk) {
       for (std::size_t k = had; k < folders_.size(); ++k) dos_.close(folders_[k].lock);
       folders_.resize(had);
+      refused_ = error;
       return error;
     }
     folders_.push_back(Folder{folder.directory, folder.identity, lock, {}, 0, false});

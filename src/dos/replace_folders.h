@@ -54,7 +54,8 @@ class ReplaceFolders {
   // by (by name where it gives nothing); a folder that is not there (3) is
   // passed over. Held folders stay held. Gives the DOS number of a lock that
   // cannot be had (32: another run holds it), and then holds none of those
-  // it took.
+  // it took; that refusal stands until the next plan, so that a run waits
+  // for another run's lock once.
   FileError hold_all();
   // Holds directory as the folder of a file about to be made there: 5 where
   // no file in it can replace another or be removed (a read-only folder:
@@ -105,6 +106,7 @@ class ReplaceFolders {
   };
   std::vector<Planned> planned_;
   bool planned_held_ = false;
+  FileError refused_ = kDosOk;  // the planned folders' lock, refused
 };
 
 // What stopped runs left in a folder: the full DOS names of the files they

@@ -77,11 +77,10 @@ struct RunState {
   ChangeDecision* decision;
 };
 
-// Whether --if-changed lets the run go on, decided from the same reading of
-// the configuration file and PCBOARD.DAT that the run goes on with; an up
-// to date run then says nothing at all.
-bool goes_ahead(Machine& machine, RunState& run) {
-  if (!run.if_changed) return true;
+// --if-changed's decision, from the same reading of the configuration file
+// and PCBOARD.DAT that the run goes on with; an up to date run then says
+// nothing at all.
+bool decided_to_go_ahead(Machine& machine, RunState& run) {
   *run.decision = decide_if_changed(machine.dos, run.reads);
   machine.console.note(account(run_record_name().str(),
                                std::string(run.decision->run ? "--if-changed: the run goes ahead: "
@@ -89,10 +88,21 @@ bool goes_ahead(Machine& machine, RunState& run) {
                                                                "nothing: ") +
                                    run.decision->reason));
   run.joiner.flush();
-  if (!run.decision->run) {
-    run.held.drop();
-    return false;
-  }
+  if (run.decision->run) return true;
+  run.held.drop();
+  return false;
+}
+
+// Whether --if-changed lets the run go on: decided without a lock, and
+// where it goes ahead, again once the run holds its folders (after any
+// wait), from the record as the runs before it left it, so that of runs
+// sent together by one change one writes the menu and the backup keeps the
+// menu from before it. Where the folders cannot be had, the run goes ahead
+// and meets the refusal where it needs them.
+bool goes_ahead(Machine& machine, ReplaceFolders& folders, RunState& run) {
+  if (!run.if_changed) return true;
+  if (!decided_to_go_ahead(machine, run)) return false;
+  if (folders.hold_all() == kDosOk && !decided_to_go_ahead(machine, run)) return false;
   run.held.release();
   if (run.decision->rebuild) settings.build_requested = true;
   return true;
@@ -137,9 +147,9 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std:
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
-  const bool asked = settings.build_requested;
-  if (!goes_ahead(machine, run)) return kSuccessStatus;
   folders.plan(replaced_files());
+  const bool asked = settings.build_requested;
+  if (!goes_ahead(machine, folders, run)) return kSuccessStatus;
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
   const bool builds = database_needed(machine.dos);

@@ -236,6 +236,9 @@ TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
   EXPECT_EQ(planned.hold_all(), kDosSharingViolation);
   EXPECT_EQ(names(), (std::vector<std::string>{"GEN\\CNFN", "GEN\\~TV00000.NEW"}));
   dos_.close(other_run);
+  // The refusal stands until the next plan: a run waits for a lock once.
+  EXPECT_EQ(planned.hold_all(), kDosSharingViolation);
+  planned.plan({"GEN\\CNFN"});
   EXPECT_EQ(planned.hold_all(), kDosOk);
   EXPECT_EQ(names(), std::vector<std::string>{"GEN\\CNFN"});
 }
