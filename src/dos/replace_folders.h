@@ -57,6 +57,10 @@ class ReplaceFolders {
   // it took; that refusal stands until the next plan, so that a run waits
   // for another run's lock once.
   FileError hold_all();
+  // A planned file in the folder whose lock hold_all could not have (its
+  // DOS name as plan was given it), for the explanation of the refusal;
+  // empty where none was refused.
+  const std::string& refused_file() const { return refused_file_; }
   // Holds directory as the folder of a file about to be made there: 5 where
   // no file in it can replace another or be removed (a read-only folder:
   // append-only or immutable on Linux), before anything is made in it.
@@ -103,10 +107,12 @@ class ReplaceFolders {
   struct Planned {
     std::string directory;
     FileIdentity identity;
+    std::string file;  // the first planned file there
   };
   std::vector<Planned> planned_;
   bool planned_held_ = false;
   FileError refused_ = kDosOk;  // the planned folders' lock, refused
+  std::string refused_file_;
 };
 
 // What stopped runs left in a folder: the full DOS names of the files they

@@ -1,5 +1,7 @@
 #include "driver/held_console.h"
 
+#include "dos/note_lines.h"
+
 namespace talvorin {
 
 void HeldConsole::write(std::string_view bytes) {
@@ -36,6 +38,11 @@ void HeldConsole::release() {
 }
 
 void HeldConsole::drop() {
+  // What the stages met is the account of the run, which is not what it
+  // says.
+  for (const Said& said : held_) {
+    if (said.what == Said::kNote && !said_on_standard_error(said.note)) console_.note(said.note);
+  }
   held_.clear();
   holding_ = false;
 }

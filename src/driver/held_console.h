@@ -12,8 +12,9 @@ namespace talvorin {
 // The console of a run that may yet turn out to have nothing to do
 // (--if-changed): while holding, it keeps what the run says, bytes and
 // notes in their order; released, it says all of it and passes on from
-// then on; dropped, it says nothing of it. Not holding, it passes every
-// call on at once.
+// then on; dropped, it says nothing of it, and passes on only the notes of
+// the account of the run, which standard error does not say. Not holding,
+// it passes every call on at once.
 class HeldConsole : public Console {
  public:
   HeldConsole(Console& console, bool holding) : console_(console), holding_(holding) {}

@@ -26,10 +26,11 @@ class Differences {
     if (now == nullptr) return add(name, "missing, or not to be looked at");
     add(name, how_it_differs(dos_, name, was, *now));
   }
+  // "C:\PCB\CNAMES.@@@ (its host path): another size: ...".
   void add(std::string_view name, const std::string& how) {
     if (how.empty()) return;
     if (!said_.empty()) said_ += "; ";
-    said_ += std::string(name) + " (" + how + ")";
+    said_ += named_with_host_path(dos_, name) + ": " + how;
   }
   bool any() const { return !said_.empty(); }
   const std::string& said() const { return said_; }

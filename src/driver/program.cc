@@ -80,13 +80,13 @@ struct RunState {
 // --if-changed's decision, from the same reading of the configuration file
 // and PCBOARD.DAT that the run goes on with; an up to date run then says
 // nothing at all.
-bool decided_to_go_ahead(Machine& machine, RunState& run) {
+bool decided_to_go_ahead(Machine& machine, RunState& run, std::string_view when) {
   *run.decision = decide_if_changed(machine.dos, run.reads);
-  machine.console.note(account(run_record_name().str(),
-                               std::string(run.decision->run ? "--if-changed: the run goes ahead: "
-                                                             : "--if-changed: the run writes "
-                                                               "nothing: ") +
-                                   run.decision->reason));
+  machine.console.note(
+      account(run_record_name().str(),
+              "--if-changed" + std::string(when) +
+                  (run.decision->run ? ": the run goes ahead: " : ": the run writes nothing: ") +
+                  run.decision->reason));
   run.joiner.flush();
   if (run.decision->run) return true;
   run.held.drop();
@@ -101,8 +101,11 @@ bool decided_to_go_ahead(Machine& machine, RunState& run) {
 // and meets the refusal where it needs them.
 bool goes_ahead(Machine& machine, ReplaceFolders& folders, RunState& run) {
   if (!run.if_changed) return true;
-  if (!decided_to_go_ahead(machine, run)) return false;
-  if (folders.hold_all() == kDosOk && !decided_to_go_ahead(machine, run)) return false;
+  if (!decided_to_go_ahead(machine, run, "")) return false;
+  if (folders.hold_all() == kDosOk &&
+      !decided_to_go_ahead(machine, run, ", decided again once the run holds its folders")) {
+    return false;
+  }
   run.held.release();
   if (run.decision->rebuild) settings.build_requested = true;
   return true;
@@ -152,7 +155,7 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std:
   if (!goes_ahead(machine, folders, run)) return kSuccessStatus;
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
-  const bool builds = database_needed(machine.dos);
+  const bool builds = !file_exists(machine.dos, table_name()) || settings.build_requested;
   machine.console.note(account(table_name().str(), database_words(builds, asked)));
   if (builds) {
     run.reads.watch(pcb_options.cnames_file.view());
@@ -196,12 +199,7 @@ int answer_options(const HostOptions& options, DosServices& dos, Console& consol
 
 }  // namespace
 
-bool database_needed(DosServices& dos) {
-  return !file_exists(dos, table_name()) || settings.build_requested;
-}
-
-int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool if_changed,
-                    ChangeDecision* decision) {
+int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool if_changed) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
@@ -210,7 +208,7 @@ int run_dos_program(Machine& machine, const std::vector<std::string>& words, boo
   HeldConsole held(machine.console, if_changed);
   NoteJoiner joiner(held);
   Machine run_machine{reads, joiner};
-  RunState run{reads, joiner, held, if_changed, decision != nullptr ? decision : &decided};
+  RunState run{reads, joiner, held, if_changed, &decided};
   // Held until the table is closed, however the run ends. Where the menu
   // shares the database's folder, an old menu may be there.
   ReplaceFolders folders(run_machine, look_at_old_board_file);
@@ -218,8 +216,11 @@ int run_dos_program(Machine& machine, const std::vector<std::string>& words, boo
       joiner, [&] { return run_stages(run_machine, folders, words, run); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
+        // A refused lock of the run's folders may be met on the menu's.
+        const bool menu = !settings.cnfn_file.empty() && error.file() == settings.cnfn_file;
         explain_run_time_error(run_machine, error.number(), error.file().view(),
-                               table_name().view(), database_origin(reads),
+                               table_name().view(),
+                               menu ? key_origin(reads, "CNFN=") : database_origin(reads),
                                pcb_options.cnames_file.view());
       });
   joiner.flush();

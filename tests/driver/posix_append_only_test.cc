@@ -59,7 +59,16 @@ bool takes_append_only(const ScopedTempDir& dir) {
   return set;
 }
 
-class AppendOnlyTest : public ReliabilityBoardTest<> {};
+class AppendOnlyTest : public ReliabilityBoardTest<> {
+ protected:
+  // A remedy's path ("chattr -a GEN/CNFN") as the host names it, from the
+  // root.
+  std::string in_board(std::string remedy) const {
+    const std::size_t at = remedy.find("chattr -");
+    if (at != std::string::npos) remedy.insert(at + 10, board_dir_.path() + "/");
+    return remedy;
+  }
+};
 
 TEST_F(AppendOnlyTest, ARunFailsTheSameWayAndChangesNothing) {
   // Where the test's own file system has no such attributes, a tmpfs may.
@@ -95,7 +104,7 @@ TEST_F(AppendOnlyTest, ARunFailsTheSameWayAndChangesNothing) {
       const ChildResult result = run_child(board_.run_options(c.rebuild, output_dir_.file("run")));
       EXPECT_EQ(last_message(result.output), c.message) << result.output;
       EXPECT_EQ(describe(result), std::string(c.message) == "Done!" ? "exit 0" : "exit 1");
-      EXPECT_TRUE(result.errors.ends_with(c.remedy)) << result.errors;
+      EXPECT_TRUE(result.errors.ends_with(in_board(c.remedy))) << result.errors;
       EXPECT_EQ(result.errors.find("holds"), std::string::npos) << result.errors;
       if (first_errors) {
         EXPECT_EQ(result.errors, *first_errors);

@@ -152,9 +152,10 @@ TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
   }
   // The database's three files are said in one line.
   EXPECT_EQ(lines.size(), 3u) << sysop.errors;
-  EXPECT_NE(lines.front().find("; the same of DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX) and "
-                               "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)."),
-            std::string::npos)
+  EXPECT_NE(
+      lines.front().find("; the same of DB\\CN_NUMB.FDX (" + board_dir_.file("DB/CN_NUMB.FDX") +
+                         ") and DB\\CN_NAME.FDX (" + board_dir_.file("DB/CN_NAME.FDX") + ")."),
+      std::string::npos)
       << sysop.errors;
   for (const std::string& line : lines) {
     EXPECT_NE(line.find("could not keep the owner of"), std::string::npos) << line;
@@ -239,11 +240,15 @@ TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
   const std::string shut_out =
       " is 2004's: 2003, who owns its folder, may not write it and so can no longer replace it; "
       "give it to 2003 (chown, as root), or make new files there as 2003 or root";
-  const std::string expected =
-      "talvorin: warning: the new DB\\CNAMES.DBF (DB/CNAMES.DBF)" + shut_out +
-      "; the same of DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX) and DB\\CN_NAME.FDX (DB/CN_NAME.FDX).\n"
-      "talvorin: warning: the new GEN\\CNFN (GEN/CNFN)" +
-      shut_out + ".\n";
+  const auto named = [&](const std::string& name) {
+    std::string dos = name;
+    dos[dos.find('/')] = '\\';
+    return dos + " (" + board_dir_.file(name) + ")";
+  };
+  const std::string expected = "talvorin: warning: the new " + named("DB/CNAMES.DBF") + shut_out +
+                               "; the same of " + named("DB/CN_NUMB.FDX") + " and " +
+                               named("DB/CN_NAME.FDX") + ".\ntalvorin: warning: the new " +
+                               named("GEN/CNFN") + shut_out + ".\n";
   EXPECT_EQ(sysop.errors, expected);
   EXPECT_EQ(last_message(run_as_account(true).output), "Runtime: Error #000005");
 }
@@ -267,13 +272,13 @@ TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
   const std::string table = board_dir_.file("DB/CNAMES.DBF");
   ASSERT_EQ(::chown(table.c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(table.c_str(), 0644), 0);
-  const std::string place =
-      "talvorin: DB\\CNAMES.DBF, in the folder that CONFDBF= in TALVORIN.CFG names, is "
-      "DB/CNAMES.DBF on the host: a file that user 2003 may not write, which belongs to root, "
-      "mode 0644.\n";
-  const std::string remedy =
-      "let user 2003 write DB/CNAMES.DBF (chown or chmod it, as its owner or root), or run as a "
-      "user who may.\n";
+  const std::string place = "talvorin: DB\\CNAMES.DBF, in the folder that CONFDBF= in " +
+                            board_dir_.file("TALVORIN.CFG") + " names, is " + table +
+                            " on the host: a file that user 2003 may not write, which belongs to "
+                            "root, mode 0644.\n";
+  const std::string remedy = "let user 2003 write " + table +
+                             " (chown or chmod it, as its owner or root), or run as a user who "
+                             "may.\n";
   const struct {
     bool rebuild;
     const char* last;
@@ -301,8 +306,11 @@ TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
   check.group = kBoardGroup;
   check.groups = {kBoardGroup};
   const ChildResult checked = run_child(check);
-  EXPECT_NE(checked.output.find("DB/CNAMES.DBF, found, readable, not writable, belongs to root, "
-                                "mode 0644\n"),
+  EXPECT_NE(checked.output.find(table + ": not opened to be written: DOS error 5\n"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("a file that user 2003 may not write, which belongs to root, mode "
+                                "0644.\n"),
             std::string::npos)
       << checked.output;
 }

@@ -28,11 +28,11 @@ bool fails(SystemCallLog& log, PosixCall call) {
 
 const char* posix_call_name(PosixCall call) {
   static constexpr const char* kNames[] = {
-      "open",      "close",     "pread",        "pwrite",    "fstat",    "stat",
-      "lstat",     "statx",     "readlink",     "ftruncate", "unlink",   "rename",
-      "flock",     "mmap",      "munmap",       "futimens",  "opendir",  "readdir",
-      "closedir",  "fchown",    "fchmod",       "listxattr", "getxattr", "flistxattr",
-      "fgetxattr", "fsetxattr", "fremovexattr", "faccessat", "getgroups"};
+      "open",      "close",     "pread",        "pwrite",    "fstat",     "stat",
+      "lstat",     "statx",     "readlink",     "ftruncate", "unlink",    "rename",
+      "flock",     "mmap",      "munmap",       "futimens",  "opendir",   "readdir",
+      "closedir",  "fchown",    "fchmod",       "listxattr", "getxattr",  "flistxattr",
+      "fgetxattr", "fsetxattr", "fremovexattr", "faccessat", "getgroups", "getcwd"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -166,6 +166,9 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log) {
   calls.getegid = real.getegid;
   calls.getgroups = [=](int size, gid_t* groups) {
     return fails(*log, PosixCall::kGetgroups) ? -1 : real.getgroups(size, groups);
+  };
+  calls.getcwd = [=](char* buffer, size_t size) {
+    return fails(*log, PosixCall::kGetcwd) ? nullptr : real.getcwd(buffer, size);
   };
   return calls;
 }

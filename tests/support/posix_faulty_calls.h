@@ -39,6 +39,7 @@ enum class PosixCall {
   kFremovexattr,
   kFaccessat,
   kGetgroups,
+  kGetcwd,
 };
 
 const char* posix_call_name(PosixCall call);

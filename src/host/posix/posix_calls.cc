@@ -63,6 +63,7 @@ PosixCalls real_posix_calls() {
   calls.geteuid = [] { return ::geteuid(); };
   calls.getegid = [] { return ::getegid(); };
   calls.getgroups = [](int size, gid_t* groups) { return ::getgroups(size, groups); };
+  calls.getcwd = [](char* buffer, size_t size) { return ::getcwd(buffer, size); };
   return calls;
 }
 

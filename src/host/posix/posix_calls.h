@@ -72,6 +72,8 @@ struct PosixCalls {
   std::function<uid_t()> geteuid;
   std::function<gid_t()> getegid;
   std::function<int(int size, gid_t* groups)> getgroups;
+  // The current folder, for the host paths of the notes.
+  std::function<char*(char* buffer, size_t size)> getcwd;
 };
 
 // The calls of the C library.

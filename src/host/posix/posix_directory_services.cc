@@ -166,8 +166,8 @@ FileError PosixDosServices::foretell_metadata(std::string_view from, std::string
   if (!S_ISREG(source.info.st_mode) && !S_ISDIR(source.info.st_mode)) return kDosAccessDenied;
   struct stat left {};
   error = foretold_metadata(calls_, source.path, source.info, holder.info, &left, lost);
-  *given = user_name(left.st_uid) + " " + group_name(left.st_gid) + " " +
-           ((left.st_mode & 07777) == 0 ? "mode as the folder's default ACL gives"
+  *given = "owner " + user_name(left.st_uid) + ", group " + group_name(left.st_gid) + ", mode " +
+           ((left.st_mode & 07777) == 0 ? "from the folder's default ACL"
                                         : permission_words(left.st_mode));
   return error;
 }
