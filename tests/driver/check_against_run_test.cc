@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,209 @@ INSTANTIATE_TEST_SUITE_P(Setups, CheckAgainstRunTest, ::testing::ValuesIn(kSetup
                          [](const ::testing::TestParamInfo<BrokenBoard>& info) {
                            return std::string(info.param.name);
                          });
+
+// A sweep of broken boards made at random from the example, as outside
+// testers broke them: a seeded generator, so that a failure names its board
+// and comes again. Each takes one to three of these, on a new board or one
+// the run has written, and a run with /B, --if-changed or neither.
+using Random = std::mt19937;
+
+struct Mutation {
+  const char* name;
+  std::function<void(const ScopedTempDir&, Random&)> make;
+};
+
+namespace fs = std::filesystem;
+
+void take_away(const ScopedTempDir& dir, const std::string& name) {
+  std::error_code ignored;
+  fs::remove_all(dir.file(name), ignored);
+}
+
+void folder_at(const ScopedTempDir& dir, const std::string& name) {
+  take_away(dir, name);
+  dir.make_dir(name);
+}
+
+void read_only(const ScopedTempDir& dir, const std::string& name) {
+  std::error_code ignored;
+  fs::permissions(dir.file(name),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, ignored);
+}
+
+void cut(const ScopedTempDir& dir, const std::string& name, Random& random) {
+  if (!fs::is_regular_file(dir.file(name))) return;
+  const std::string bytes = dir.read_file(name);
+  dir.write_file(name, bytes.substr(0, random() % (bytes.size() + 1)));
+}
+
+void edit(const ScopedTempDir& dir, const std::string& name, std::string_view from,
+          std::string_view to) {
+  if (!fs::is_regular_file(dir.file(name))) return;
+  std::string text = dir.read_file(name);
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  text.replace(at, from.size(), to);
+  dir.write_file(name, text);
+}
+
+// Line 108 of PCBOARD.DAT, the highest conference number.
+void highest_conference(const ScopedTempDir& dir, const std::string& number) {
+  if (!fs::is_regular_file(dir.file("PCB/PCBOARD.DAT"))) return;
+  std::string text = dir.read_file("PCB/PCBOARD.DAT");
+  std::size_t at = 0;
+  for (int line = 1; line < 108 && at != std::string::npos; ++line) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos) return;
+  const std::size_t end = text.find('\r', at);
+  text.replace(at, end - at, number);
+  dir.write_file("PCB/PCBOARD.DAT", text);
+}
+
+const Mutation kMutations[] = {
+    {"no PCBOARD.DAT", [](auto& dir, auto&) { take_away(dir, "PCB/PCBOARD.DAT"); }},
+    {"no CNAMES", [](auto& dir, auto&) { take_away(dir, "PCB/CNAMES.@@@"); }},
+    {"CNAMES cut", [](auto& dir, auto& random) { cut(dir, "PCB/CNAMES.@@@", random); }},
+    {"no menu folder", [](auto& dir, auto&) { take_away(dir, "PCB/GEN"); }},
+    {"no database folder", [](auto& dir, auto&) { take_away(dir, "PCB/TALVORIN"); }},
+    {"folder at the menu", [](auto& dir, auto&) { folder_at(dir, "PCB/GEN/CNFN"); }},
+    {"folder at the backup", [](auto& dir, auto&) { folder_at(dir, "PCB/GEN/CNFN.BAK"); }},
+    {"folder at the table", [](auto& dir, auto&) { folder_at(dir, "PCB/TALVORIN/CNAMES.DBF"); }},
+    {"folder at an index", [](auto& dir, auto&) { folder_at(dir, "PCB/TALVORIN/CN_NAME.FDX"); }},
+    {"folder at PCBOARD.DAT", [](auto& dir, auto&) { folder_at(dir, "PCB/PCBOARD.DAT"); }},
+    {"folder at the record", [](auto& dir, auto&) { folder_at(dir, "PCB/TALVORIN/TALVORIN.RUN"); }},
+    {"folder at the lock's name", [](auto& dir, auto&) { folder_at(dir, "PCB/GEN/~DIRLOCK.$$$"); }},
+    {"read-only menu", [](auto& dir, auto&) { read_only(dir, "PCB/GEN/CNFN"); }},
+    {"read-only backup", [](auto& dir, auto&) { read_only(dir, "PCB/GEN/CNFN.BAK"); }},
+    {"read-only table", [](auto& dir, auto&) { read_only(dir, "PCB/TALVORIN/CNAMES.DBF"); }},
+    {"read-only index", [](auto& dir, auto&) { read_only(dir, "PCB/TALVORIN/CN_NUMB.FDX"); }},
+    {"read-only record", [](auto& dir, auto&) { read_only(dir, "PCB/TALVORIN/TALVORIN.RUN"); }},
+    {"damaged table",
+     [](auto& dir, auto&) {
+       if (fs::is_directory(dir.file("PCB/TALVORIN")) &&
+           !fs::is_directory(dir.file("PCB/TALVORIN/CNAMES.DBF"))) {
+         dir.write_file("PCB/TALVORIN/CNAMES.DBF", "not a table");
+       }
+     }},
+    {"table cut", [](auto& dir, auto& random) { cut(dir, "PCB/TALVORIN/CNAMES.DBF", random); }},
+    {"index cut", [](auto& dir, auto& random) { cut(dir, "PCB/TALVORIN/CN_NAME.FDX", random); }},
+    {"record cut", [](auto& dir, auto& random) { cut(dir, "PCB/TALVORIN/TALVORIN.RUN", random); }},
+    {"misspelt limit", [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "MAXSEC=", "MAXSCE="); }},
+    {"misspelt menu", [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "CNFN=", "CNFM="); }},
+    {"misspelt PCBOARD=",
+     [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "PCBOARD=", "PCBAORD="); }},
+    {"misspelt colour",
+     [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "FRAMECOLOR=", "FRAMECOLR="); }},
+    {"blank before a key", [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "SORT=", " SORT="); }},
+    {"key given twice",
+     [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "LIST=V", "LIST=H\r\nLIST=V"); }},
+    {"drive to no folder",
+     [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone"); }},
+    {"menu on no drive",
+     [](auto& dir, auto&) {
+       edit(dir, "TALVORIN.CFG", "CNFN=C:\\PCB\\GEN\\CNFN", "CNFN=Q:\\CNFN");
+     }},
+    {"database in no folder",
+     [](auto& dir, auto&) {
+       edit(dir, "TALVORIN.CFG", "CONFDBF=C:\\PCB\\TALVORIN", "CONFDBF=C:\\PCB\\NONE");
+     }},
+    {"board renamed",
+     [](auto& dir, auto&) { edit(dir, "TALVORIN.CFG", "Harbour Light", "Harbour Lights"); }},
+    {"not 14.5", [](auto& dir, auto&) { edit(dir, "PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0"); }},
+    {"PCBOARD.DAT cut", [](auto& dir, auto& random) { cut(dir, "PCB/PCBOARD.DAT", random); }},
+    {"more conferences than CNAMES holds", [](auto& dir, auto&) { highest_conference(dir, "40"); }},
+    {"fewer conferences", [](auto& dir, auto&) { highest_conference(dir, "3"); }},
+    {"left a new file",
+     [](auto& dir, auto&) {
+       if (fs::is_directory(dir.file("PCB/TALVORIN"))) {
+         dir.write_file("PCB/TALVORIN/~TV00001.NEW", "half");
+       }
+     }},
+    {"left an empty old file",
+     [](auto& dir, auto&) {
+       if (fs::is_directory(dir.file("PCB/GEN"))) dir.write_file("PCB/GEN/~TV00002.OLD", "");
+     }},
+    {"left a whole old menu",
+     [](auto& dir, auto&) {
+       if (fs::is_regular_file(dir.file("PCB/GEN/CNFN"))) {
+         dir.write_file("PCB/GEN/~TV00003.OLD", dir.read_file("PCB/GEN/CNFN"));
+       }
+     }},
+    {"graphics menu beside",
+     [](auto& dir, auto&) {
+       if (fs::is_directory(dir.file("PCB/GEN"))) dir.write_file("PCB/GEN/CNFNG", "old\r\n");
+     }},
+    {"menu for level 20 beside",
+     [](auto& dir, auto&) {
+       if (fs::is_directory(dir.file("PCB/GEN"))) dir.write_file("PCB/GEN/CNFN20", "old\r\n");
+     }},
+#ifndef _WIN32
+    {"link to a folder at the menu",
+     [](auto& dir, auto&) {
+       take_away(dir, "PCB/GEN/CNFN");
+       if (!fs::is_directory(dir.file("PCB/GEN"))) return;
+       dir.make_dir("PCB/GEN/OTHER");
+       fs::create_directory_symlink("OTHER", dir.file("PCB/GEN/CNFN"));
+     }},
+    {"dangling link at the menu",
+     [](auto& dir, auto&) {
+       take_away(dir, "PCB/GEN/CNFN");
+       if (fs::is_directory(dir.file("PCB/GEN"))) {
+         fs::create_symlink("GONE", dir.file("PCB/GEN/CNFN"));
+       }
+     }},
+#endif
+};
+
+#ifdef _WIN32
+constexpr int kSweepBoards = 100;  // each run starts a process under wine
+#else
+constexpr int kSweepBoards = 400;
+#endif
+
+TEST(CheckAgainstRunSweepTest, BrokenBoardsAtRandom) {
+  Random random(27);
+  const std::vector<std::vector<std::string>> runs = {
+      {"TALVORIN.CFG"}, {"TALVORIN.CFG", "/B"}, {"--if-changed", "TALVORIN.CFG"}};
+  int agreed = 0;
+  for (int board = 0; board < kSweepBoards; ++board) {
+    ScopedTempDir dir;
+    copy_example(dir);
+    std::string named = "board " + std::to_string(board) + ":";
+    const unsigned written = random() % 3;  // runs before the damage
+    for (unsigned k = 0; k < written; ++k) {
+      ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG"}).status, 0);
+    }
+    named += written == 0 ? " new" : " written";
+    for (unsigned k = 0, count = 1 + random() % 3; k < count; ++k) {
+      const Mutation& mutation = kMutations[random() % std::size(kMutations)];
+      mutation.make(dir, random);
+      named += std::string(", ") + mutation.name;
+    }
+    const std::vector<std::string>& arguments = runs[random() % runs.size()];
+    for (const std::string& argument : arguments) named += " " + argument;
+    SCOPED_TRACE(named);
+    std::vector<std::string> checking = arguments;
+    checking.insert(checking.begin(), "--check");
+    const BoardTree before = take_tree(dir.path());
+    const ProgramRun check = run_talvorin(dir.path(), checking);
+    EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
+    const ProgramRun run = run_talvorin(dir.path(), arguments);
+    const std::string foretold = shown(said_by_check(check));
+    EXPECT_EQ(foretold, shown(said_by_run(run))) << check.output;
+    agreed += foretold == shown(said_by_run(run));
+    // The board's folder goes with the test; a read-only file stays in the way on Windows.
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path(), ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+  }
+  std::printf("[ sweep    ] %d broken boards: the check foretold %d runs exactly\n", kSweepBoards,
+              agreed);
+}
 
 }  // namespace
 }  // namespace talvorin

@@ -219,12 +219,17 @@ TEST_F(AccountBoardTest, FilesARootRunMakesAreTheAccounts) {
   ChildResult root = run(std::nullopt, {}, 022, false);
   EXPECT_EQ(last_message(root.output), "Done!") << root.output;
   EXPECT_EQ(root.errors, "");
+  // The record of the run among them, which the account's next run replaces.
+  EXPECT_TRUE(board_dir_.exists("DB/TALVORIN.RUN"));
   EXPECT_EQ(not_the_accounts(), "");
   for (bool rebuild : {false, true}) {
     ChildResult board = run_as_account(rebuild);
     EXPECT_EQ(last_message(board.output), "Done!") << board.output << board.errors;
     EXPECT_EQ(board.errors, "");
   }
+  EXPECT_EQ(not_the_accounts(), "");
+  // Root again, over the account's files: they stay the account's.
+  EXPECT_EQ(last_message(run(std::nullopt, {}, 022, false).output), "Done!");
   EXPECT_EQ(not_the_accounts(), "");
 }
 
