@@ -39,6 +39,12 @@ std::string number_words(FileError error) {
 
 // The board's files by what the host finds them by: their DOS names as the
 // settings give them, and their roles.
+struct Role {
+  std::string name;     // as the settings give it
+  std::string role;     // empty for none
+  std::string located;  // the name that finds it on the host
+};
+
 class Roles {
  public:
   Roles(DosServices& dos, const std::string& config_word) : dos_(dos) {
@@ -58,35 +64,39 @@ class Roles {
     add_folder(settings.cnfn_file.str(), "the CNFN file's folder");
   }
 
-  // The DOS name and role of name's file; name itself and no role for
-  // another.
-  std::pair<std::string, std::string> of(const std::string& key, const std::string& name) const {
+  // The DOS name and role of name's file, and the name that finds it on
+  // the host; name itself and no role for another.
+  Role of(const std::string& key, const std::string& name) const {
     auto it = roles_.find(key);
     if (it != roles_.end()) return it->second;
     // A true name is shown as the host path it holds.
     const bool true_name = name.rfind(kTrueNamePrefix, 0) == 0;
-    return {true_name ? name.substr(kTrueNamePrefix.size()) : name, ""};
+    return {true_name ? name.substr(kTrueNamePrefix.size()) : name, "", name};
   }
 
  private:
+  // opened: the name the run opens it by where that is not name (the
+  // configuration file, named in host terms).
   void add(const std::string& name, const std::string& role, std::string_view opened = {}) {
     if (name.empty()) return;
-    roles_.emplace(key_of(dos_, opened.empty() ? name : opened), std::make_pair(name, role));
+    const std::string found(opened.empty() ? std::string_view(name) : opened);
+    roles_.emplace(key_of(dos_, found), Role{name, role, found});
   }
   // The folder of file; said once for the database's and the menu's where
   // they are one.
   void add_folder(const std::string& file, const std::string& role) {
     if (file.empty()) return;
     const std::string key = key_of(dos_, folder_itself(directory_of(key_of(dos_, file))));
-    auto [it, added] = roles_.emplace(key, std::make_pair(std::string(directory_of(file)), role));
-    if (!added && it->second.second != role) {
-      it->second.second = "the folder of the database and of the CNFN file";
+    std::string folder(directory_of(file));
+    if (folder.empty()) folder = ".";
+    auto [it, added] = roles_.emplace(key, Role{folder, role, folder});
+    if (!added && it->second.role != role) {
+      it->second.role = "the folder of the database and of the CNFN file";
     }
-    if (it->second.first.empty()) it->second.first = ".";
   }
 
   DosServices& dos_;
-  std::map<std::string, std::pair<std::string, std::string>> roles_;
+  std::map<std::string, Role> roles_;
 };
 
 // The files met, in their order, each with what was done to it.
@@ -98,9 +108,9 @@ class Ledger {
     const std::string key = key_of(dos_, name);
     auto it = at_.find(key);
     if (it == at_.end()) {
-      const auto [shown, role] = roles_.of(key, name);
+      const Role role = roles_.of(key, name);
       it = at_.emplace(key, files_.size()).first;
-      files_.push_back(CheckedFile{shown, role, dos_.locate(shown).path, {}});
+      files_.push_back(CheckedFile{role.name, role.role, dos_.locate(role.located).path, {}});
     }
     std::vector<std::string>& all = files_[it->second].done;
     if (all.empty() || all.back() != done) all.push_back(done);
@@ -209,8 +219,9 @@ std::vector<std::string> checked_waits(DryRunDos& dry, const std::string& config
   std::vector<std::string> waits;
   for (const DryRunDos::Event& event : dry.events()) {
     if (event.what != What::kWaited) continue;
-    const std::string name = roles.of(key_of(dry, event.name), event.name).first;
-    const std::string path = dry.locate(name).path;
+    const Role role = roles.of(key_of(dry, event.name), event.name);
+    const std::string& name = role.name;
+    const std::string path = dry.locate(role.located).path;
     const std::string seconds = std::to_string(event.seconds);
     waits.push_back(name + (path.empty() || path == name ? "" : " (" + path + ")") + ": up to " +
                     seconds + (event.seconds == 1 ? " second" : " seconds") +

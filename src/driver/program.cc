@@ -125,12 +125,14 @@ std::string database_words(bool builds, bool asked) {
 // Every file a run may replace, whose folders it holds (replace_folders.h).
 std::vector<std::string> replaced_files() {
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  return {names.table.str(),
-          names.number_index.str(),
-          names.name_index.str(),
-          settings.cnfn_file.str(),
-          backup_name(settings.cnfn_file).str(),
-          run_record_name().str()};
+  std::vector<std::string> files = {names.table.str(), names.number_index.str(),
+                                    names.name_index.str(), run_record_name().str()};
+  // No name holds no folder: its creation fails by itself.
+  if (!settings.cnfn_file.empty()) {
+    files.push_back(settings.cnfn_file.str());
+    files.push_back(backup_name(settings.cnfn_file).str());
+  }
+  return files;
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each

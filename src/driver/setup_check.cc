@@ -1,5 +1,6 @@
 #include "driver/setup_check.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,10 @@ class CheckConsole : public Console {
     return "";
   }
   bool usage() const { return output_.find("\r\nusage: ") != std::string::npos; }
-  bool silent() const { return output_.empty() && notes_.empty(); }
+  // Nothing on either output: what the stages met is not said.
+  bool silent() const {
+    return output_.empty() && std::none_of(notes_.begin(), notes_.end(), said_on_standard_error);
+  }
   const std::vector<Note>& notes() const { return notes_; }
 
  private:
@@ -138,8 +142,11 @@ int run_setup_check(DosServices& dos, Console& console, const HostOptions& optio
   report.section("what the run read and decided:", notes_of(run, NoteKind::kAccount));
   report.section("waits:", checked_waits(dry, config_word));
   report.section("warnings:", notes_of(run, NoteKind::kWarning));
+  // Where the run would fail, it fails before what cannot be known counts.
   const std::vector<std::string> cannot = unknowable(dry);
-  if (!cannot.empty()) report.section("cannot be known beforehand:", cannot);
+  if (status == kSuccessStatus && !cannot.empty()) {
+    report.section("cannot be known beforehand:", cannot);
+  }
   report_result(report, run, status);
   return status == kSuccessStatus ? kSuccessStatus : kFailureStatus;
 }

@@ -37,6 +37,16 @@ class SettingsWarningsTest : public ::testing::TestWithParam<WarningCase> {
   StringConsole console_;
 };
 
+// A path as the host writes it.
+std::string on_host(std::string path) {
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
 std::string warned(const ScopedTempDir& dir, const std::string& lines) {
   std::string notes;
   std::size_t start = 0;
@@ -45,9 +55,9 @@ std::string warned(const ScopedTempDir& dir, const std::string& lines) {
     if (end == std::string::npos) end = lines.size();
     std::string line = lines.substr(start, end - start);
     if (const std::size_t at = line.find("{dir}"); at != std::string::npos) {
-      line.replace(at, 5, dir.path());
+      line.replace(at, 5, on_host(dir.path() + "/"));
     }
-    notes += "talvorin: warning: " + dir.file("T.CFG") + " " + line + "\n";
+    notes += "talvorin: warning: " + on_host(dir.file("T.CFG")) + " " + line + "\n";
     start = end + 1;
   }
   return notes;
@@ -101,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CONFDBF= is missing: the database is kept in the current directory.\n"
                     "line 1: CNFN= is empty: the run cannot name the menu it writes."},
         WarningCase{"DriveFolderMissing", kNeeded + "DRIVEC=NOWHERE\r\nDRIVED=\r\n",
-                    "line 4: DRIVEC= maps drive C: to {dir}/NOWHERE, which does not exist."}),
+                    "line 4: DRIVEC= maps drive C: to {dir}NOWHERE, which does not exist."}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
 
 TEST(EditDistanceTest, CountsSingleEdits) {

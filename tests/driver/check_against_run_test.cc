@@ -42,7 +42,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
     end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
+    std::string line = text.substr(at, end - at);
+    // Standard error's lines end in CR LF on Windows.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
   }
   return lines;
 }
@@ -203,7 +206,8 @@ const BrokenBoard kSetups[] = {
      plain(built),
      Runner::kRoot,
      {"TALVORIN.RUN: --if-changed: the run writes nothing: the menu and the database are as the "
-      "last run left them\n"}},
+      "last run left them\n",
+      "\nresult: a run now writes nothing and says nothing (exit status 0)\n"}},
     {"FolderAtMenuName", {"TALVORIN.CFG"}, plain([](const ScopedTempDir& dir) {
        dir.make_dir("PCB/GEN/CNFN");
      })},
