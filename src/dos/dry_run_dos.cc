@@ -136,11 +136,7 @@ FileError DryRunDos::make(const std::string& key, uint8_t attribute, TextFile* h
 
 FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
   const FileError error = open_file(name, mode, handle);
-  Event event;
-  event.what = access_of(mode) != kReadOnly ? Event::What::kOpened : Event::What::kRead;
-  event.name = name;
-  event.error = error;
-  add_event(std::move(event));
+  add_event(access_of(mode) != kReadOnly ? Event::What::kOpened : Event::What::kRead, name, error);
   return error;
 }
 
@@ -185,11 +181,7 @@ FileError DryRunDos::create_new(std::string_view name, uint8_t attribute, TextFi
 }
 
 void DryRunDos::made(std::string_view name, FileError error) {
-  Event event;
-  event.what = Event::What::kMade;
-  event.name = name;
-  event.error = error;
-  add_event(std::move(event));
+  add_event(Event::What::kMade, name, error);
 }
 
 FileError DryRunDos::create_file(std::string_view name, uint8_t attribute, TextFile* handle,
@@ -275,11 +267,7 @@ FileError DryRunDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint3
 
 FileError DryRunDos::remove(std::string_view name) {
   const FileError error = remove_file(name);
-  Event event;
-  event.what = Event::What::kRemoved;
-  event.name = name;
-  event.error = error;
-  add_event(std::move(event));
+  add_event(Event::What::kRemoved, name, error);
   return error;
 }
 
@@ -343,11 +331,7 @@ FileError DryRunDos::move_file(std::string_view from, std::string_view to) {
 FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
   const FileError error = lock_folder(directory, handle);
-  Event event;
-  event.what = Event::What::kHeld;
-  event.name = directory.empty() ? "." : directory;
-  event.error = error;
-  add_event(std::move(event));
+  add_event(Event::What::kHeld, directory.empty() ? "." : directory, error);
   return error;
 }
 
@@ -366,11 +350,7 @@ FileError DryRunDos::lock_folder(std::string_view directory, TextFile* handle) {
 FileError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
   const FileError error = find_file(name, attribute);
   if (error == kDosFileNotFound && !has_dos_wildcard(name)) {
-    Event event;
-    event.what = Event::What::kMissing;
-    event.name = name;
-    event.error = error;
-    add_event(std::move(event));
+    add_event(Event::What::kMissing, name, error);
   }
   return error;
 }

@@ -136,6 +136,13 @@ class DryRunDos : public DosServicesWrapper {
   // A refusal of another program, 32, after the wait the run would make.
   FileError waited(std::string_view name, FileError error);
   void add_event(Event event) { events_.push_back(std::move(event)); }
+  void add_event(Event::What what, std::string_view name, FileError error) {
+    Event event;
+    event.what = what;
+    event.name = name;
+    event.error = error;
+    add_event(std::move(event));
+  }
   FileError make(const std::string& key, uint8_t attribute, TextFile* handle);
   // The services themselves, which the public ones keep events of.
   FileError open_file(std::string_view name, uint8_t mode, TextFile* handle);

@@ -55,12 +55,12 @@ Note joined(const std::vector<Note>& notes) {
 
 void NoteJoiner::write(std::string_view bytes) {
   flush();
-  target_.write(bytes);
+  target().write(bytes);
 }
 
 void NoteJoiner::note(const Note& note) {
   // What standard error does not say keeps no warnings apart.
-  if (!said_on_standard_error(note)) return target_.note(note);
+  if (!said_on_standard_error(note)) return target().note(note);
   if (!held_.empty() && says_the_same(held_.front(), note)) {
     held_.push_back(note);
     return;
@@ -70,19 +70,19 @@ void NoteJoiner::note(const Note& note) {
     held_.push_back(note);
     return;
   }
-  target_.note(note);
+  target().note(note);
 }
 
 void NoteJoiner::write_note(std::string_view line) {
   flush();
-  target_.write_note(line);
+  target().write_note(line);
 }
 
 void NoteJoiner::flush() {
   if (held_.empty()) return;
   const Note said = joined(held_);
   held_.clear();
-  target_.note(said);
+  target().note(said);
 }
 
 }  // namespace talvorin

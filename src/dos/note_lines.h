@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/console_wrapper.h"
 #include "dos/note.h"
 
 namespace talvorin {
@@ -32,25 +33,21 @@ Note joined(const std::vector<Note>& notes);
 
 // A console in front of another that says the same warning about several
 // files in a row once (joined), and passes everything else on as it comes.
-class NoteJoiner : public Console {
+class NoteJoiner : public ConsoleWrapper {
  public:
-  explicit NoteJoiner(Console& target) : target_(target) {}
+  explicit NoteJoiner(Console& target) : ConsoleWrapper(target) {}
   ~NoteJoiner() override { flush(); }
   NoteJoiner(const NoteJoiner&) = delete;
   NoteJoiner& operator=(const NoteJoiner&) = delete;
 
   void write(std::string_view bytes) override;
-  bool is_terminal() const override { return target_.is_terminal(); }
-  bool can_clear_screen() const override { return target_.can_clear_screen(); }
   void note(const Note& note) override;
   void write_note(std::string_view line) override;
-  bool notes_join_output() const override { return target_.notes_join_output(); }
 
   // Says the warnings it holds.
   void flush();
 
  private:
-  Console& target_;
   std::vector<Note> held_;
 };
 

@@ -5,17 +5,17 @@
 namespace talvorin {
 
 void HeldConsole::write(std::string_view bytes) {
-  if (!holding_) return console_.write(bytes);
+  if (!holding_) return target().write(bytes);
   held_.push_back(Said{Said::kBytes, std::string(bytes), Note{}});
 }
 
 void HeldConsole::note(const Note& note) {
-  if (!holding_) return console_.note(note);
+  if (!holding_) return target().note(note);
   held_.push_back(Said{Said::kNote, "", note});
 }
 
 void HeldConsole::write_note(std::string_view line) {
-  if (!holding_) return console_.write_note(line);
+  if (!holding_) return target().write_note(line);
   held_.push_back(Said{Said::kLine, std::string(line), Note{}});
 }
 
@@ -24,13 +24,13 @@ void HeldConsole::release() {
   for (const Said& said : held_) {
     switch (said.what) {
       case Said::kBytes:
-        console_.write(said.text);
+        target().write(said.text);
         break;
       case Said::kLine:
-        console_.write_note(said.text);
+        target().write_note(said.text);
         break;
       case Said::kNote:
-        console_.note(said.note);
+        target().note(said.note);
         break;
     }
   }
@@ -41,7 +41,7 @@ void HeldConsole::drop() {
   // What the stages met is the account of the run, which is not what it
   // says.
   for (const Said& said : held_) {
-    if (said.what == Said::kNote && !said_on_standard_error(said.note)) console_.note(said.note);
+    if (said.what == Said::kNote && !said_on_standard_error(said.note)) target().note(said.note);
   }
   held_.clear();
   holding_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/console_wrapper.h"
 
 namespace talvorin {
 
@@ -15,16 +16,13 @@ namespace talvorin {
 // then on; dropped, it says nothing of it, and passes on only the notes of
 // the account of the run, which standard error does not say. Not holding,
 // it passes every call on at once.
-class HeldConsole : public Console {
+class HeldConsole : public ConsoleWrapper {
  public:
-  HeldConsole(Console& console, bool holding) : console_(console), holding_(holding) {}
+  HeldConsole(Console& console, bool holding) : ConsoleWrapper(console), holding_(holding) {}
 
   void write(std::string_view bytes) override;
   void note(const Note& note) override;
   void write_note(std::string_view line) override;
-  bool is_terminal() const override { return console_.is_terminal(); }
-  bool can_clear_screen() const override { return console_.can_clear_screen(); }
-  bool notes_join_output() const override { return console_.notes_join_output(); }
 
   void release();
   void drop();
@@ -37,7 +35,6 @@ class HeldConsole : public Console {
     Note note;
   };
 
-  Console& console_;
   bool holding_;
   std::vector<Said> held_;
 };

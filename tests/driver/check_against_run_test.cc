@@ -280,7 +280,20 @@ const BrokenBoard kSetups[] = {
      {"--wait=2", "TALVORIN.CFG"},
      menu_folder_held,
      Runner::kRoot,
-     {"\nwaits:\n  C:\\PCB\\GEN\\ (", ": up to 2 seconds, for another run holds it now; "}},
+     {"\nwaits:\n  C:\\PCB\\GEN\\ (", ": up to 2 seconds, for another run holds it now; ",
+      // What was held, and the wait it was.
+      ", which another run holds while it replaces files there.\n",
+      "another run holds the folder while it replaces files there: wait until that run is done "
+      "and run again; --wait=2 waited 2 seconds for it in vain: give it more, or end what holds "
+      "it.\n"}},
+    // Up to date, the run takes no lock and meets nothing: it ends without a
+    // word whatever holds or keeps its folders.
+    {"UpToDateWhileAFolderIsHeld",
+     {"--if-changed", "--wait=2", "TALVORIN.CFG"},
+     [](const ScopedTempDir& dir, Holds& holds) {
+       built(dir);
+       menu_folder_held(dir, holds);
+     }},
 #ifndef _WIN32
     {"LinkToAFolderAtMenuName", {"TALVORIN.CFG"}, plain([](const ScopedTempDir& dir) {
        dir.make_dir("PCB/GEN/OTHER");
@@ -301,6 +314,12 @@ const BrokenBoard kSetups[] = {
      }},
     {"AppendOnlyMenuFolder",
      {"TALVORIN.CFG"},
+     [](const ScopedTempDir& dir, Holds& holds) {
+       built(dir);
+       kept(dir, "PCB/GEN", FS_APPEND_FL, holds);
+     }},
+    {"UpToDateInAnAppendOnlyFolder",
+     {"--if-changed", "TALVORIN.CFG"},
      [](const ScopedTempDir& dir, Holds& holds) {
        built(dir);
        kept(dir, "PCB/GEN", FS_APPEND_FL, holds);
