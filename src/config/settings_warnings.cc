@@ -179,8 +179,10 @@ const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) c
 
 void SettingsWarnings::report(Machine& machine, std::string_view config_file) const {
   // The file as the host finds it, as the notes that explain a failure name it.
-  const std::string head = host_name_of(machine.dos, config_file) + " ";
+  // Looked up only for a warning: a run that goes well asks the host nothing.
+  std::string head;
   const auto warn = [&](std::string about, const std::string& text) {
+    if (head.empty()) head = host_name_of(machine.dos, config_file) + " ";
     machine.console.note(
         warning(about.empty() ? std::string(config_file) : std::move(about), head + text));
   };

@@ -77,6 +77,19 @@ struct RunState {
   ChangeDecision* decision;
 };
 
+// Every file a run may replace, whose folders it holds (replace_folders.h).
+std::vector<std::string> replaced_files() {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  std::vector<std::string> files = {names.table.str(), names.number_index.str(),
+                                    names.name_index.str(), run_record_name().str()};
+  // No name holds no folder: its creation fails by itself.
+  if (!settings.cnfn_file.empty()) {
+    files.push_back(settings.cnfn_file.str());
+    files.push_back(backup_name(settings.cnfn_file).str());
+  }
+  return files;
+}
+
 // --if-changed's decision, from the same reading of the configuration file
 // and PCBOARD.DAT that the run goes on with; an up to date run then says
 // nothing at all.
@@ -100,8 +113,9 @@ bool decided_to_go_ahead(Machine& machine, RunState& run, std::string_view when)
 // menu from before it. Where the folders cannot be had, the run goes ahead
 // and meets the refusal where it needs them.
 bool goes_ahead(Machine& machine, ReplaceFolders& folders, RunState& run) {
+  if (run.if_changed && !decided_to_go_ahead(machine, run, "")) return false;
+  folders.plan(replaced_files());
   if (!run.if_changed) return true;
-  if (!decided_to_go_ahead(machine, run, "")) return false;
   if (folders.hold_all() == kDosOk &&
       !decided_to_go_ahead(machine, run, ", decided again once the run holds its folders")) {
     return false;
@@ -122,19 +136,6 @@ std::string database_words(bool builds, bool asked) {
   return "missing: the run builds the database";
 }
 
-// Every file a run may replace, whose folders it holds (replace_folders.h).
-std::vector<std::string> replaced_files() {
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  std::vector<std::string> files = {names.table.str(), names.number_index.str(),
-                                    names.name_index.str(), run_record_name().str()};
-  // No name holds no folder: its creation fails by itself.
-  if (!settings.cnfn_file.empty()) {
-    files.push_back(settings.cnfn_file.str());
-    files.push_back(backup_name(settings.cnfn_file).str());
-  }
-  return files;
-}
-
 // The stages in their fixed order; the first that fails ends the run. Each
 // prints its own DOS message, and the driver adds no DOS message of its
 // own but the banner and the usage text; what it adds here are the host's
@@ -152,7 +153,6 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std:
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
-  folders.plan(replaced_files());
   const bool asked = settings.build_requested;
   if (!goes_ahead(machine, folders, run)) return kSuccessStatus;
   // A build hands the display file its records, which are then not read back.
