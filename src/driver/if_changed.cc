@@ -47,7 +47,7 @@ std::optional<FileRecord> standing(DosServices& dos, std::string_view name) {
 }
 
 const FileRecord* as_read(const ReadRecorder& reads, std::string_view name) {
-  const ReadRecorder::Read* read = reads.read(name);
+  const ReadRecorder::Read* read = reads.read_of(name);
   return read == nullptr ? nullptr : &read->file;
 }
 

@@ -15,7 +15,7 @@ void ReadRecorder::watch(std::string_view name) {
   reads_.push_back(std::move(read));
 }
 
-const ReadRecorder::Read* ReadRecorder::read(std::string_view name) const {
+const ReadRecorder::Read* ReadRecorder::read_of(std::string_view name) const {
   for (const Read& read : reads_) {
     if (read.name == name) return read.known ? &read : nullptr;
   }

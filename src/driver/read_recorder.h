@@ -49,7 +49,7 @@ class ReadRecorder : public DosServicesWrapper {
   };
   // The watched file of that name as it was read; null when it was not
   // opened, or its status could not be had.
-  const Read* read(std::string_view name) const;
+  const Read* read_of(std::string_view name) const;
   const std::vector<Read>& reads() const { return reads_; }
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
