@@ -37,14 +37,15 @@ std::string number_words(FileError error) {
   return "DOS error " + std::to_string(error);
 }
 
-// The board's files by what the host finds them by: their DOS names as the
-// settings give them, and their roles.
+// What the settings make of a file or folder.
 struct Role {
   std::string name;     // as the settings give it
   std::string role;     // empty for none
   std::string located;  // the name that finds it on the host
 };
 
+// The board's files by what the host finds them by: their DOS names as the
+// settings give them, and their roles.
 class Roles {
  public:
   Roles(DosServices& dos, const std::string& config_word) : dos_(dos) {
