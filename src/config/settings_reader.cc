@@ -149,10 +149,11 @@ void apply_color_rule() {
 void warn_of_full_directory(Console& console) {
   const Text& directory = settings.conf_dbf_dir;
   if (directory.empty() || ends_in_backslash(directory)) return;
-  print_note(console, "warning: CONFDBF=" + directory.str() + " fills all " +
-                          std::to_string(kDirectoryCapacity) +
-                          " characters, so no \"\\\" is added: the database is " + directory.str() +
-                          "CNAMES.DBF, beside that folder, not in it.");
+  console.note(warning("CONFDBF=", "CONFDBF=" + directory.str() + " fills all " +
+                                       std::to_string(kDirectoryCapacity) +
+                                       " characters, so no \"\\\" is added: the database is " +
+                                       directory.str() +
+                                       "CNAMES.DBF, beside that folder, not in it."));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "dos/console.h"
 #include "dos/failure_explanation.h"
+#include "dos/note.h"
 #include "dos/text_file.h"
 #include "text/bytes.h"
 #include "text/word_list.h"
@@ -69,9 +70,13 @@ void SettingsWarnings::look_at(int line_number, const Text& line, std::string_vi
   const bool after_full_line = previous_full_;
   previous_full_ = line.length() == kLongestLine;
   if (key.empty() && after_full_line && !line.empty()) {
-    line_warnings_.push_back("line " + std::to_string(line_number) +
-                             ": the end of a line longer than the " + std::to_string(kLongestLine) +
-                             " characters a line holds, read as a line of its own and ignored.");
+    line_warnings_.push_back({"",
+                              "line " + std::to_string(line_number) +
+                                  ": the end of a line longer than the " +
+                                  std::to_string(kLongestLine) +
+                                  " characters a line holds, read as a line of its own and "
+                                  "ignored",
+                              ""});
     return;
   }
   if (key.empty()) {
@@ -94,8 +99,10 @@ void SettingsWarnings::look_at_ignored(int line_number, const Text& line) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     line_warnings_.push_back(
-        at + "\"" + trimmed(text) +
-        "\" is no KEY=value line, so it is ignored (a comment begins with ;).");
+        {"",
+         at + "\"" + trimmed(text) +
+             "\" is no KEY=value line, so it is ignored (a comment begins with ;)",
+         ""});
     return;
   }
   const std::string word = upper_cased(trimmed(text.substr(0, equals)));
@@ -103,15 +110,17 @@ void SettingsWarnings::look_at_ignored(int line_number, const Text& line) {
   const bool known = is_drive_key(word) ||
                      std::find(known_keys_.begin(), known_keys_.end(), key) != known_keys_.end();
   if (known && (text.front() == ' ' || text.front() == '\t')) {
-    line_warnings_.push_back(at + key + " is ignored, for a key must begin in column 1.");
+    line_warnings_.push_back(
+        {key, at + key + " is ignored, for a key must begin in column 1", key});
   } else if (known) {
-    line_warnings_.push_back(at + key + " is ignored, for no blank may stand before its \"=\".");
+    line_warnings_.push_back(
+        {key, at + key + " is ignored, for no blank may stand before its \"=\"", key});
   } else {
     std::string warning = at + trimmed(text.substr(0, equals)) +
                           "= is no key the program knows, so the line is ignored";
     const std::string nearest = nearest_key(word);
     if (!nearest.empty()) warning += "; did you mean " + nearest + "?";
-    line_warnings_.push_back(warning + (nearest.empty() ? "." : ""));
+    line_warnings_.push_back({key, warning, nearest});
   }
 }
 
@@ -131,6 +140,37 @@ std::string SettingsWarnings::nearest_key(std::string_view word) const {
   return best;
 }
 
+// What the run does with key (a known key's "MAXSEC=") where the line that
+// meant to set it is ignored: "MAXSEC stays 999, so conferences up to
+// security 999 are listed". Empty for none, and for a key whose absence is
+// warned of on its own.
+std::string SettingsWarnings::consequence(std::string_view key) const {
+  if (key.empty() || is_drive_key(key.substr(0, key.size() - 1))) return "";
+  for (const NeededKey& needed : kNeededKeys) {
+    if (key == needed.key) return "";
+  }
+  if (const KeyLines* given = find(key)) {
+    return "line " + std::to_string(given->lines.back()) + " gives " + std::string(key) +
+           ", which counts";
+  }
+  const std::string name(key.substr(0, key.size() - 1));
+  if (key == "BBSNAME=") return name + " stays empty, so the screens show no board's name";
+  if (key == "SORT=") return name + " stays empty, so conferences are listed by their names";
+  if (key == "LIST=") {
+    return name + " stays empty, so each screen lists its conferences across the rows";
+  }
+  if (key == "MAXSEC=") {
+    const std::string limit = std::to_string(settings.max_sec);
+    return name + " stays " + limit + ", so conferences up to security " + limit + " are listed";
+  }
+  // A colour.
+  if (settings.colors_on) {
+    return name + " stays " + settings.reset_color.str() +
+           ", the colour a colour key that is not given gets";
+  }
+  return name + " stays empty, and with no colour key given the menu has no colour codes";
+}
+
 const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) const {
   auto it = std::find_if(seen_.begin(), seen_.end(),
                          [&](const KeyLines& seen) { return seen.key == key; });
@@ -139,12 +179,25 @@ const SettingsWarnings::KeyLines* SettingsWarnings::find(std::string_view key) c
 
 void SettingsWarnings::report(Machine& machine, std::string_view config_file) const {
   // The file as the host finds it, as the notes that explain a failure name it.
-  const std::string head = "warning: " + host_name_of(machine.dos, config_file) + " ";
-  for (const std::string& warning : line_warnings_) print_note(machine.console, head + warning);
+  // Looked up only for a warning: a run that goes well asks the host nothing.
+  std::string head;
+  const auto warn = [&](std::string about, const std::string& text) {
+    if (head.empty()) head = host_name_of(machine.dos, config_file) + " ";
+    machine.console.note(
+        warning(about.empty() ? std::string(config_file) : std::move(about), head + text));
+  };
+  for (const LineWarning& line : line_warnings_) {
+    const std::string then = consequence(line.means);
+    if (then.empty()) {
+      warn(line.about, line.text + (line.text.back() == '?' ? "" : "."));
+    } else {
+      warn(line.about, line.text + (line.text.back() == '?' ? " " : ": ") + then + ".");
+    }
+  }
   for (const KeyLines& seen : seen_) {
     if (seen.lines.size() < 2) continue;
-    print_note(machine.console, head + "lines " + line_list(seen.lines) + " each give " + seen.key +
-                                    "; line " + std::to_string(seen.lines.back()) + " counts.");
+    warn(seen.key, "lines " + line_list(seen.lines) + " each give " + seen.key + "; line " +
+                       std::to_string(seen.lines.back()) + " counts.");
   }
   for (const NeededKey& needed : kNeededKeys) {
     if (!(settings.*needed.field).empty()) continue;
@@ -152,7 +205,7 @@ void SettingsWarnings::report(Machine& machine, std::string_view config_file) co
     const std::string where = seen == nullptr ? std::string(needed.key) + " is missing"
                                               : "line " + std::to_string(seen->lines.back()) +
                                                     ": " + needed.key + " is empty";
-    print_note(machine.console, head + where + ": " + needed.consequence + ".");
+    warn(needed.key, where + ": " + needed.consequence + ".");
   }
   for (const KeyLines& seen : seen_) {
     if (seen.key.rfind("DRIVE", 0) != 0 || seen.value.empty()) continue;
@@ -163,10 +216,9 @@ void SettingsWarnings::report(Machine& machine, std::string_view config_file) co
     }
     const char drive = seen.key[5];
     const bool full = (settings.full_drive_lines >> (drive - 'A') & 1) != 0;
-    print_note(machine.console, head + "line " + std::to_string(seen.lines.back()) + ": " +
-                                    seen.key + " maps drive " + drive + ": to " +
-                                    place.drive_folder + ", which does not exist" +
-                                    (full ? "; " + full_drive_line_words(drive) : "") + ".");
+    warn(seen.key, "line " + std::to_string(seen.lines.back()) + ": " + seen.key + " maps drive " +
+                       drive + ": to " + place.drive_folder + ", which does not exist" +
+                       (full ? "; " + full_drive_line_words(drive) : "") + ".");
   }
 }
 

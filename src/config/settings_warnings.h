@@ -32,12 +32,18 @@ class SettingsWarnings {
   };
   void look_at_ignored(int line_number, const Text& line);
   std::string nearest_key(std::string_view word) const;
+  std::string consequence(std::string_view key) const;
   const KeyLines* find(std::string_view key) const;
 
   std::vector<std::string_view> known_keys_;
   std::vector<KeyLines> seen_;
-  std::vector<std::string> line_warnings_;  // "line n: ..."
-  bool previous_full_ = false;              // the line before filled a whole line
+  struct LineWarning {
+    std::string about;  // the key of the line; empty: the file
+    std::string text;   // "line n: ...", without its end
+    std::string means;  // the known key the line meant to set, or none
+  };
+  std::vector<LineWarning> line_warnings_;
+  bool previous_full_ = false;  // the line before filled a whole line
 };
 
 // The number of one-character edits (insert, delete, replace) that turn a

@@ -17,6 +17,7 @@
 #include "database/job_thread.h"
 #include "database/staged_database.h"
 #include "dos/console.h"
+#include "dos/note.h"
 #include "dos/replace_folders.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
@@ -251,6 +252,22 @@ struct TableCloser {
   ~TableCloser() { close_table_on_exit(); }
 };
 
+// What the build read of the CNAMES file, for the account of the run.
+void note_conferences_read(Machine& machine, const Text& cnames_path, uint64_t size) {
+  const uint64_t held = size < kCnamesHeadSize ? 0 : (size - kCnamesHeadSize) / kCnamesRecordSize;
+  const uint64_t taken = uint64_t{pcb_options.highest_conf} + 1;
+  std::string text = "holds " + std::to_string(held) + " conference records (" +
+                     std::to_string(size) + " bytes): the build took " + std::to_string(taken);
+  if (held < taken) text += ", the last " + std::to_string(taken - held) + " of them empty";
+  if (held > taken) text += " and left the last " + std::to_string(held - taken) + " out";
+  machine.console.note(account(cnames_path.str(), text));
+}
+
+uint64_t file_size_of(DosServices& dos, TextFile file) {
+  FileStatus status;
+  return dos.status(file, &status) == kDosOk ? status.size : 0;
+}
+
 }  // namespace
 
 bool build_conference_database(Machine& machine, ReplaceFolders& folders, const Text& cnames_path,
@@ -261,6 +278,7 @@ bool build_conference_database(Machine& machine, ReplaceFolders& folders, const 
     report_file_error(machine, "Error opening ", cnames_path, error, cnames_origin(machine.dos));
     return false;
   }
+  const uint64_t cnames_size = file_size_of(machine.dos, file);
   CnamesInput input(machine.dos, file);
   const DatabaseNames names = database_names(settings.conf_dbf_dir);
   print_message(machine.console, "Building (" + names.table + ") datafile...");
@@ -280,6 +298,7 @@ bool build_conference_database(Machine& machine, ReplaceFolders& folders, const 
   if (!done) return false;
   staged.commit();
   if (built != nullptr) *built = std::move(records);
+  note_conferences_read(machine, cnames_path, cnames_size);
   return true;
 }
 

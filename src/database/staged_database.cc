@@ -10,7 +10,11 @@ StagedDatabase::StagedDatabase(ReplaceFolders& folders, const Text& table, const
   for (int k : {kTable, kNumberIndex, kNameIndex}) {
     files_[k] = std::make_unique<ReplacementFile>(folders);
     FileError error = kDosOk;
-    if (!files_[k]->create(names[k]->view(), &error)) raise_run_time_error(error);
+    if (!files_[k]->create(names[k]->view(), &error)) {
+      // A folder of the run that another run holds may be the menu's.
+      const std::string& refused = folders.refused_file();
+      raise_run_time_error(error, refused.empty() ? *names[k] : Text(refused));
+    }
     // The table layer writes them by name.
     FileError closed = kDosOk;
     files_[k]->close(&closed);

@@ -12,7 +12,9 @@
 #include "display/file_stem.h"
 #include "display/old_board_file.h"
 #include "display/screen_layout.h"
+#include "dos/dos_name.h"
 #include "dos/file_copy.h"
+#include "dos/note.h"
 #include "dos/replace_folders.h"
 #include "dos/replaced_file.h"
 #include "dos/replacement_file.h"
@@ -66,6 +68,14 @@ FileError creation_error(ReplaceFolders& folders, const Text& cnfn_file, bool ol
   return kDosOk;
 }
 
+// The file of another folder of the run whose lock was refused, beside the
+// menu's own; empty where the menu's folder is the one.
+Text refused_other(ReplaceFolders& folders, const Text& cnfn_file) {
+  const std::string& refused = folders.refused_file();
+  if (refused.empty() || directory_of(refused) == directory_of(cnfn_file.view())) return Text();
+  return Text(refused);
+}
+
 // Keeps the old file as the .BAK file. A failed copy is reported and gives
 // false: the old file then stays in place, since replacing it would leave no
 // copy of it anywhere. Else *creation is the DOS error number that creating
@@ -83,8 +93,12 @@ bool back_up(Machine& machine, ReplaceFolders& folders, const Text& cnfn_file, F
   if (held != kDosOk || !copy_file(folders, cnfn_file, backup, kDenyWrite, &error, &at_source)) {
     // The backup's place is told too where the copy failed beyond the old
     // file: a file held open is the old one, not both.
+    // A folder of the run that another run holds may be the database's.
+    const Text other = held != kDosOk ? refused_other(folders, cnfn_file)
+                       : at_source    ? Text()
+                                      : backup;
     report_file_error(machine, "Error backing up ", cnfn_file, error, cnfn_origin(machine.dos),
-                      at_source ? Text() : backup);
+                      other);
     return false;
   }
   return true;
@@ -139,6 +153,11 @@ bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& c
     const uint32_t listed_count = count_listed(source);
     source.go_top();
     screen_count = screen_count_for(listed_count);
+    machine.console.note(
+        account(cnfn_file.str(),
+                "lists " + std::to_string(listed_count) + " conferences, those of security level " +
+                    std::to_string(settings.max_sec) + " (MAXSEC) or below, on " +
+                    std::to_string(screen_count) + (screen_count == 1 ? " screen" : " screens")));
   }
 
   print_message(machine.console, "Backing up (" + cnfn_file + ") CNFN file...");
@@ -146,7 +165,8 @@ bool write_display_file(Machine& machine, ReplaceFolders& folders, const Text& c
   if (!back_up(machine, folders, cnfn_file, held, &error)) return false;
   ReplacementFile output(folders);
   if (error != kDosOk || !output.create(cnfn_file.view(), &error)) {
-    report_file_error(machine, "Error creating ", cnfn_file, error, cnfn_origin(machine.dos));
+    report_file_error(machine, "Error creating ", cnfn_file, error, cnfn_origin(machine.dos),
+                      held != kDosOk ? refused_other(folders, cnfn_file) : Text());
     return false;
   }
   print_message(machine.console, "Creating (" + cnfn_file + ") CNFN file...");

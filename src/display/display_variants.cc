@@ -102,15 +102,19 @@ DisplayVariant variant_for_caller(DosServices& dos, const Text& file, const Vari
   return chosen;
 }
 
-std::string display_variant_warning(DosServices& dos, const DisplayVariant& variant) {
-  return "warning: " + variant.name + " (" + host_name_of(dos, variant.name) +
-         ") is what PCBoard shows " + variant.callers +
-         " in place of the new menu: remove or rename it, unless it is meant so.";
+Note display_variant_warning(DosServices& dos, const DisplayVariant& variant) {
+  const std::string subject = variant.name + " (" + host_name_of(dos, variant.name) + ")";
+  return warning(variant.name,
+                 subject + " is what PCBoard shows " + variant.callers +
+                     " in place of the new menu: remove or rename it, unless it is meant so.",
+                 subject);
 }
 
 void warn_of_display_variants(Machine& machine, const Text& cnfn_file) {
   for (const DisplayVariant& variant : find_display_variants(machine.dos, cnfn_file)) {
-    print_note(machine.console, display_variant_warning(machine.dos, variant));
+    machine.console.note(
+        account(variant.name, "shown in place of the CNFN file to " + variant.callers));
+    machine.console.note(display_variant_warning(machine.dos, variant));
   }
 }
 

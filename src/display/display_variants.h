@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/machine.h"
+#include "dos/note.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -49,10 +50,10 @@ std::vector<DisplayVariant> find_display_variants(DosServices& dos, const Text& 
 // then the mode (RIPscrip before graphics), then the language.
 DisplayVariant variant_for_caller(DosServices& dos, const Text& file, const VariantCaller& caller);
 
-// The warning about one variant, without the note's prefix.
-std::string display_variant_warning(DosServices& dos, const DisplayVariant& variant);
+// The warning about one variant.
+Note display_variant_warning(DosServices& dos, const DisplayVariant& variant);
 
-// One warning a variant, on standard error.
+// Each variant, in the account of the run and in a warning.
 void warn_of_display_variants(Machine& machine, const Text& cnfn_file);
 
 }  // namespace talvorin

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "dos/note.h"
 #include "text/text.h"
 
 namespace talvorin {
@@ -19,7 +20,12 @@ class Console {
   // True when the output is a terminal that can be cleared: the banner
   // clears it only then (not where TERM says the terminal is dumb).
   virtual bool can_clear_screen() const = 0;
-  // One line of the host's own voice; the host adds its line end.
+  // A note of the host's voice: said as a line of the program's voice
+  // (note_lines.h), unless standard error says nothing of its kind. A
+  // console in front of another may hold notes, join them or keep them.
+  virtual void note(const Note& note);
+  // One line of the host's own voice as it stands; the host adds its line
+  // end.
   virtual void write_note(std::string_view line) = 0;
   // True when the notes go to the same file or pipe as the console's bytes
   // (a log of both outputs, 2>&1), where a note would run on after a
@@ -29,10 +35,6 @@ class Console {
 
 // Every message: CR LF, then the text, no line break after it.
 void print_message(Console& console, const Text& text);
-
-// A note in the host's voice: the program's name, then the text with its
-// control bytes written out.
-void print_note(Console& console, std::string_view text);
 
 }  // namespace talvorin
 

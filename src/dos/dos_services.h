@@ -160,6 +160,13 @@ struct HostPlace {
   // can be replaced or removed. Empty where it does not.
   std::string kept_folder;
   char kept_folder_by = 0;
+  // kFound, kNoFile: another run holds the lock of the folder that holds
+  // path now (lock_directory), while it replaces files there.
+  bool folder_locked = false;
+  // kFound, a DOS read-only file: how the sysop makes it writable again, in
+  // the host's words ("chmod u+w /bbs/GEN/CNFN, as its owner sysop or root";
+  // "attrib -r C:\BBS\GEN\CNFN"); empty where the host has none.
+  std::string make_writable;
   // kFound, kNoFile: what stands at the name of the file that locks the
   // folder holding path while a run replaces files there (Windows'
   // ~DIRLOCK.$$$), where it is a folder, which no lock file can replace: its
@@ -315,6 +322,16 @@ class DosServices {
   // folder's owner unable to write the file. Windows gives nothing: a new
   // file has what NTFS inherited from the folder.
   virtual FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) = 0;
+  // Host adaptation, for a run that makes nothing (--check): what
+  // keep_metadata(from, to) would give a file to that this user made now in
+  // folder (a DOS directory name as directory_of gives it), as far as the
+  // host can tell without trying: the DOS number and *lost as keep_metadata
+  // would give them, and in *given the owner, group and mode the file would
+  // have, in the host's words ("owner bbs, group bbs, mode 0660"; empty
+  // where the host says nothing of them: Windows, whose new file has what
+  // NTFS inherits).
+  virtual FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                                      std::string* given) = 0;
   // Host adaptation: DOS drive letter (A to Z, either case) to host
   // directory. An unmapped drive letter gives 3 on hosts without drives. A
   // relative host directory is taken from the folder of the file that the

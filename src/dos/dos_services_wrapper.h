@@ -78,6 +78,10 @@ class DosServicesWrapper : public DosServices {
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override {
     return target_.keep_metadata(from, to, lost);
   }
+  FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                              std::string* given) override {
+    return target_.foretell_metadata(from, folder, lost, given);
+  }
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override {
     target_.map_drive(letter, host_directory, relative_to);

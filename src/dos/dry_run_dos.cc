@@ -89,14 +89,34 @@ FileError DryRunDos::may_write(std::string_view name) {
 }
 
 FileError DryRunDos::may_change(std::string_view name) {
-  if (FileError error = may_write(name)) return error;
+  const HostPlace place = target().locate(name);
+  if (place.reach == Reach::kFound &&
+      (place.is_folder || place.is_special || place.read_only || place.kept_by != 0)) {
+    return kDosAccessDenied;
+  }
   const HostPlace folder = target().locate(folder_of(name));
   if (folder.reach == Reach::kFound && !folder.writable) return kDosAccessDenied;
-  // The run changes a file by name only when no other program holds it.
+  return held_by_another(name);
+}
+
+// The run changes a file only when no other program holds it.
+FileError DryRunDos::held_by_another(std::string_view name) {
   TextFile probe = 0;
   FileError error = target().open(name, open_mode(kReadOnly, kDenyAll), &probe);
   if (error == kDosOk) target().close(probe);
-  return error == kDosSharingViolation ? error : kDosOk;
+  return error == kDosSharingViolation ? waited(name, error) : kDosOk;
+}
+
+FileError DryRunDos::waited(std::string_view name, FileError error) {
+  if (error == kDosSharingViolation && wait_seconds_ != 0) {
+    Event event;
+    event.what = Event::What::kWaited;
+    event.name = name;
+    event.error = error;
+    event.seconds = wait_seconds_;
+    add_event(std::move(event));
+  }
+  return error;
 }
 
 TextFile DryRunDos::add(Open open) {
@@ -115,6 +135,12 @@ FileError DryRunDos::make(const std::string& key, uint8_t attribute, TextFile* h
 }
 
 FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle) {
+  const FileError error = open_file(name, mode, handle);
+  add_event(access_of(mode) != kReadOnly ? Event::What::kOpened : Event::What::kRead, name, error);
+  return error;
+}
+
+FileError DryRunDos::open_file(std::string_view name, uint8_t mode, TextFile* handle) {
   *handle = 0;
   std::string key;
   if (FileError error = key_of(name, &key)) return error;
@@ -131,7 +157,9 @@ FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle)
     target_name = e->target_name;
   }
   TextFile opened = 0;
-  if (FileError error = target().open(target_name, reading, &opened)) return error;
+  if (FileError error = target().open(target_name, reading, &opened)) {
+    return waited(target_name, error);
+  }
   if (FileError refused = writing ? may_write(target_name) : kDosOk) {
     target().close(opened);
     return refused;
@@ -141,25 +169,45 @@ FileError DryRunDos::open(std::string_view name, uint8_t mode, TextFile* handle)
 }
 
 FileError DryRunDos::create(std::string_view name, uint8_t attribute, TextFile* handle) {
-  *handle = 0;
-  std::string key;
-  if (FileError error = key_of(name, &key)) return error;
-  if (Entry* e = entry(key); e != nullptr && e->file != nullptr) {
-    if ((e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
-  } else if (e == nullptr && target_file(name) == kDosOk) {
-    if (FileError error = may_change(name)) return error;
-  } else if (FileError error = may_make(name)) {
-    return error;
-  }
-  return make(key, attribute, handle);
+  const FileError error = create_file(name, attribute, handle, false);
+  made(name, error);
+  return error;
 }
 
 FileError DryRunDos::create_new(std::string_view name, uint8_t attribute, TextFile* handle) {
+  const FileError error = create_file(name, attribute, handle, true);
+  made(name, error);
+  return error;
+}
+
+void DryRunDos::made(std::string_view name, FileError error) {
+  add_event(Event::What::kMade, name, error);
+}
+
+FileError DryRunDos::create_file(std::string_view name, uint8_t attribute, TextFile* handle,
+                                 bool only_new) {
   *handle = 0;
   std::string key;
   if (FileError error = key_of(name, &key)) return error;
-  if (exists(key, name)) return kDosFileExists;
-  if (FileError error = may_make(name)) return error;
+  if (only_new) {
+    if (exists(key, name)) return kDosFileExists;
+    // Whatever stands at the name, a folder too, takes it.
+    uint8_t attributes = 0;
+    if (entry(key) == nullptr && target().get_attributes(name, &attributes) == kDosOk) {
+      return kDosFileExists;
+    }
+    if (FileError error = may_make(name)) return error;
+    return make(key, attribute, handle);
+  }
+  if (Entry* e = entry(key); e != nullptr && e->file != nullptr) {
+    if ((e->file->attributes & kAttributeReadOnly) != 0) return kDosAccessDenied;
+  } else if (e == nullptr && target_file(name) == kDosOk) {
+    // Cut to nothing in place: the file itself must let the run write it.
+    if (FileError error = may_write(name)) return error;
+    if (FileError error = held_by_another(name)) return error;
+  } else if (FileError error = may_make(name)) {
+    return error;
+  }
   return make(key, attribute, handle);
 }
 
@@ -193,6 +241,7 @@ FileError DryRunDos::write(TextFile handle, const void* buffer, uint32_t count, 
   Open& open = it->second;
   if (!open.writable) return kDosAccessDenied;
   if (FileError error = copy_into_memory(open)) return error;
+  bytes_written_ += count;
   std::string& bytes = open.file->bytes;
   if (bytes.size() < open.position + count) bytes.resize(open.position + count);
   std::memcpy(bytes.data() + open.position, buffer, count);
@@ -217,6 +266,12 @@ FileError DryRunDos::seek(TextFile handle, uint8_t origin, int32_t offset, uint3
 }
 
 FileError DryRunDos::remove(std::string_view name) {
+  const FileError error = remove_file(name);
+  add_event(Event::What::kRemoved, name, error);
+  return error;
+}
+
+FileError DryRunDos::remove_file(std::string_view name) {
   std::string key;
   if (FileError error = key_of(name, &key)) return error;
   if (Entry* e = entry(key)) {
@@ -234,6 +289,18 @@ FileError DryRunDos::remove(std::string_view name) {
 }
 
 FileError DryRunDos::replace(std::string_view from, std::string_view to) {
+  std::string to_key;
+  Event event;
+  event.what = Event::What::kMoved;
+  event.name = from;
+  event.to = to;
+  event.replaced = key_of(to, &to_key) == kDosOk && exists(to_key, to);
+  event.error = move_file(from, to);
+  add_event(std::move(event));
+  return event.error;
+}
+
+FileError DryRunDos::move_file(std::string_view from, std::string_view to) {
   std::string from_key;
   std::string to_key;
   if (FileError error = key_of(from, &from_key)) return error;
@@ -263,14 +330,32 @@ FileError DryRunDos::replace(std::string_view from, std::string_view to) {
 
 FileError DryRunDos::lock_directory(std::string_view directory, TextFile* handle) {
   *handle = 0;
+  const FileError error = lock_folder(directory, handle);
+  add_event(Event::What::kHeld, directory.empty() ? "." : directory, error);
+  return error;
+}
+
+FileError DryRunDos::lock_folder(std::string_view directory, TextFile* handle) {
   const HostPlace folder = target().locate(directory.empty() ? "." : directory);
   if (folder.reach != Reach::kFound || !folder.is_folder) return kDosPathNotFound;
-  if (folder.locked) return kDosSharingViolation;
+  if (folder.locked) return waited(directory.empty() ? "." : directory, kDosSharingViolation);
+  // What stands at the name of the folder's lock file, as for any file in it.
+  if (!target().locate(std::string(directory) + "A").lock_name_taken.empty()) {
+    return kDosAccessDenied;
+  }
   *handle = add(Open{"", std::make_shared<MemoryFile>(), 0, 0, false, ""});
   return kDosOk;
 }
 
 FileError DryRunDos::find_first(std::string_view name, uint8_t attribute) {
+  const FileError error = find_file(name, attribute);
+  if (error == kDosFileNotFound && !has_dos_wildcard(name)) {
+    add_event(Event::What::kMissing, name, error);
+  }
+  return error;
+}
+
+FileError DryRunDos::find_file(std::string_view name, uint8_t attribute) {
   std::string key;
   if (has_dos_wildcard(name) || key_of(name, &key) != kDosOk) {
     return target().find_first(name, attribute);
@@ -337,8 +422,8 @@ FileError DryRunDos::copy_into_memory(Open& open) {
   }
   if (error == kDosOk) error = target().get_time(open.target, &file->time);
   if (error != kDosOk) return error;
-  target().close(open.target);
-  open.target = 0;
+  // The target's handle stays open with the run's: a view of it stays
+  // valid, and its sharing mode keeps others out, until the run closes it.
   open.file = file;
   open.position = position;
   entries_[open.key] = Entry{file, ""};
@@ -413,10 +498,25 @@ FileStatus DryRunDos::memory_status(const MemoryFile& file) {
   return status;
 }
 
-// Nothing of the target changes, so nothing is lost.
-FileError DryRunDos::keep_metadata(std::string_view, std::string_view, uint8_t* lost) {
+// Nothing of the target changes: what would be lost is the target's
+// foretelling, from the file or folder the run names; a file the run made
+// itself loses nothing.
+FileError DryRunDos::keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) {
   *lost = 0;
-  return kDosOk;
+  std::string from_key;
+  std::string to_key;
+  if (key_of(from, &from_key) != kDosOk || key_of(to, &to_key) != kDosOk) return kDosOk;
+  if (entry(from_key) != nullptr) return kDosOk;
+  Event event;
+  event.what = Event::What::kGiven;
+  event.name = to;
+  event.to = from;
+  const std::string folder(directory_of(to_key));
+  event.error = target().foretell_metadata(from, folder, &event.lost, &event.given);
+  *lost = event.lost;
+  const FileError error = event.error;
+  add_event(std::move(event));
+  return error;
 }
 
 }  // namespace talvorin

@@ -17,15 +17,47 @@ namespace talvorin {
 // creates, moves or removes is kept in memory, so that later calls of the
 // run see its own changes while the target sees only reads. Where the run
 // would change the target, the target's answer is foretold from what it
-// says without trying: a read-only file or a folder this user may not
-// change refuses with 5, a missing folder with 3, a file that another
-// program holds in a sharing mode that refuses the change with 32 (asked
-// by an open for reading in that mode, closed again at once); a directory
-// lock meets 32 where another run holds the folder now (locate), and
-// otherwise keeps nothing out and leaves nothing behind. What cannot be
-// foretold (a full disk) is not.
+// says without trying: a DOS read-only file, no regular file or a folder
+// this user may not change refuses a change by name with 5 (writing in
+// place also a file this user may not write), a missing folder with 3, a
+// name already taken (a folder too) a creation of a new file with 80, a
+// file that another program holds in a sharing mode that refuses the
+// change with 32 (asked by an open for reading in that mode, closed again
+// at once); a directory lock meets 32 where another run holds the folder
+// now (locate), 5 where a folder stands at the name of its lock file, and
+// otherwise keeps nothing out and leaves nothing behind. Where the run
+// waits (set_wait), a refusal that waiting meets is waited for in vain: it
+// is given at once, and kept among the events. What a new file's metadata
+// would be is the target's foretelling (foretell_metadata). What cannot be
+// foretold (a full disk, a move another program refuses at its moment) is
+// not. A handle the run holds keeps the target's open until the run closes
+// it, so that a view of the file stays valid and its sharing mode keeps
+// others out as the run's would.
 class DryRunDos : public DosServicesWrapper {
  public:
+  // What the run asked of the disk, in its order, for --check's account.
+  struct Event {
+    enum class What : uint8_t {
+      kRead,     // opened for reading
+      kOpened,   // opened for writing
+      kMissing,  // looked for (find_first), not found
+      kMade,     // created (to, for a file made by a name of its own)
+      kMoved,    // moved from name over to (replaced: a file stood there)
+      kRemoved,
+      kHeld,    // a folder's lock
+      kWaited,  // a wait the run would make, up to seconds, in vain
+      kGiven,   // the metadata a new file would get (given), from to
+    };
+    What what = What::kRead;
+    std::string name;  // as the run named it
+    FileError error = kDosOk;
+    std::string to;         // kMoved: where to; kGiven: where from
+    bool replaced = false;  // kMoved: a file stood at to
+    std::string given;      // kGiven: the host's words, with lost
+    uint8_t lost = 0;
+    uint32_t seconds = 0;  // kWaited
+  };
+
   explicit DryRunDos(DosServices& target) : DosServicesWrapper(target) {}
   ~DryRunDos() override;
   DryRunDos(const DryRunDos&) = delete;
@@ -51,11 +83,15 @@ class DryRunDos : public DosServicesWrapper {
   FileError status(TextFile handle, FileStatus* status) override;
   FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
-  // Nothing is waited for: the check says what holds a file instead; the
-  // wait is kept for the words of a refusal.
+  // Nothing is waited for: a wait is an event, and kept for the words of
+  // the refusal after it.
   void set_wait(uint32_t seconds) override { wait_seconds_ = seconds; }
   uint32_t wait_seconds() const override { return wait_seconds_; }
   // True names, the version, the date, drives and locate are the target's.
+
+  const std::vector<Event>& events() const { return events_; }
+  // The bytes the run wrote, which the disk must hold.
+  uint64_t bytes_written() const { return bytes_written_; }
 
  private:
   struct MemoryFile {
@@ -91,10 +127,31 @@ class DryRunDos : public DosServicesWrapper {
   // read-only file, no regular file, or one this user may not write.
   FileError may_write(std::string_view name);
   // 0 when the target would let the run remove its file at name or move
-  // another over it: may_write, a folder that lets it, and no other
-  // program holding the file.
+  // another over it: no DOS read-only file nor anything but a file, a
+  // folder that lets this user change its names, and no other program
+  // holding the file.
   FileError may_change(std::string_view name);
+  // 32 where another program holds the file in a mode that refuses a change.
+  FileError held_by_another(std::string_view name);
+  // A refusal of another program, 32, after the wait the run would make.
+  FileError waited(std::string_view name, FileError error);
+  void add_event(Event event) { events_.push_back(std::move(event)); }
+  void add_event(Event::What what, std::string_view name, FileError error) {
+    Event event;
+    event.what = what;
+    event.name = name;
+    event.error = error;
+    add_event(std::move(event));
+  }
   FileError make(const std::string& key, uint8_t attribute, TextFile* handle);
+  // The services themselves, which the public ones keep events of.
+  FileError open_file(std::string_view name, uint8_t mode, TextFile* handle);
+  FileError create_file(std::string_view name, uint8_t attribute, TextFile* handle, bool only_new);
+  void made(std::string_view name, FileError error);
+  FileError remove_file(std::string_view name);
+  FileError move_file(std::string_view from, std::string_view to);
+  FileError lock_folder(std::string_view directory, TextFile* handle);
+  FileError find_file(std::string_view name, uint8_t attribute);
   TextFile add(Open open);
   static FileStatus memory_status(const MemoryFile& file);
   // Turns a handle on a target file into one on its copy in memory.
@@ -104,6 +161,8 @@ class DryRunDos : public DosServicesWrapper {
   std::map<TextFile, Open> handles_;
   TextFile next_handle_ = 5;
   uint32_t wait_seconds_ = 0;
+  std::vector<Event> events_;
+  uint64_t bytes_written_ = 0;
 };
 
 }  // namespace talvorin

@@ -42,7 +42,7 @@ constexpr ErrorMeaning kMeanings[] = {
      "again{wait}",
      true,
      "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
-     "and run again, or run with --wait=SECONDS"},
+     "and run again{wait}"},
     {kDosDiskFull, "disk full", "free space on the disk, or raise the file-size limit", true},
     {kDosFileExists, "file exists",
      "remove the read-only attribute of the old file, which DOS does not replace", true},

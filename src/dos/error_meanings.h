@@ -22,6 +22,7 @@ struct ErrorMeaning {
   // lies on the host is worth saying.
   bool about_database;
   // As a run-time error, where it says more than remedy; null for none.
+  // "{wait}" stands for the same words as in remedy.
   const char* database_remedy = nullptr;
 };
 

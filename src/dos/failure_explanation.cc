@@ -5,6 +5,7 @@
 #include "dos/console.h"
 #include "dos/dos_name.h"
 #include "dos/error_meanings.h"
+#include "dos/note.h"
 #include "dos/text_file.h"
 #include "text/run_time_error.h"
 
@@ -23,6 +24,9 @@ constexpr std::string_view kDeviceRemedy =
 // Path not found where no DRIVE line can help: before the configuration file
 // that holds them has been read.
 constexpr std::string_view kNoDriveLineRemedy = "create the missing folder, or correct the name";
+constexpr std::string_view kHeldFolderRemedy =
+    "another run holds the folder while it replaces files there: wait until that run is done and "
+    "run again{wait}";
 constexpr std::string_view kNoRoomRemedy =
     "shorten the path of its folder (its DRIVE line, or the name) by a few characters";
 
@@ -60,6 +64,13 @@ std::string name_on_host(const Subject& subject, const HostPlace& place) {
 std::string refused_folder(const HostPlace& place) {
   return joined(
       {"the folder ", place.unwritable_folder, ", which user ", place.user, " cannot write"});
+}
+
+// ", in the folder F, which another run holds while it replaces files
+// there".
+std::string held_folder(const HostPlace& place) {
+  return joined({", in the folder ", folder_itself(directory_of(place.path)),
+                 ", which another run holds while it replaces files there"});
 }
 
 bool folder_refuses(const HostPlace& place, FileError error) {
@@ -138,6 +149,7 @@ std::string found(const Subject& subject, const HostPlace& place, FileError erro
   if (place.kept_by != 0 && !place.is_folder) return head + ": " + kept_file_words(place.kept_by);
   if (std::string trouble = folder_trouble(place, error); !trouble.empty()) return head + trouble;
   if (place.read_only) return head + ": a read-only file";
+  if (error == kDosSharingViolation && place.folder_locked) return head + held_folder(place);
   if (error == kDosSharingViolation) return head + ": a file that another program holds open";
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
   if (file_refuses(place, error)) {
@@ -154,6 +166,9 @@ std::string missing_file(const Subject& subject, const HostPlace& place, FileErr
     return head + ": no such file" + trouble;
   }
   if (folder_refuses(place, error)) return head + ", in " + refused_folder(place);
+  if (error == kDosSharingViolation && place.folder_locked) {
+    return head + ": no such file yet" + held_folder(place);
+  }
   if (error == kDosPathNotFound && place.no_room_beside) {
     return head + ": the temporary file made beside it would have too long a name for the host";
   }
@@ -212,17 +227,10 @@ std::string place_sentence(std::string_view name, const HostPlace& place, const 
   return name_on_host(subject, place) + ": the host could not look further";
 }
 
-std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file,
-                        uint32_t wait_seconds = 0) {
-  std::string remedy = row.remedy;
-  constexpr std::string_view kCnames = "{cnames}";
-  std::size_t at = remedy.find(kCnames);
-  if (at != std::string::npos) {
-    remedy.replace(
-        at, kCnames.size(),
-        cnames_file.empty() ? "the CNAMES file named on line 31 of PCBOARD.DAT" : cnames_file);
-  }
-  at = remedy.find(kWaitOption);
+// The words of a remedy with its "{wait}": the option, or after a wait the
+// wait it was.
+std::string with_wait(std::string remedy, uint32_t wait_seconds) {
+  const std::size_t at = remedy.find(kWaitOption);
   if (at != std::string::npos) {
     // After a wait, the words say it was waited for, and how long.
     const std::string seconds = std::to_string(wait_seconds);
@@ -235,14 +243,33 @@ std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file,
   return remedy;
 }
 
+std::string remedy_text(const ErrorMeaning& row, std::string_view cnames_file,
+                        uint32_t wait_seconds = 0) {
+  std::string remedy = row.remedy;
+  constexpr std::string_view kCnames = "{cnames}";
+  const std::size_t at = remedy.find(kCnames);
+  if (at != std::string::npos) {
+    remedy.replace(
+        at, kCnames.size(),
+        cnames_file.empty() ? "the CNAMES file named on line 31 of PCBOARD.DAT" : cnames_file);
+  }
+  return with_wait(std::move(remedy), wait_seconds);
+}
+
 // What to do about what the place is, whatever DOS said of it; empty where
 // the number's own remedy fits.
-std::string place_remedy(const HostPlace& place, FileError error) {
+std::string place_remedy(const HostPlace& place, FileError error, uint32_t wait_seconds) {
   if (!no_file_words(place).empty()) {
     if (!place.device.empty()) return std::string(kDeviceRemedy);
     return std::string(place.is_folder ? kFolderRemedy : kSpecialRemedy);
   }
   if (place.kept_by != 0) return unkeep_remedy(place.kept_by, place.path);
+  if (place.read_only && !place.make_writable.empty()) {
+    return "make it writable, which DOS asks of a file it replaces: " + place.make_writable;
+  }
+  if (error == kDosSharingViolation && place.folder_locked) {
+    return with_wait(std::string(kHeldFolderRemedy), wait_seconds);
+  }
   if (std::string remedy = folder_trouble_remedy(place, error); !remedy.empty()) return remedy;
   if (folder_refuses(place, error)) {
     const std::string owner =
@@ -263,7 +290,7 @@ std::string place_remedy(const HostPlace& place, FileError error) {
 
 // What to do about a file looked for where place says; empty for nothing.
 std::string missing_file_remedy(const HostPlace& place, const NameOrigin& origin) {
-  if (std::string remedy = place_remedy(place, kDosOk); !remedy.empty()) return remedy;
+  if (std::string remedy = place_remedy(place, kDosOk, 0); !remedy.empty()) return remedy;
   // DRIVE lines cannot map the file that holds them.
   const bool drive_lines = !origin.config_file.empty();
   switch (place.reach) {
@@ -332,7 +359,8 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
   // DOS refuses what is no file, or a folder it may not write in, with the
   // numbers it gives a read-only file; the general remedy would send the
   // sysop after an attribute.
-  std::string remedy = place_remedy(place, error);
+  const uint32_t wait_seconds = machine.dos.wait_seconds();
+  std::string remedy = place_remedy(place, error, wait_seconds);
   std::string places;
   if (other.empty()) {
     places = place_sentence(name, place, origin, error);
@@ -344,28 +372,33 @@ void explain_file_error(Machine& machine, std::string_view name, FileError error
     if (place.lock_name_taken == other_place.lock_name_taken) place.lock_name_taken.clear();
     NameOrigin other_origin = origin;
     other_origin.source.clear();
-    places = place_sentence(name, place, origin, error) + "; " +
+    // Where the other's folder is what another run holds, this one is not.
+    const bool other_held = error == kDosSharingViolation && other_place.folder_locked;
+    places = place_sentence(name, place, origin, other_held ? kDosOk : error) + "; " +
              place_sentence(other, other_place, other_origin, error);
-    if (remedy.empty()) remedy = place_remedy(other_place, error);
+    if (remedy.empty()) remedy = place_remedy(other_place, error, wait_seconds);
   }
-  print_note(machine.console, places + ".");
-  print_note(machine.console,
-             number_words(error, remedy.empty() ? remedy_text(error_meaning(error), "",
-                                                              machine.dos.wait_seconds())
-                                                : remedy) +
-                 ".");
+  const std::string about(name);
+  machine.console.note(reason(about, places + "."));
+  machine.console.note(talvorin::remedy(
+      about,
+      number_words(error,
+                   remedy.empty() ? remedy_text(error_meaning(error), "", wait_seconds) : remedy) +
+          "."));
 }
 
 void explain_missing_file(Machine& machine, std::string_view name, const NameOrigin& origin) {
   if (has_dos_wildcard(name)) {
-    print_note(machine.console,
-               Subject{name, origin.source}.head() + ": a name holding * or ? names no one file.");
+    machine.console.note(reason(std::string(name), Subject{name, origin.source}.head() +
+                                                       ": a name holding * or ? names no one "
+                                                       "file."));
     return;
   }
   const HostPlace place = machine.dos.locate(name);
-  print_note(machine.console, place_sentence(name, place, origin, kDosOk) + ".");
-  std::string remedy = missing_file_remedy(place, origin);
-  if (!remedy.empty()) print_note(machine.console, remedy + ".");
+  machine.console.note(
+      reason(std::string(name), place_sentence(name, place, origin, kDosOk) + "."));
+  const std::string what_to_do = missing_file_remedy(place, origin);
+  if (!what_to_do.empty()) machine.console.note(remedy(std::string(name), what_to_do + "."));
 }
 
 void explain_run_time_error(Machine& machine, uint16_t number, std::string_view met_on,
@@ -388,19 +421,26 @@ void explain_run_time_error(Machine& machine, uint16_t number, std::string_view 
       error = kDosAccessDenied;
       as_opened.unwritable_folder.clear();
     }
-    print_note(machine.console, place_sentence(file, as_opened, origin, error) + ".");
-    if (dos_number || error != kDosOk) remedy = place_remedy(as_opened, error);
+    machine.console.note(
+        reason(std::string(file), place_sentence(file, as_opened, origin, error) + "."));
+    if (dos_number || error != kDosOk) {
+      remedy = place_remedy(as_opened, error, machine.dos.wait_seconds());
+    }
   }
   if (remedy.empty()) {
-    remedy = row.database_remedy != nullptr ? row.database_remedy : remedy_text(row, cnames_file);
+    remedy = row.database_remedy != nullptr
+                 ? with_wait(row.database_remedy, machine.dos.wait_seconds())
+                 : remedy_text(row, cnames_file, machine.dos.wait_seconds());
   }
   const std::string n = std::to_string(number);
+  const std::string about(file);
   if (dos_number) {
-    print_note(machine.console, joined({"run-time error ", n, " is DOS error ", n, " (",
-                                        row.meaning, ") on the database's files: ", remedy, "."}));
+    machine.console.note(
+        talvorin::remedy(about, joined({"run-time error ", n, " is DOS error ", n, " (",
+                                        row.meaning, ") on the database's files: ", remedy, "."})));
   } else {
-    print_note(machine.console,
-               joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."}));
+    machine.console.note(talvorin::remedy(
+        about, joined({"run-time error ", n, ": ", row.meaning, "; ", remedy, "."})));
   }
 }
 

@@ -23,8 +23,7 @@ ReplaceFolders::ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker lo
 
 ReplaceFolders::ReplaceFolders(Machine& machine, OldFileLooker look)
     : ReplaceFolders(
-          machine.dos,
-          [&console = machine.console](std::string_view line) { print_note(console, line); },
+          machine.dos, [&console = machine.console](const Note& said) { console.note(said); },
           std::move(look)) {}
 
 ReplaceFolders::~ReplaceFolders() {
@@ -49,6 +48,8 @@ ReplaceFolders::Folder* ReplaceFolders::held(std::string_view directory,
 void ReplaceFolders::plan(const std::vector<std::string>& files) {
   planned_.clear();
   planned_held_ = false;
+  refused_ = kDosOk;
+  refused_file_.clear();
   for (const std::string& file : files) {
     ReplacedFile replaced;
     if (find_replaced_file(dos_, file, &replaced) != kDosOk) continue;
@@ -59,7 +60,7 @@ void ReplaceFolders::plan(const std::vector<std::string>& files) {
     const bool known = identity.device != 0 || identity.file != 0;
     const auto same = [&](const Planned& other) { return known && other.identity == identity; };
     if (std::find_if(planned_.begin(), planned_.end(), same) != planned_.end()) continue;
-    planned_.push_back({replaced.directory.str(), identity});
+    planned_.push_back({replaced.directory.str(), identity, file});
   }
   // Known folders by device and number, the rest by name after them.
   std::sort(planned_.begin(), planned_.end(), [](const Planned& a, const Planned& b) {
@@ -74,6 +75,7 @@ void ReplaceFolders::plan(const std::vector<std::string>& files) {
 
 FileError ReplaceFolders::hold_all() {
   if (planned_held_) return kDosOk;
+  if (refused_ != kDosOk) return refused_;
   const std::size_t had = folders_.size();
   for (const Planned& folder : planned_) {
     if (held(folder.directory, folder.identity) != nullptr) continue;
@@ -85,6 +87,8 @@ FileError ReplaceFolders::hold_all() {
     if (error != kDosOk) {
       for (std::size_t k = had; k < folders_.size(); ++k) dos_.close(folders_[k].lock);
       folders_.resize(had);
+      refused_ = error;
+      refused_file_ = folder.file;
       return error;
     }
     folders_.push_back(Folder{folder.directory, folder.identity, lock, {}, 0, false});

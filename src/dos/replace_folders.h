@@ -10,6 +10,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/machine.h"
+#include "dos/note.h"
 #include "dos/old_file.h"
 #include "dos/temporary_name.h"
 
@@ -31,11 +32,11 @@ namespace talvorin {
 // that every run takes; a stage that opens the table holds them before.
 class ReplaceFolders {
  public:
-  // Takes one line of the host's voice, without its line end.
-  using NoteSink = std::function<void(std::string_view line)>;
+  // Takes each note of what replacing shows.
+  using NoteSink = std::function<void(const Note& note)>;
 
   ReplaceFolders(DosServices& dos, NoteSink note, OldFileLooker look = look_at_old_file);
-  // Notes go to the machine's console (print_note).
+  // Notes go to the machine's console.
   explicit ReplaceFolders(Machine& machine, OldFileLooker look = look_at_old_file);
   // Lets every folder go.
   ~ReplaceFolders();
@@ -53,8 +54,13 @@ class ReplaceFolders {
   // by (by name where it gives nothing); a folder that is not there (3) is
   // passed over. Held folders stay held. Gives the DOS number of a lock that
   // cannot be had (32: another run holds it), and then holds none of those
-  // it took.
+  // it took; that refusal stands until the next plan, so that a run waits
+  // for another run's lock once.
   FileError hold_all();
+  // A planned file in the folder whose lock hold_all could not have (its
+  // DOS name as plan was given it), for the explanation of the refusal;
+  // empty where none was refused.
+  const std::string& refused_file() const { return refused_file_; }
   // Holds directory as the folder of a file about to be made there: 5 where
   // no file in it can replace another or be removed (a read-only folder:
   // append-only or immutable on Linux), before anything is made in it.
@@ -66,8 +72,8 @@ class ReplaceFolders {
   // held once. Gives the DOS number: 32 when another run holds the folder.
   FileError create(std::string_view directory, TemporaryKind kind, TextFile* handle,
                    std::string* name);
-  // One line for the sysop, through the sink.
-  void note(std::string_view line) { note_(line); }
+  // One note for the sysop, through the sink.
+  void note(const Note& said) { note_(said); }
   // Puts note in the sink's place and gives the sink it replaces: for a
   // file of the program's own, whose replacing the sysop need not hear of.
   NoteSink exchange_note(NoteSink note) {
@@ -101,9 +107,12 @@ class ReplaceFolders {
   struct Planned {
     std::string directory;
     FileIdentity identity;
+    std::string file;  // the first planned file there
   };
   std::vector<Planned> planned_;
   bool planned_held_ = false;
+  FileError refused_ = kDosOk;  // the planned folders' lock, refused
+  std::string refused_file_;
 };
 
 // What stopped runs left in a folder: the full DOS names of the files they

@@ -46,50 +46,56 @@ std::string back_over(const OldFile& old) {
 
 }  // namespace
 
-std::string moved_aside_note(DosServices& dos, std::string_view name, const OldFile& old) {
-  const std::string head = "warning: " + host_name_of(dos, name);
+Note moved_aside_note(DosServices& dos, std::string_view name, const OldFile& old) {
+  const std::string head = host_name_of(dos, name);
+  const auto said = [&](const std::string& rest) {
+    return warning(std::string(name), head + rest, head);
+  };
   switch (old.kind) {
     case OldKind::kEmpty:
-      return head +
-             " is empty: a run took the name to move an old file aside and never did; "
-             "moving it back over a file would empty that file; no run removes it: delete it.";
+      return said(
+          " is empty: a run took the name to move an old file aside and never did; "
+          "moving it back over a file would empty that file; no run removes it: delete it.");
     case OldKind::kForeign:
-      return head +
-             " is no conference table, index file or CNFN file, though its name is one of an old "
-             "file moved aside: look at what it holds before moving it anywhere; no run removes "
-             "it.";
+      return said(
+          " is no conference table, index file or CNFN file, though its name is one of an old "
+          "file moved aside: look at what it holds before moving it anywhere; no run removes "
+          "it.");
     case OldKind::kUnread:
-      return head +
-             ", an old file that a stopped run moved aside, could not be read, so whether it is "
-             "whole is not known: look at what it holds before moving it back; no run removes "
-             "it.";
+      return said(
+          ", an old file that a stopped run moved aside, could not be read, so whether it is "
+          "whole is not known: look at what it holds before moving it back; no run removes "
+          "it.");
     default:
       break;
   }
   const std::string what(old_file_words(old.kind));
   if (!old.whole) {
-    return head + " is an old " + what + " that is not whole, for " +
-           std::string(partial_words(old.kind)) +
-           ": it is not to be moved back, which would put a damaged file in place; no run "
-           "removes it: delete it once the files in place serve.";
+    return said(" is an old " + what + " that is not whole, for " +
+                std::string(partial_words(old.kind)) +
+                ": it is not to be moved back, which would put a damaged file in place; no run "
+                "removes it: delete it once the files in place serve.");
   }
-  return head + " is an old " + what +
-         " that a stopped run moved aside to put a new one in its place; no run removes it: "
-         "delete it once the files in place serve, or move it back over " +
-         back_over(old) + " to go back to it.";
+  return said(" is an old " + what +
+              " that a stopped run moved aside to put a new one in its place; no run removes it: "
+              "delete it once the files in place serve, or move it back over " +
+              back_over(old) + " to go back to it.");
 }
 
-std::string other_names_note(DosServices& dos, std::string_view name, uint32_t other_names) {
+Note other_names_note(DosServices& dos, std::string_view name, uint32_t other_names) {
   const std::string count = std::to_string(other_names);
-  return "warning: " + named_with_host_path(dos, name) + " had " + count +
-         (other_names == 1 ? " other name (a hard link), which keeps"
-                           : " other names (hard links), which keep") +
-         " the previous contents: a replaced file is a new file; make the other names symbolic "
-         "links to follow it.";
+  const std::string subject = named_with_host_path(dos, name);
+  return warning(std::string(name),
+                 subject + " had " + count +
+                     (other_names == 1 ? " other name (a hard link), which keeps"
+                                       : " other names (hard links), which keep") +
+                     " the previous contents: a replaced file is a new file; make the other names "
+                     "symbolic links to follow it.",
+                 subject);
 }
 
-std::string metadata_note(DosServices& dos, std::string_view name, std::string_view source,
-                          uint8_t lost, FileError error) {
+Note metadata_note(DosServices& dos, std::string_view name, std::string_view source, uint8_t lost,
+                   FileError error) {
   std::vector<std::string> parts;
   if ((lost & kMetadataOwner) != 0) parts.emplace_back("owner");
   if ((lost & kMetadataGroup) != 0) parts.emplace_back("group");
@@ -97,27 +103,31 @@ std::string metadata_note(DosServices& dos, std::string_view name, std::string_v
   if ((lost & kMetadataExtended) != 0) parts.emplace_back("extended attributes");
   const std::string whose =
       source.empty() ? "the file it replaces" : "its source " + std::string(source);
-  std::string text = "warning: the new " + named_with_host_path(dos, name) +
-                     " could not keep the " + listed(parts) + " of " + whose + " (" +
-                     error_meaning(error).meaning + ", DOS error " + std::to_string(error) + ")";
+  const std::string subject = named_with_host_path(dos, name);
+  std::string text = "the new " + subject + " could not keep the " + listed(parts) + " of " +
+                     whose + " (" + error_meaning(error).meaning + ", DOS error " +
+                     std::to_string(error) + ")";
   const uint8_t ownership = lost & (kMetadataOwner | kMetadataGroup);
   if (ownership != 0) {
     text += ": it is the runner's; run as the owner of " + whose + ", or as root, to keep ";
     text += ownership == (kMetadataOwner | kMetadataGroup) ? "them" : "it";
   }
-  return text + ".";
+  return warning(std::string(name), text + ".", subject);
 }
 
-std::string shut_out_note(DosServices& dos, std::string_view name) {
+Note shut_out_note(DosServices& dos, std::string_view name) {
   const HostPlace place = dos.locate(name);
   const std::string runner = place.user.empty() ? "the runner" : place.user;
   const bool known = !place.folder_owner.empty();
   const std::string owner = known ? place.folder_owner : "the folder's owner";
   // Said before the file is moved in, where its name leads to no file yet.
-  return "warning: the new " + named_with_path(name, place.path) + " is " + runner +
-         "'s: " + owner + (known ? ", who owns its folder," : "") +
-         " may not write it and so can no longer replace it; give it to " + owner +
-         " (chown, as root), or make new files there as " + owner + " or root.";
+  const std::string subject = named_with_path(name, place.path);
+  return warning(std::string(name),
+                 "the new " + subject + " is " + runner + "'s: " + owner +
+                     (known ? ", who owns its folder," : "") +
+                     " may not write it and so can no longer replace it; give it to " + owner +
+                     " (chown, as root), or make new files there as " + owner + " or root.",
+                 subject);
 }
 
 }  // namespace talvorin

@@ -26,10 +26,11 @@ class Differences {
     if (now == nullptr) return add(name, "missing, or not to be looked at");
     add(name, how_it_differs(dos_, name, was, *now));
   }
+  // "C:\PCB\CNAMES.@@@ (its host path): another size: ...".
   void add(std::string_view name, const std::string& how) {
     if (how.empty()) return;
     if (!said_.empty()) said_ += "; ";
-    said_ += std::string(name) + " (" + how + ")";
+    said_ += named_with_host_path(dos_, name) + ": " + how;
   }
   bool any() const { return !said_.empty(); }
   const std::string& said() const { return said_; }
@@ -124,12 +125,12 @@ std::string local_time_text(int64_t nanoseconds) {
 void warn_of_times_ahead(Machine& machine, const ReadRecorder& reads) {
   for (const ReadRecorder::Read& read : reads.reads()) {
     if (!read.known || !time_ahead_of_clock(read.status)) continue;
-    print_note(machine.console,
-               "warning: " + named_with_host_path(machine.dos, read.name) + " is dated " +
-                   local_time_text(read.status.written) + ", later than the clock (" +
-                   local_time_text(read.status.looked) +
-                   "): --if-changed tells a change of it by its bytes until then; set the "
-                   "clock, or the file's time, right.");
+    machine.console.note(warning(
+        read.name, named_with_host_path(machine.dos, read.name) + " is dated " +
+                       local_time_text(read.status.written) + ", later than the clock (" +
+                       local_time_text(read.status.looked) +
+                       "): --if-changed tells a change of it by its bytes until then; set the "
+                       "clock, or the file's time, right."));
   }
 }
 
@@ -176,11 +177,11 @@ void keep_run_record(Machine& machine, ReplaceFolders& folders, const ReadRecord
       update_run_record(machine, folders, built, build, key, menu_left(machine.dos, reads, key));
   if (error == kDosOk || !if_changed) return;
   const ErrorMeaning& meaning = error_meaning(error);
-  print_note(machine.console,
-             "warning: " + named_with_host_path(machine.dos, run_record_name().view()) +
-                 " cannot be written to keep the record of this run (" + meaning.meaning +
-                 ", DOS error " + std::to_string(error) +
-                 "), so the next --if-changed run goes ahead again.");
+  machine.console.note(warning(run_record_name().str(),
+                               named_with_host_path(machine.dos, run_record_name().view()) +
+                                   " cannot be written to keep the record of this run (" +
+                                   meaning.meaning + ", DOS error " + std::to_string(error) +
+                                   "), so the next --if-changed run goes ahead again."));
 }
 
 }  // namespace talvorin

@@ -17,14 +17,13 @@ void warn_of_option_words(Console& console, const std::vector<std::string>& word
     const std::string& word = words[k];
     if (word.size() < 2 || word.front() != '-') continue;
     if (is_rebuild_switch(word)) {
-      print_note(console, "warning: " + word +
-                              " is ignored: the DOS switch is /B, as in talvorin " + words[0] +
-                              " /B.");
+      console.note(warning(
+          word, word + " is ignored: the DOS switch is /B, as in talvorin " + words[0] + " /B."));
     } else {
-      print_note(console, "warning: " + word +
-                              " is ignored: host options go before the configuration file's "
-                              "name, as in talvorin " +
-                              word + " " + words[0] + ".");
+      console.note(warning(word, word +
+                                     " is ignored: host options go before the configuration "
+                                     "file's name, as in talvorin " +
+                                     word + " " + words[0] + "."));
     }
   }
 }

@@ -16,6 +16,8 @@
 #include "display/file_stem.h"
 #include "display/old_board_file.h"
 #include "dos/failure_explanation.h"
+#include "dos/note.h"
+#include "dos/note_lines.h"
 #include "dos/replace_folders.h"
 #include "dos/text_file.h"
 #include "driver/banner.h"
@@ -46,20 +48,21 @@ Text table_name() {
 void explain_usage(Machine& machine, const std::vector<std::string>& words) {
   const Text& name = settings.config_file;
   if (name.empty()) {
-    print_note(machine.console,
-               "no configuration file named: give its name first, as in "
-               "talvorin TALVORIN.CFG /B.");
+    machine.console.note(reason("",
+                                "no configuration file named: give its name first, as in "
+                                "talvorin TALVORIN.CFG /B."));
     return;
   }
   if (text_equals(name, "/B")) {
-    print_note(machine.console,
-               "/B was taken as the configuration file's name: the name comes "
-               "first, as in talvorin TALVORIN.CFG /B.");
+    machine.console.note(reason("/B",
+                                "/B was taken as the configuration file's name: the name comes "
+                                "first, as in talvorin TALVORIN.CFG /B."));
     return;
   }
   explain_missing_file(machine, words.front(), NameOrigin());
   if (find_text("\t", name) != 0) {
-    print_note(machine.console, "a tab does not part the words of the command line: use a blank.");
+    machine.console.note(
+        remedy("", "a tab does not part the words of the command line: use a blank."));
   }
 }
 
@@ -68,19 +71,53 @@ void explain_usage(Machine& machine, const std::vector<std::string>& words) {
 // says until --if-changed has decided.
 struct RunState {
   ReadRecorder& reads;
+  NoteJoiner& joiner;
   HeldConsole& held;
   bool if_changed;
   ChangeDecision* decision;
 };
 
-// Whether --if-changed lets the run go on, decided from the same reading of
-// the configuration file and PCBOARD.DAT that the run goes on with; an up
-// to date run then says nothing at all.
-bool goes_ahead(Machine& machine, RunState& run) {
-  if (!run.if_changed) return true;
+// Every file a run may replace, whose folders it holds (replace_folders.h).
+std::vector<std::string> replaced_files() {
+  const DatabaseNames names = database_names(settings.conf_dbf_dir);
+  std::vector<std::string> files = {names.table.str(), names.number_index.str(),
+                                    names.name_index.str(), run_record_name().str()};
+  // No name holds no folder: its creation fails by itself.
+  if (!settings.cnfn_file.empty()) {
+    files.push_back(settings.cnfn_file.str());
+    files.push_back(backup_name(settings.cnfn_file).str());
+  }
+  return files;
+}
+
+// --if-changed's decision, from the same reading of the configuration file
+// and PCBOARD.DAT that the run goes on with; an up to date run then says
+// nothing at all.
+bool decided_to_go_ahead(Machine& machine, RunState& run, std::string_view when) {
   *run.decision = decide_if_changed(machine.dos, run.reads);
-  if (!run.decision->run) {
-    run.held.drop();
+  machine.console.note(
+      account(run_record_name().str(),
+              "--if-changed" + std::string(when) +
+                  (run.decision->run ? ": the run goes ahead: " : ": the run writes nothing: ") +
+                  run.decision->reason));
+  run.joiner.flush();
+  if (run.decision->run) return true;
+  run.held.drop();
+  return false;
+}
+
+// Whether --if-changed lets the run go on: decided without a lock, and
+// where it goes ahead, again once the run holds its folders (after any
+// wait), from the record as the runs before it left it, so that of runs
+// sent together by one change one writes the menu and the backup keeps the
+// menu from before it. Where the folders cannot be had, the run goes ahead
+// and meets the refusal where it needs them.
+bool goes_ahead(Machine& machine, ReplaceFolders& folders, RunState& run) {
+  if (run.if_changed && !decided_to_go_ahead(machine, run, "")) return false;
+  folders.plan(replaced_files());
+  if (!run.if_changed) return true;
+  if (folders.hold_all() == kDosOk &&
+      !decided_to_go_ahead(machine, run, ", decided again once the run holds its folders")) {
     return false;
   }
   run.held.release();
@@ -88,15 +125,15 @@ bool goes_ahead(Machine& machine, RunState& run) {
   return true;
 }
 
-// Every file a run may replace, whose folders it holds (replace_folders.h).
-std::vector<std::string> replaced_files() {
-  const DatabaseNames names = database_names(settings.conf_dbf_dir);
-  return {names.table.str(),
-          names.number_index.str(),
-          names.name_index.str(),
-          settings.cnfn_file.str(),
-          backup_name(settings.cnfn_file).str(),
-          run_record_name().str()};
+// Why the run builds the database or not, for the account of the run:
+// asked is /B.
+std::string database_words(bool builds, bool asked) {
+  if (!builds) return "the run uses the database as it is";
+  if (settings.build_requested && !asked) {
+    return "--if-changed finds the database out of date: the run builds it anew";
+  }
+  if (asked) return "/B asks for a rebuild: the run builds the database anew";
+  return "missing: the run builds the database";
 }
 
 // The stages in their fixed order; the first that fails ends the run. Each
@@ -116,11 +153,12 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std:
   if (!read_settings(machine, settings.config_file)) return kFailureStatus;
   run.reads.watch(settings.pcboard_dat.view());
   if (!read_pcboard_dat(machine, settings.pcboard_dat)) return kFailureStatus;
-  if (!goes_ahead(machine, run)) return kSuccessStatus;
-  folders.plan(replaced_files());
+  const bool asked = settings.build_requested;
+  if (!goes_ahead(machine, folders, run)) return kSuccessStatus;
   // A build hands the display file its records, which are then not read back.
   std::optional<BuiltRecords> built;
-  const bool builds = database_needed(machine.dos);
+  const bool builds = !file_exists(machine.dos, table_name()) || settings.build_requested;
+  machine.console.note(account(table_name().str(), database_words(builds, asked)));
   if (builds) {
     run.reads.watch(pcb_options.cnames_file.view());
     if (!build_conference_database(machine, folders, pcb_options.cnames_file, &built.emplace())) {
@@ -139,10 +177,12 @@ int run_stages(Machine& machine, ReplaceFolders& folders, const std::vector<std:
 int answer_options(const HostOptions& options, DosServices& dos, Console& console) {
   if (!options.wrong_word.empty()) {
     const bool wait = options.wrong_word.rfind("--wait", 0) == 0;
-    print_note(console, options.wrong_word +
-                            (wait ? ": SECONDS is a whole number from 0 to " +
-                                        std::to_string(kLongestWait) + ", as in --wait=60."
-                                  : " is no option of the program (talvorin --help lists them)."));
+    console.note(
+        reason(options.wrong_word,
+               options.wrong_word + (wait ? ": SECONDS is a whole number from 0 to " +
+                                                std::to_string(kLongestWait) + ", as in --wait=60."
+                                          : " is no option of the program (talvorin --help lists "
+                                            "them).")));
     return kUsageErrorStatus;
   }
   if (options.help) {
@@ -161,31 +201,31 @@ int answer_options(const HostOptions& options, DosServices& dos, Console& consol
 
 }  // namespace
 
-bool database_needed(DosServices& dos) {
-  return !file_exists(dos, table_name()) || settings.build_requested;
-}
-
-int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool if_changed,
-                    ChangeDecision* decision) {
+int run_dos_program(Machine& machine, const std::vector<std::string>& words, bool if_changed) {
   // Fresh records, so that one process can run the program more than once.
   settings = Settings();
   pcb_options = PcbOptions();
   ChangeDecision decided;
   ReadRecorder reads(machine.dos);
   HeldConsole held(machine.console, if_changed);
-  Machine run_machine{reads, held};
-  RunState run{reads, held, if_changed, decision != nullptr ? decision : &decided};
+  NoteJoiner joiner(held);
+  Machine run_machine{reads, joiner};
+  RunState run{reads, joiner, held, if_changed, &decided};
   // Held until the table is closed, however the run ends. Where the menu
   // shares the database's folder, an old menu may be there.
   ReplaceFolders folders(run_machine, look_at_old_board_file);
   const int status = run_to_end(
-      held, [&] { return run_stages(run_machine, folders, words, run); },
+      joiner, [&] { return run_stages(run_machine, folders, words, run); },
       [] { close_table_on_exit(); },
       [&](const RunTimeError& error) {
+        // A refused lock of the run's folders may be met on the menu's.
+        const bool menu = !settings.cnfn_file.empty() && error.file() == settings.cnfn_file;
         explain_run_time_error(run_machine, error.number(), error.file().view(),
-                               table_name().view(), database_origin(reads),
+                               table_name().view(),
+                               menu ? key_origin(reads, "CNFN=") : database_origin(reads),
                                pcb_options.cnames_file.view());
       });
+  joiner.flush();
   held.release();
   return status;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dos/console.h"
+#include "dos/console_wrapper.h"
 
 namespace talvorin {
 
@@ -14,23 +15,22 @@ namespace talvorin {
 // of the console stays as the program writes it; where the notes go to the
 // same pipe or file, a note after an open line starts with a line end of
 // its own, on standard error's side.
-class RunConsole : public Console {
+class RunConsole : public ConsoleWrapper {
  public:
-  explicit RunConsole(Console& target) : target_(target) {}
+  explicit RunConsole(Console& target) : ConsoleWrapper(target) {}
 
   void write(std::string_view bytes) override;
-  bool is_terminal() const override { return target_.is_terminal(); }
-  bool can_clear_screen() const override { return target_.can_clear_screen(); }
+  void note(const Note& note) override;
   void write_note(std::string_view line) override;
-  bool notes_join_output() const override { return target_.notes_join_output(); }
 
   // Ends the run's output.
   void finish();
 
  private:
   void end_open_line();
+  // Before a line of standard error.
+  void before_note();
 
-  Console& target_;
   bool line_open_ = false;
 };
 

@@ -209,7 +209,7 @@ namespace {
 class Unsaid {
  public:
   explicit Unsaid(ReplaceFolders& folders)
-      : folders_(folders), said_(folders.exchange_note([](std::string_view) {})) {}
+      : folders_(folders), said_(folders.exchange_note([](const Note&) {})) {}
   ~Unsaid() { folders_.exchange_note(std::move(said_)); }
   Unsaid(const Unsaid&) = delete;
   Unsaid& operator=(const Unsaid&) = delete;

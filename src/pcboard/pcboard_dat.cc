@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "dos/console.h"
 #include "dos/failure_explanation.h"
+#include "dos/note.h"
 #include "dos/text_file.h"
 #include "pcboard/pcb_options.h"
 
@@ -62,9 +63,9 @@ Reading read_lines(DosServices& dos, TextFile file) {
     bool end_of_file = false;
     Text line = read_line(dos, file, CURRENT_POSITION, &end_of_file, &reading.error);
     if (reading.error != 0) return reading;
+    if (number == kVersionLine) reading.version_line = line;
     if (number == kVersionLine && find_text("14.5", line) == 0) {
       reading.wrong_version = true;
-      reading.version_line = line;
       return reading;
     }
     if (end_of_file && !ended) reading.lines = line_count(number, line);
@@ -90,35 +91,38 @@ void explain_missing(Machine& machine, const Text& name) {
     explain_missing_file(machine, name.view(), key_origin(machine.dos, "PCBOARD="));
     return;
   }
-  print_note(machine.console, "no PCBOARD= line with a value in " + config_on_host(machine.dos) +
-                                  ": add one naming PCBoard's PCBOARD.DAT, such as "
-                                  "PCBOARD=C:\\PCB\\PCBOARD.DAT.");
+  machine.console.note(reason("PCBOARD=", "no PCBOARD= line with a value in " +
+                                              config_on_host(machine.dos) +
+                                              ": add one naming PCBoard's PCBOARD.DAT, such as "
+                                              "PCBOARD=C:\\PCB\\PCBOARD.DAT."));
 }
 
 void explain_version(Machine& machine, const Text& name, const Text& line) {
   std::string read = line.empty() ? "is empty" : "reads " + quoted(line);
-  print_note(machine.console, "line 1 of " + named_with_host_path(machine.dos, name.view()) + " " +
-                                  read + ", without \"14.5\".");
-  print_note(machine.console,
-             "the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
-             "PCBOARD= in " +
-                 config_on_host(machine.dos) + " names it.");
+  machine.console.note(reason(name.str(), "line 1 of " +
+                                              named_with_host_path(machine.dos, name.view()) + " " +
+                                              read + ", without \"14.5\"."));
+  machine.console.note(remedy(name.str(),
+                              "the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that "
+                              "PCBOARD= in " +
+                                  config_on_host(machine.dos) + " names it."));
 }
 
 // A run goes on with the lines missing read as empty, but PCBoard's own file
 // is never this short.
 void warn_if_short(Machine& machine, const Text& name, int lines) {
   if (lines >= kHighestConfLine) return;
-  std::string ends = "warning: " + named_with_host_path(machine.dos, name.view()) +
-                     " ends after line " + std::to_string(lines);
+  std::string ends =
+      named_with_host_path(machine.dos, name.view()) + " ends after line " + std::to_string(lines);
   if (lines < kCnamesLine) {
     ends += ", before line 31 (the CNAMES file) and line 108 (the highest conference number)";
   } else {
     ends += ", before line 108 (the highest conference number)";
   }
-  print_note(machine.console, ends + ", which read as empty: a build takes the main board alone.");
-  print_note(machine.console, "warning: check that PCBOARD= in " + config_on_host(machine.dos) +
-                                  " names PCBoard's whole PCBOARD.DAT.");
+  machine.console.note(
+      warning(name.str(), ends + ", which read as empty: a build takes the main board alone."));
+  machine.console.note(warning("PCBOARD=", "check that PCBOARD= in " + config_on_host(machine.dos) +
+                                               " names PCBoard's whole PCBOARD.DAT."));
 }
 
 }  // namespace
@@ -149,6 +153,13 @@ bool read_pcboard_dat(Machine& machine, const Text& name) {
     return false;
   }
   warn_if_short(machine, name, reading.lines);
+  machine.console.note(
+      account(name.str(), "line 1, the version line: " + quoted(reading.version_line)));
+  machine.console.note(
+      account(name.str(), "line 31 names the CNAMES file " + pcb_options.cnames_file.str() +
+                              ", and line 108 gives " + std::to_string(pcb_options.highest_conf) +
+                              " as the highest conference number: a build takes conferences 0 to " +
+                              std::to_string(pcb_options.highest_conf)));
   return true;
 }
 

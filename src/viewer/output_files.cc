@@ -29,7 +29,7 @@ FileError write_all(DosServices& dos, TextFile handle, std::string_view bytes) {
 
 OutputFiles::OutputFiles(DosServices& dos, ViewerTerminal& terminal, const std::string& input)
     : dos_(dos),
-      folders_(dos, [&terminal](std::string_view line) { write_viewer_note(terminal, line); }),
+      folders_(dos, [&terminal](const Note& note) { write_viewer_note(terminal, note); }),
       input_(input) {
   if (dos_.identify(input, &input_identity_) != kDosOk) input_identity_ = FileIdentity{};
 }

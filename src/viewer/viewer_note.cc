@@ -2,12 +2,16 @@
 
 #include <string>
 
-#include "dos/escaped_controls.h"
+#include "dos/note_lines.h"
 
 namespace talvorin {
 
+void write_viewer_note(ViewerTerminal& terminal, const Note& note) {
+  if (said_on_standard_error(note)) terminal.write_error(note_line("cnfnview", note) + "\n");
+}
+
 void write_viewer_note(ViewerTerminal& terminal, std::string_view line) {
-  terminal.write_error("cnfnview: " + escaped_controls(line) + "\n");
+  write_viewer_note(terminal, reason("", std::string(line)));
 }
 
 }  // namespace talvorin

@@ -3,13 +3,17 @@
 
 #include <string_view>
 
+#include "dos/note.h"
 #include "viewer/viewer_terminal.h"
 
 namespace talvorin {
 
-// One line of cnfnview's own voice on standard error: its name, then the
-// line with its control bytes written out (escaped_controls.h), so that a
-// name from a file cannot retitle or clear the terminal.
+// One line of cnfnview's own voice on standard error, said as talvorin's
+// notes are (note_lines.h): its name, then the line with its control bytes
+// written out, so that a name from a file cannot retitle or clear the
+// terminal.
+void write_viewer_note(ViewerTerminal& terminal, const Note& note);
+// A line of its own words: an error or a remark.
 void write_viewer_note(ViewerTerminal& terminal, std::string_view line);
 
 }  // namespace talvorin

@@ -20,7 +20,9 @@ const std::string kNeeded = "PCBOARD=P.DAT\r\nCONFDBF=DB\r\nCNFN=CNFN\r\n";
 struct WarningCase {
   const char* name;
   std::string file;
-  std::string notes;  // on standard error, each line after "talvorin: warning: T.CFG "
+  // On standard error, each line after "talvorin: warning: " and the host
+  // path of T.CFG; "{dir}" stands for the test's folder.
+  std::string notes;
 };
 
 class SettingsWarningsTest : public ::testing::TestWithParam<WarningCase> {
@@ -35,13 +37,27 @@ class SettingsWarningsTest : public ::testing::TestWithParam<WarningCase> {
   StringConsole console_;
 };
 
-std::string warned(const std::string& lines) {
+// A path as the host writes it.
+std::string on_host(std::string path) {
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+std::string warned(const ScopedTempDir& dir, const std::string& lines) {
   std::string notes;
   std::size_t start = 0;
   while (start < lines.size()) {
     std::size_t end = lines.find('\n', start);
     if (end == std::string::npos) end = lines.size();
-    notes += "talvorin: warning: T.CFG " + lines.substr(start, end - start) + "\n";
+    std::string line = lines.substr(start, end - start);
+    if (const std::size_t at = line.find("{dir}"); at != std::string::npos) {
+      line.replace(at, 5, on_host(dir.path() + "/"));
+    }
+    notes += "talvorin: warning: " + on_host(dir.file("T.CFG")) + " " + line + "\n";
     start = end + 1;
   }
   return notes;
@@ -55,7 +71,7 @@ TEST_P(SettingsWarningsTest, WarnsOnStandardErrorOnly) {
   Machine machine{*dos_, console_};
   ASSERT_TRUE(read_settings(machine, "T.CFG"));
   EXPECT_EQ(console_.output(), "\r\nLoading configuration file...");
-  EXPECT_EQ(console_.notes(), warned(GetParam().notes));
+  EXPECT_EQ(console_.notes(), warned(dir_, GetParam().notes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"UnknownKeyFarFromAny", kNeeded + "Colour=red\r\n",
                     "line 4: Colour= is no key the program knows, so the line is ignored."},
         WarningCase{"BlankBeforeTheEquals", kNeeded + "SORT =1\r\n",
-                    "line 4: SORT= is ignored, for no blank may stand before its \"=\"."},
+                    "line 4: SORT= is ignored, for no blank may stand before its \"=\": SORT "
+                    "stays empty, so conferences are listed by their names."},
+        // What the run does instead of what the line meant.
+        WarningCase{"MisspeltLimit", kNeeded + "MAXSCE=110\r\n",
+                    "line 4: MAXSCE= is no key the program knows, so the line is ignored; did you "
+                    "mean MAXSEC=? MAXSEC stays 999, so conferences up to security 999 are "
+                    "listed."},
+        WarningCase{"MisspeltButGivenToo", kNeeded + "MAXSEC=20\r\nMAXSCE=110\r\n",
+                    "line 5: MAXSCE= is no key the program knows, so the line is ignored; did you "
+                    "mean MAXSEC=? line 4 gives MAXSEC=, which counts."},
+        WarningCase{"MisspeltColour", kNeeded + "FRAMECOLR=@X1F\r\nNAMECOLOR=@X0E\r\n",
+                    "line 4: FRAMECOLR= is no key the program knows, so the line is ignored; did "
+                    "you mean FRAMECOLOR=? FRAMECOLOR stays @X07, the colour a colour key that is "
+                    "not given gets."},
         WarningCase{"BlankBeforeTheKey", kNeeded + " drivec=.\r\n",
                     "line 4: DRIVEC= is ignored, for a key must begin in column 1."},
         WarningCase{"NoEquals", kNeeded + "BBSNAME Harbour\r\n",
@@ -82,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CONFDBF= is missing: the database is kept in the current directory.\n"
                     "line 1: CNFN= is empty: the run cannot name the menu it writes."},
         WarningCase{"DriveFolderMissing", kNeeded + "DRIVEC=NOWHERE\r\nDRIVED=\r\n",
-                    "line 4: DRIVEC= maps drive C: to NOWHERE, which does not exist."}),
+                    "line 4: DRIVEC= maps drive C: to {dir}NOWHERE, which does not exist."}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
 
 TEST(EditDistanceTest, CountsSingleEdits) {

@@ -61,11 +61,13 @@ TEST(WindowsDisplayRunTest, ReadOnlyOldFileIsKept) {
       result.output.ends_with("\r\nBacking up (C:\\PCB\\GEN\\CNFN) CNFN file...\r\n"
                               "Error creating C:\\PCB\\GEN\\CNFN, #80."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in talvorin.cfg, is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in " +
+                               windows_name(dir, "elsewhere/talvorin.cfg") + ", is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") +
                                " on the host: a read-only file.\r\n"
-                               "talvorin: file exists (DOS error 80): remove the read-only "
-                               "attribute of the old file, which DOS does not replace.\r\n");
+                               "talvorin: file exists (DOS error 80): make it writable, which DOS "
+                               "asks of a file it replaces: attrib -r " +
+                               windows_name(dir, "c/PCB/GEN/CNFN") + ".\r\n");
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN"), "old menu\r\n");
   EXPECT_EQ(dir.read_file("c/pcb/gen/CNFN.BAK"), "older menu\r\n");
   EXPECT_EQ(dir.list("c/pcb/gen"), (std::vector<std::string>{"CNFN", "CNFN.BAK"}))
@@ -82,7 +84,8 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.output.ends_with("\r\nError creating C:\\PCB\\GEN\\CNFN, #3."))
       << result.output;
-  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in talvorin.cfg, is " +
+  EXPECT_EQ(result.errors, "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in " +
+                               windows_name(dir, "elsewhere/talvorin.cfg") + ", is " +
                                windows_name(dir, "c/PCB/GEN/CNFN") + " on the host: the folder " +
                                windows_name(dir, "c/PCB/GEN") +
                                " does not exist.\r\n"
@@ -94,11 +97,13 @@ TEST(WindowsDisplayRunTest, FailuresExplainedInWindowsTerms) {
                  "PCBOARD=C:\\TALVORIN-NONE\\PCBOARD.DAT\r\nCONFDBF=DB\r\nCNFN=CNFN\r\n");
   result = run_talvorin(dir.file("elsewhere"), {"talvorin.cfg"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors,
-            "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT, named by PCBOARD= in talvorin.cfg: the "
-            "folder C:\\TALVORIN-NONE does not exist.\r\n"
-            "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
-            "name.\r\n");
+  EXPECT_EQ(
+      result.errors,
+      "talvorin: C:\\TALVORIN-NONE\\PCBOARD.DAT, named by PCBOARD= in " +
+          windows_name(dir, "elsewhere/talvorin.cfg") +
+          ": the folder C:\\TALVORIN-NONE does not exist.\r\n"
+          "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
+          "name.\r\n");
 }
 
 }  // namespace

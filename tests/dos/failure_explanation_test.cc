@@ -358,6 +358,57 @@ TEST_F(FailureExplanationTest, RunTimeErrorOfTheDatabaseTellsWhereTheFileIs) {
             "may.\n");
 }
 
+// A folder that another run holds while it replaces files there is said to
+// be what was held, and a wait that ran out is said as the wait it was.
+TEST_F(FailureExplanationTest, AFolderAnotherRunHoldsAndTheWaitForIt) {
+  HostPlace menu = found("/bbs/c/pcb/gen/CNFN", false, false);
+  menu.folder_locked = true;
+  dos_.places["C:\\PCB\\GEN\\CNFN"] = menu;
+  explain_file_error(host_, "C:\\PCB\\GEN\\CNFN", kDosSharingViolation, kConfigured);
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\PCB\\GEN\\CNFN is /bbs/c/pcb/gen/CNFN on the host, in the folder "
+            "/bbs/c/pcb/gen, which another run holds while it replaces files there.\n"
+            "talvorin: sharing violation (DOS error 32): another run holds the folder while it "
+            "replaces files there: wait until that run is done and run again, or run with "
+            "--wait=SECONDS.\n");
+  // The notes are values: the reason and the remedy, about the file.
+  ASSERT_EQ(console_.given().size(), 2u);
+  EXPECT_EQ(console_.given()[0].kind, NoteKind::kReason);
+  EXPECT_EQ(console_.given()[1].kind, NoteKind::kRemedy);
+  EXPECT_EQ(console_.given()[1].about, "C:\\PCB\\GEN\\CNFN");
+  console_.clear();
+  dos_.set_wait(60);
+  explain_run_time_error(host_, kDosSharingViolation, "C:\\PCB\\GEN\\CNFN", "C:\\DB\\CNAMES.DBF",
+                         kConfigured, "");
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\PCB\\GEN\\CNFN is /bbs/c/pcb/gen/CNFN on the host, in the folder "
+            "/bbs/c/pcb/gen, which another run holds while it replaces files there.\n"
+            "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's "
+            "files: another run holds the folder while it replaces files there: wait until that "
+            "run is done and run again; --wait=60 waited 60 seconds for it in vain: give it more, "
+            "or end what holds it.\n");
+  // A held table after a wait: the wait, not the option.
+  console_.clear();
+  dos_.places["C:\\DB\\CNAMES.DBF"] = found("/bbs/c/db/cnames.dbf", false, false);
+  explain_run_time_error(host_, kDosSharingViolation, "", "C:\\DB\\CNAMES.DBF", kConfigured, "");
+  EXPECT_NE(console_.notes().find("wait until it is done and run again; --wait=60 waited 60 "
+                                  "seconds for it in vain"),
+            std::string::npos)
+      << console_.notes();
+}
+
+// A read-only file is made writable in the host's own words.
+TEST_F(FailureExplanationTest, AReadOnlyFileInTheHostsWords) {
+  HostPlace menu = found("/bbs/c/pcb/gen/CNFN", true, false);
+  menu.make_writable = "chmod u+w /bbs/c/pcb/gen/CNFN, as its owner sysop or as root";
+  dos_.places["C:\\PCB\\GEN\\CNFN"] = menu;
+  explain_file_error(host_, "C:\\PCB\\GEN\\CNFN", kDosFileExists, kConfigured);
+  EXPECT_EQ(console_.notes(),
+            "talvorin: C:\\PCB\\GEN\\CNFN is /bbs/c/pcb/gen/CNFN on the host: a read-only file.\n"
+            "talvorin: file exists (DOS error 80): make it writable, which DOS asks of a file it "
+            "replaces: chmod u+w /bbs/c/pcb/gen/CNFN, as its owner sysop or as root.\n");
+}
+
 // No open table: a table whose owner and mode keep this user out is why,
 // whatever its folder; any other is the number's own remedy.
 TEST_F(FailureExplanationTest, ATableThatCouldNotBeOpenedSaysWhoseItIs) {

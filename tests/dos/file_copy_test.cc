@@ -51,7 +51,7 @@ const DosFileTime kSourceTime{0x5A21, 0x1C4F};
 // notes dropped.
 bool copy(DosServices& dos, const Text& source, const Text& destination, ShareMode share,
           FileError* error) {
-  ReplaceFolders folders(dos, [](std::string_view) {});
+  ReplaceFolders folders(dos, [](const Note&) {});
   return copy_file(folders, source, destination, share, error);
 }
 

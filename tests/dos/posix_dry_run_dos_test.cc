@@ -115,5 +115,64 @@ TEST_F(DryRunDosTest, RefusalsAreForetold) {
   chmod(dir_.file("DB/OLD").c_str(), 0644);
 }
 
+// A file the run opened and then writes is copied into memory, but the
+// target's handle stays open with the run's: a view of it stays valid, and
+// so does the sharing mode that keeps other runs out.
+TEST_F(DryRunDosTest, AHandleTheRunHoldsStaysOpen) {
+  TextFile handle = 0;
+  ASSERT_EQ(dry_.open("C:\\DB\\KEEP", kReadWriteDenyAll, &handle), kDosOk);
+  MappedView view;
+  ASSERT_EQ(dry_.map_view(handle, &view), kDosOk);
+  uint32_t done = 0;
+  ASSERT_EQ(dry_.write(handle, "K", 1, &done), kDosOk);
+  EXPECT_EQ(host_.open_handle_count(), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.data), view.size), "keep");
+  PosixDosServices other;
+  other.map_drive('C', dir_.path(), "");
+  TextFile second = 0;
+  EXPECT_EQ(other.open("C:\\DB\\KEEP", open_mode(kReadOnly, kDenyNone), &second),
+            kDosSharingViolation);
+  EXPECT_EQ(dry_.close(handle), kDosOk);
+  EXPECT_EQ(host_.open_handle_count(), 0);
+  EXPECT_EQ(read_all("C:\\DB\\KEEP"), "Keep");
+  EXPECT_EQ(tree_differences(before_, take_tree(dir_.path())), "");
+}
+
+// The answers the host gives, without trying: a folder takes a name that a
+// new file would have; a file no one may write (DOS's read-only) cannot be
+// moved over; what the run asked is kept in its order.
+TEST_F(DryRunDosTest, TheHostsAnswersAndTheEvents) {
+  dir_.make_dir("DB/FOLDER");
+  ASSERT_EQ(chmod(dir_.file("DB/OLD").c_str(), 0444), 0);
+  TextFile handle = 0;
+  EXPECT_EQ(dry_.create_new("C:\\DB\\FOLDER", 0, &handle), kDosFileExists);
+  EXPECT_EQ(dry_.create_new("C:\\DB\\NEW", 0, &handle), kDosOk);
+  EXPECT_EQ(dry_.close(handle), kDosOk);
+  EXPECT_EQ(dry_.replace("C:\\DB\\NEW", "C:\\DB\\OLD"), kDosAccessDenied);
+  EXPECT_EQ(dry_.replace("C:\\DB\\NEW", "C:\\DB\\KEEP"), kDosOk);
+  using What = DryRunDos::Event::What;
+  std::vector<What> met;
+  for (const DryRunDos::Event& event : dry_.events()) met.push_back(event.what);
+  EXPECT_EQ(met, (std::vector<What>{What::kMade, What::kMade, What::kMoved, What::kMoved}));
+  EXPECT_EQ(dry_.events()[2].error, kDosAccessDenied);
+  EXPECT_TRUE(dry_.events().back().replaced);
+  chmod(dir_.file("DB/OLD").c_str(), 0644);
+}
+
+TEST_F(DryRunDosTest, AWaitForAHeldFileIsMadeInVain) {
+  PosixDosServices other;
+  other.map_drive('C', dir_.path(), "");
+  TextFile held = 0;
+  ASSERT_EQ(other.open("C:\\DB\\KEEP", kReadWriteDenyAll, &held), kDosOk);
+  dry_.set_wait(2);
+  TextFile handle = 0;
+  EXPECT_EQ(dry_.open("C:\\DB\\KEEP", open_mode(kReadOnly, kDenyWrite), &handle),
+            kDosSharingViolation);
+  ASSERT_EQ(dry_.events().size(), 2u);
+  EXPECT_EQ(dry_.events()[0].what, DryRunDos::Event::What::kWaited);
+  EXPECT_EQ(dry_.events()[0].seconds, 2u);
+  EXPECT_EQ(other.close(held), kDosOk);
+}
+
 }  // namespace
 }  // namespace talvorin

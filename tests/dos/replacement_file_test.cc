@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/note_lines.h"
 #include "dos/temporary_name.h"
 #include "support/faulty_dos_services.h"
 #include "support/memory_dos.h"
@@ -69,7 +70,8 @@ class ReplacementFileTest : public testing::Test {
   RecordingDos dos_;
   FaultyDosServices faulty_{dos_};
   std::vector<std::string> notes_;
-  ReplaceFolders folders_{faulty_, [this](std::string_view line) { notes_.emplace_back(line); }};
+  ReplaceFolders folders_{faulty_,
+                          [this](const Note& note) { notes_.push_back(note_words(note)); }};
 };
 
 TEST(TemporaryNameTest, NamesSayWhatTheyHold) {
@@ -229,11 +231,14 @@ TEST_F(ReplacementFileTest, AFolderAnotherRunHoldsIsLeftAlone) {
   FileError error = 0;
   EXPECT_FALSE(replace("GEN\\CNFN", "new", &error));
   EXPECT_EQ(error, kDosSharingViolation);
-  ReplaceFolders planned(dos_, [](std::string_view) {});
+  ReplaceFolders planned(dos_, [](const Note&) {});
   planned.plan({"GEN\\CNFN"});
   EXPECT_EQ(planned.hold_all(), kDosSharingViolation);
   EXPECT_EQ(names(), (std::vector<std::string>{"GEN\\CNFN", "GEN\\~TV00000.NEW"}));
   dos_.close(other_run);
+  // The refusal stands until the next plan: a run waits for a lock once.
+  EXPECT_EQ(planned.hold_all(), kDosSharingViolation);
+  planned.plan({"GEN\\CNFN"});
   EXPECT_EQ(planned.hold_all(), kDosOk);
   EXPECT_EQ(names(), std::vector<std::string>{"GEN\\CNFN"});
 }

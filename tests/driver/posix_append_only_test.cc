@@ -3,10 +3,8 @@
 // same way every time, before it has made anything, with the DOS number of
 // a file it may not replace and a note that says what keeps it and what root
 // can do; nothing of the board changes and no file is left where none stood.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <optional>
@@ -14,47 +12,13 @@
 
 #include "support/board_snapshot.h"
 #include "support/posix_child_process.h"
+#include "support/posix_kept_file.h"
 #include "support/posix_reliability_board.h"
 #include "support/posix_scoped_mount.h"
 #include "support/temp_dir.h"
 
 namespace talvorin {
 namespace {
-
-// Sets or clears the attribute flag (FS_APPEND_FL, FS_IMMUTABLE_FL) of
-// path; false where the file system or the user cannot.
-bool set_attribute(const std::string& path, int flag, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? flags | flag : flags & ~flag;
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
-// The attribute on a file or folder for as long as this lives, so that the
-// test's folder can be removed after it.
-class Kept {
- public:
-  Kept(std::string path, int flag) : path_(std::move(path)), flag_(flag) {
-    set_ = set_attribute(path_, flag_, true);
-  }
-  ~Kept() {
-    if (set_) set_attribute(path_, flag_, false);
-  }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-  bool set() const { return set_; }
-
- private:
-  std::string path_;
-  int flag_;
-  bool set_ = false;
-};
 
 struct KeptCase {
   const char* kept;  // relative to the board
@@ -95,7 +59,16 @@ bool takes_append_only(const ScopedTempDir& dir) {
   return set;
 }
 
-class AppendOnlyTest : public ReliabilityBoardTest<> {};
+class AppendOnlyTest : public ReliabilityBoardTest<> {
+ protected:
+  // A remedy's path ("chattr -a GEN/CNFN") as the host names it, from the
+  // root.
+  std::string in_board(std::string remedy) const {
+    const std::size_t at = remedy.find("chattr -");
+    if (at != std::string::npos) remedy.insert(at + 10, board_dir_.path() + "/");
+    return remedy;
+  }
+};
 
 TEST_F(AppendOnlyTest, ARunFailsTheSameWayAndChangesNothing) {
   // Where the test's own file system has no such attributes, a tmpfs may.
@@ -131,7 +104,7 @@ TEST_F(AppendOnlyTest, ARunFailsTheSameWayAndChangesNothing) {
       const ChildResult result = run_child(board_.run_options(c.rebuild, output_dir_.file("run")));
       EXPECT_EQ(last_message(result.output), c.message) << result.output;
       EXPECT_EQ(describe(result), std::string(c.message) == "Done!" ? "exit 0" : "exit 1");
-      EXPECT_TRUE(result.errors.ends_with(c.remedy)) << result.errors;
+      EXPECT_TRUE(result.errors.ends_with(in_board(c.remedy))) << result.errors;
       EXPECT_EQ(result.errors.find("holds"), std::string::npos) << result.errors;
       if (first_errors) {
         EXPECT_EQ(result.errors, *first_errors);

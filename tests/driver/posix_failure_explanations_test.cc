@@ -78,8 +78,9 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is not "
-     "mapped, for elsewhere/talvorin.cfg has no "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg: drive C: is "
+     "not "
+     "mapped, for {D}/elsewhere/talvorin.cfg has no "
      "DRIVEC= line.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -90,9 +91,9 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: warning: elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to {D}/d, which "
+     "talvorin: warning: {D}/elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to {D}/d, which "
      "does not exist.\n"
-     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: is "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg: drive C: is "
      "mapped to {D}/d, which does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
      "name.\n",
@@ -103,7 +104,7 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/PCB/PCBOARD.DAT on the host: the folder {D}/c/PCB "
      "does not exist.\n"
      "talvorin: create the missing folder, map the drive with a DRIVE line, or correct the "
@@ -113,7 +114,7 @@ const FailureCase kCases[] = {
      [](const ScopedTempDir& dir) { ASSERT_EQ(unlink(dir.file("c/pcb/pcboard.dat").c_str()), 0); },
      {kConfig},
      {"Loading configuration file...", "Error, PCBOARD.DAT filename does not exist."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/pcb/PCBOARD.DAT on the host: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
      1},
@@ -127,13 +128,13 @@ const FailureCase kCases[] = {
      "talvorin: line 1 of C:\\PCB\\PCBOARD.DAT ({D}/c/pcb/pcboard.dat) reads \"*** PCBoard "
      "Version 15.0 data file ***\", without \"14.5\".\n"
      "talvorin: the program reads the PCBOARD.DAT of PCBoard 14.5 only: check that PCBOARD= in "
-     "elsewhere/talvorin.cfg names it.\n",
+     "{D}/elsewhere/talvorin.cfg names it.\n",
      1},
     {"PCBOARD.DAT locked",
      nullptr,
      {kConfig},
      {"Loading configuration file...", "Error opening C:\\PCB\\PCBOARD.DAT, #32."},
-     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/pcb/pcboard.dat on the host: a file that another program holds open.\n"
      "talvorin: sharing violation (DOS error 32): another program holds the file (another run, "
      "PCBoard): wait until it is done and run again, or run with --wait=SECONDS.\n",
@@ -164,7 +165,7 @@ const FailureCase kCases[] = {
      {kConfig, "/B"},
      kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000003", ""},
      "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
-     "elsewhere/talvorin.cfg names, is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
+     "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/TALVORIN/CNAMES.DBF on the host: the "
      "folder {D}/c/pcb/TALVORIN does not exist.\n"
      "talvorin: run-time error 3 is DOS error 3 (path not found) on the database's files: create "
      "the missing folder, map the drive with a DRIVE line, or correct the name.\n",
@@ -174,7 +175,7 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading +
          std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #3."},
-     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/pcb/GEN/CNFN on the host: the folder {D}/c/pcb/GEN "
      "does not exist.\n"
      "talvorin: path not found (DOS error 3): create the missing folder, map the drive with a "
@@ -187,17 +188,17 @@ const FailureCase kCases[] = {
      },
      {kConfig},
      kLoading + std::vector<std::string>{kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
-     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/pcb/gen/CNFN on the host: a read-only file.\n"
-     "talvorin: file exists (DOS error 80): remove the read-only attribute of the old file, which "
-     "DOS does not replace.\n",
+     "talvorin: file exists (DOS error 80): make it writable, which DOS asks of a file it "
+     "replaces: chmod u+w {D}/c/pcb/gen/CNFN, as root.\n",
      1},
     {"index file held during a rebuild",
      first_run,
      {kConfig, "/B"},
      kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000032", ""},
      "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
-     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a file that "
+     "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a file that "
      "another program holds open.\n"
      "talvorin: run-time error 32 is DOS error 32 (sharing violation) on the database's files: "
      "another run holds the database (a rebuild, or a run that reads it): wait until it is done "
@@ -212,17 +213,18 @@ const FailureCase kCases[] = {
      {kConfig, "/B"},
      kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
      "talvorin: C:\\PCB\\TALVORIN\\CN_NAME.FDX, in the folder that CONFDBF= in "
-     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a read-only "
+     "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CN_NAME.FDX on the host: a read-only "
      "file.\n"
-     "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: remove "
-     "the read-only attribute, or give this user access to the file and its folder.\n",
+     "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: make it "
+     "writable, which DOS asks of a file it replaces: chmod u+w {D}/c/pcb/talvorin/CN_NAME.FDX, "
+     "as root.\n",
      1},
     {"a folder at the menu's name",
      [](const ScopedTempDir& dir) { dir.make_dir("c/pcb/gen/CNFN"); },
      {kConfig},
      kLoading +
          std::vector<std::string>{kBuilding, kBackingUp, "Error creating C:\\PCB\\GEN\\CNFN, #80."},
-     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+     "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in {D}/elsewhere/talvorin.cfg, is "
      "{D}/c/pcb/gen/CNFN "
      "on the host: a folder, not a file.\n"
      "talvorin: file exists (DOS error 80): name the file, not its folder.\n",
@@ -235,7 +237,7 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000282", ""},
      "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
-     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 282: an index file (CN_NUMB.FDX or CN_NAME.FDX) does not match "
      "CNAMES.DBF; run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -247,7 +249,7 @@ const FailureCase kCases[] = {
      {kConfig},
      kLoading + std::vector<std::string>{"Runtime: Error #000256", ""},
      "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
-     "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
+     "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host.\n"
      "talvorin: run-time error 256: CNAMES.DBF is shorter than the header of a dBASE III table; "
      "run with /B to rebuild the database from C:\\PCB\\CNAMES.@@@.\n",
      1},
@@ -263,7 +265,7 @@ const FailureCase kCases[] = {
      "talvorin: warning: C:\\PCB\\PCBOARD.DAT ({D}/c/pcb/pcboard.dat) ends after line 50, before "
      "line 108 (the highest conference number), which read as empty: a build takes the main "
      "board alone.\n"
-     "talvorin: warning: check that PCBOARD= in elsewhere/talvorin.cfg names PCBoard's whole "
+     "talvorin: warning: check that PCBOARD= in {D}/elsewhere/talvorin.cfg names PCBoard's whole "
      "PCBOARD.DAT.\n",
      0},
     {"\"/b\" in the configuration file's path is a folder: no warning",
@@ -328,7 +330,7 @@ const FailureCase kCases[] = {
      {"usage: TALVORIN [filename.ext] [/B]", "",
       "where: [filename.ext] = name of configuration file",
       "                 [/B] = switch to build CNAMES datafile", ""},
-     "talvorin: elsewhere/board.cfg: no such file.\n"
+     "talvorin: elsewhere/board.cfg is {D}/elsewhere/board.cfg on the host: no such file.\n"
      "talvorin: correct the name, or put the file there.\n",
      1},
     {"configuration file's folder mistyped",
@@ -337,7 +339,8 @@ const FailureCase kCases[] = {
      {"usage: TALVORIN [filename.ext] [/B]", "",
       "where: [filename.ext] = name of configuration file",
       "                 [/B] = switch to build CNAMES datafile", ""},
-     "talvorin: elsewhere/pbc/talvorin.cfg: the folder elsewhere/pbc does not exist.\n"
+     "talvorin: elsewhere/pbc/talvorin.cfg is {D}/elsewhere/pbc/talvorin.cfg on the host: the "
+     "folder {D}/elsewhere/pbc does not exist.\n"
      "talvorin: create the missing folder, or correct the name.\n",
      1},
 };
@@ -435,7 +438,7 @@ TEST(FailureExplanationsBoardTest, FolderThatCannotBeWritten) {
        "c/pcb/gen",
        {kConfig},
        kLoading + std::vector<std::string>{kBackingUp, "Error backing up C:\\PCB\\GEN\\CNFN, #5."},
-       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in {D}/elsewhere/talvorin.cfg, is "
        "{D}/c/pcb/gen/CNFN on the host; C:\\PCB\\GEN\\CNFN.BAK is {D}/c/pcb/gen/CNFN.BAK on the "
        "host, in the folder {D}/c/pcb/gen, which user {U} cannot write.\n"
        "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
@@ -446,7 +449,7 @@ TEST(FailureExplanationsBoardTest, FolderThatCannotBeWritten) {
        {kConfig},
        kLoading + std::vector<std::string>{kBuilding, kBackingUp,
                                            "Error creating C:\\PCB\\GEN\\CNFN, #5."},
-       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in elsewhere/talvorin.cfg, is "
+       "talvorin: C:\\PCB\\GEN\\CNFN, named by CNFN= in {D}/elsewhere/talvorin.cfg, is "
        "{D}/c/pcb/gen/CNFN on the host, in the folder {D}/c/pcb/gen, which user {U} cannot "
        "write.\n"
        "talvorin: access denied (DOS error 5): let user {U} write in {D}/c/pcb/gen, which belongs "
@@ -457,7 +460,8 @@ TEST(FailureExplanationsBoardTest, FolderThatCannotBeWritten) {
        {kConfig, "/B"},
        kLoading + std::vector<std::string>{kBuilding, "Runtime: Error #000005", ""},
        "talvorin: C:\\PCB\\TALVORIN\\CNAMES.DBF, in the folder that CONFDBF= in "
-       "elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host, in the folder "
+       "{D}/elsewhere/talvorin.cfg names, is {D}/c/pcb/talvorin/CNAMES.DBF on the host, in the "
+       "folder "
        "{D}/c/pcb/talvorin, which user {U} cannot write.\n"
        "talvorin: run-time error 5 is DOS error 5 (access denied) on the database's files: let "
        "user {U} write in {D}/c/pcb/talvorin, which belongs to {U}, or run as a user who may.\n"},
@@ -492,17 +496,20 @@ TEST(FailureExplanationsBoardTest, CutDriveLineIsSaidToBeCut) {
       "longer, its end was cut off";
   EXPECT_EQ(
       run.errors,
-      "talvorin: warning: elsewhere/talvorin.cfg line 2: the end of a line longer than the "
-      "254 characters a line holds, read as a line of its own and ignored.\n"
-      "talvorin: warning: elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to " +
-          line.substr(7, 254 - 7) + ", which does not exist; " + cut + ".\n" +
-          "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in elsewhere/talvorin.cfg: drive C: "
-          "is mapped to " +
-          line.substr(7, 254 - 7) +
-          ", which does not exist; the DRIVEC= line fills all 254 characters a line holds: "
-          "if it was longer, its end was cut off.\n"
-          "talvorin: create the missing folder, map the drive with a DRIVE line, or correct "
-          "the name.\n");
+      with_folder(
+          "talvorin: warning: {D}/elsewhere/talvorin.cfg line 2: the end of a line longer than the "
+          "254 characters a line holds, read as a line of its own and ignored.\n"
+          "talvorin: warning: {D}/elsewhere/talvorin.cfg line 1: DRIVEC= maps drive C: to " +
+              line.substr(7, 254 - 7) + ", which does not exist; " + cut + ".\n" +
+              "talvorin: C:\\PCB\\PCBOARD.DAT, named by PCBOARD= in {D}/elsewhere/talvorin.cfg: "
+              "drive C: "
+              "is mapped to " +
+              line.substr(7, 254 - 7) +
+              ", which does not exist; the DRIVEC= line fills all 254 characters a line holds: "
+              "if it was longer, its end was cut off.\n"
+              "talvorin: create the missing folder, map the drive with a DRIVE line, or correct "
+              "the name.\n",
+          dir.path()));
 }
 
 // The staged build's files lie where a build in place would have written

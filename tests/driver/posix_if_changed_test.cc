@@ -167,9 +167,10 @@ TEST(IfChangedFutureTest, AFileDatedAheadIsNamedAndRebuiltOnce) {
   set_time(dir, "PCB/CNAMES.@@@", this_second() + 365 * 24 * 3600);
   ProgramRun first = run_talvorin(dir.path(), {"--if-changed", "TALVORIN.CFG"});
   EXPECT_TRUE(rebuilt(first)) << first.output;
-  EXPECT_EQ(
-      first.errors.rfind("talvorin: warning: C:\\PCB\\CNAMES.@@@ (./PCB/CNAMES.@@@) is dated ", 0),
-      0u)
+  EXPECT_EQ(first.errors.rfind("talvorin: warning: C:\\PCB\\CNAMES.@@@ (" +
+                                   dir.file("PCB/CNAMES.@@@") + ") is dated ",
+                               0),
+            0u)
       << first.errors;
   EXPECT_NE(first.errors.find(", later than the clock ("), std::string::npos) << first.errors;
   for (int k = 0; k < 2; ++k) {

@@ -150,7 +150,13 @@ TEST_F(KeptMetadataTest, TheSysopKeepsTheGroupAndIsToldOfTheOwner) {
        at = end + 1) {
     lines.push_back(sysop.errors.substr(at, end - at));
   }
-  EXPECT_EQ(lines.size(), 5u) << sysop.errors;
+  // The database's three files are said in one line.
+  EXPECT_EQ(lines.size(), 3u) << sysop.errors;
+  EXPECT_NE(
+      lines.front().find("; the same of DB\\CN_NUMB.FDX (" + board_dir_.file("DB/CN_NUMB.FDX") +
+                         ") and DB\\CN_NAME.FDX (" + board_dir_.file("DB/CN_NAME.FDX") + ")."),
+      std::string::npos)
+      << sysop.errors;
   for (const std::string& line : lines) {
     EXPECT_NE(line.find("could not keep the owner of"), std::string::npos) << line;
     EXPECT_EQ(line.find("group"), std::string::npos) << line;
@@ -213,12 +219,17 @@ TEST_F(AccountBoardTest, FilesARootRunMakesAreTheAccounts) {
   ChildResult root = run(std::nullopt, {}, 022, false);
   EXPECT_EQ(last_message(root.output), "Done!") << root.output;
   EXPECT_EQ(root.errors, "");
+  // The record of the run among them, which the account's next run replaces.
+  EXPECT_TRUE(board_dir_.exists("DB/TALVORIN.RUN"));
   EXPECT_EQ(not_the_accounts(), "");
   for (bool rebuild : {false, true}) {
     ChildResult board = run_as_account(rebuild);
     EXPECT_EQ(last_message(board.output), "Done!") << board.output << board.errors;
     EXPECT_EQ(board.errors, "");
   }
+  EXPECT_EQ(not_the_accounts(), "");
+  // Root again, over the account's files: they stay the account's.
+  EXPECT_EQ(last_message(run(std::nullopt, {}, 022, false).output), "Done!");
   EXPECT_EQ(not_the_accounts(), "");
 }
 
@@ -229,14 +240,20 @@ TEST_F(AccountBoardTest, ASysopWhoShutsTheAccountOutIsTold) {
   give_board(kBoardUser, kBoardGroup, 0777, 0664);
   ChildResult sysop = run(kSysop, {kSysop}, 022);
   EXPECT_EQ(last_message(sysop.output), "Done!") << sysop.output;
-  std::string expected;
-  for (const char* name : {"DB\\CNAMES.DBF (DB/CNAMES.DBF)", "DB\\CN_NUMB.FDX (DB/CN_NUMB.FDX)",
-                           "DB\\CN_NAME.FDX (DB/CN_NAME.FDX)", "GEN\\CNFN (GEN/CNFN)"}) {
-    expected += std::string("talvorin: warning: the new ") + name +
-                " is 2004's: 2003, who owns its folder, may not write it and so can no longer "
-                "replace it; give it to 2003 (chown, as root), or make new files there as "
-                "2003 or root.\n";
-  }
+  // The database's three files, made one after the other, are said in one
+  // line; the menu, made after a message, in a line of its own.
+  const std::string shut_out =
+      " is 2004's: 2003, who owns its folder, may not write it and so can no longer replace it; "
+      "give it to 2003 (chown, as root), or make new files there as 2003 or root";
+  const auto named = [&](const std::string& name) {
+    std::string dos = name;
+    dos[dos.find('/')] = '\\';
+    return dos + " (" + board_dir_.file(name) + ")";
+  };
+  const std::string expected = "talvorin: warning: the new " + named("DB/CNAMES.DBF") + shut_out +
+                               "; the same of " + named("DB/CN_NUMB.FDX") + " and " +
+                               named("DB/CN_NAME.FDX") + ".\ntalvorin: warning: the new " +
+                               named("GEN/CNFN") + shut_out + ".\n";
   EXPECT_EQ(sysop.errors, expected);
   EXPECT_EQ(last_message(run_as_account(true).output), "Runtime: Error #000005");
 }
@@ -260,13 +277,13 @@ TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
   const std::string table = board_dir_.file("DB/CNAMES.DBF");
   ASSERT_EQ(::chown(table.c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(table.c_str(), 0644), 0);
-  const std::string place =
-      "talvorin: DB\\CNAMES.DBF, in the folder that CONFDBF= in TALVORIN.CFG names, is "
-      "DB/CNAMES.DBF on the host: a file that user 2003 may not write, which belongs to root, "
-      "mode 0644.\n";
-  const std::string remedy =
-      "let user 2003 write DB/CNAMES.DBF (chown or chmod it, as its owner or root), or run as a "
-      "user who may.\n";
+  const std::string place = "talvorin: DB\\CNAMES.DBF, in the folder that CONFDBF= in " +
+                            board_dir_.file("TALVORIN.CFG") + " names, is " + table +
+                            " on the host: a file that user 2003 may not write, which belongs to "
+                            "root, mode 0644.\n";
+  const std::string remedy = "let user 2003 write " + table +
+                             " (chown or chmod it, as its owner or root), or run as a user who "
+                             "may.\n";
   const struct {
     bool rebuild;
     const char* last;
@@ -294,8 +311,11 @@ TEST_F(AccountBoardTest, AFileTheAccountMayNotWriteIsSaidToBeRoots) {
   check.group = kBoardGroup;
   check.groups = {kBoardGroup};
   const ChildResult checked = run_child(check);
-  EXPECT_NE(checked.output.find("DB/CNAMES.DBF, found, readable, not writable, belongs to root, "
-                                "mode 0644\n"),
+  EXPECT_NE(checked.output.find(table + ": not opened to be written: DOS error 5\n"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("a file that user 2003 may not write, which belongs to root, mode "
+                                "0644.\n"),
             std::string::npos)
       << checked.output;
 }

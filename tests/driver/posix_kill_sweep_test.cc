@@ -196,6 +196,7 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
   EXPECT_EQ(next.status, 0) << next.output << next.errors;
   int moved_aside = 0;
   std::size_t named = 0;
+  std::set<std::string> lines;
   int empty = 0;
   for (const auto& [name, bytes] : take_snapshot(dir_.path())) {
     if (initial_.count(name) != 0 || name == "GEN/CNFN.BAK") continue;
@@ -206,19 +207,24 @@ TEST_F(KillSweepTest, WhatKilledRunsLeaveTheNextRunClears) {
     EXPECT_TRUE(ours && kind == TemporaryKind::kMovedAside) << name << " is left";
     ++moved_aside;
     // An empty one (a kill between taking its name and the move) is said
-    // to be empty; a whole old file may go back.
+    // to be empty; a whole old file may go back. Old files of one kind in
+    // a row are said in one line.
     const std::string said = bytes.empty() ? " is empty: " : " is an old ";
-    const std::size_t at = next.errors.find("warning: " + name + said);
+    const std::size_t at = next.errors.find(name + (bytes.empty() ? "" : said));
     EXPECT_NE(at, std::string::npos) << name << " is not named so:\n" << next.errors;
     if (at == std::string::npos) continue;
-    const std::string line = next.errors.substr(at, next.errors.find('\n', at) - at);
+    const std::size_t start = next.errors.rfind('\n', at) + 1;
+    const std::string line = next.errors.substr(start, next.errors.find('\n', at) - start);
+    EXPECT_EQ(line.rfind("talvorin: warning: ", 0), 0u) << line;
+    EXPECT_NE(line.find(said), std::string::npos) << name << " in: " << line;
     EXPECT_EQ(line.find("move it back over") != std::string::npos, !bytes.empty()) << line;
+    lines.insert(line);
     ++named;
     empty += bytes.empty();
   }
   // Nothing else is said.
   EXPECT_EQ(static_cast<std::size_t>(std::count(next.errors.begin(), next.errors.end(), '\n')),
-            named)
+            lines.size())
       << next.errors;
   EXPECT_GT(moved_aside, 0) << "no kill fell between an old file's move aside and its removal";
   std::printf(

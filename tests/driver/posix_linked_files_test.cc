@@ -109,12 +109,12 @@ TEST_F(LinkedFilesTest, HardLinksKeepTheOldContentsAndAreToldOf) {
   EXPECT_EQ(board_dir_.read_file("ELSEWHERE/MENU"), kOldDisplayFile);
   EXPECT_EQ(board_dir_.read_file("ELSEWHERE/B"), old_table);
   const std::string& errors = result.errors;
-  EXPECT_NE(errors.find("warning: CNAMES.DBF had 2 other names (hard links), which keep the "
-                        "previous contents"),
+  EXPECT_NE(errors.find("warning: CNAMES.DBF (" + board_dir_.file("CNAMES.DBF") +
+                        ") had 2 other names (hard links), which keep the previous contents"),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("warning: CNFN had 1 other name (a hard link), which keeps the previous "
-                        "contents"),
+  EXPECT_NE(errors.find("warning: CNFN (" + board_dir_.file("CNFN") +
+                        ") had 1 other name (a hard link), which keeps the previous contents"),
             std::string::npos)
       << errors;
   // Each said once, beside the board's own configuration warnings.

@@ -71,7 +71,7 @@ TEST(MovedAsideFilesTest, OnlyWholeOnesAreToGoBack) {
   const ProgramRun run = run_talvorin(dir.path(), {"TALVORIN.CFG"});
   EXPECT_EQ(run.status, 0) << run.output;
   for (const OldFileCase& c : cases) {
-    const std::string line = "talvorin: warning: ./" + std::string(c.name) + c.said + "\n";
+    const std::string line = "talvorin: warning: " + dir.file(c.name) + c.said + "\n";
     EXPECT_NE(run.errors.find(line), std::string::npos) << line << "not in:\n" << run.errors;
     EXPECT_TRUE(dir.exists(c.name)) << c.name << " is gone";
   }

@@ -21,7 +21,7 @@
 namespace talvorin {
 namespace {
 
-const char kDone[] = "result: a run now ends \"Done!\"\n";
+const char kDone[] = "result: a run now ends \"Done!\" (exit status 0)\n";
 
 // A whole check on services that fail every call that would write, create,
 // rename, remove, set a time or lock: none is made.
@@ -59,6 +59,10 @@ struct CheckCase {
   std::vector<std::string> reported;  // lines, or parts of lines, of the report
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SetupCheckBoardTest : public ::testing::TestWithParam<CheckCase> {};
 
 // Whatever the board, the tree keeps its names, bytes and times, and the
@@ -86,60 +90,78 @@ INSTANTIATE_TEST_SUITE_P(
             [](const ScopedTempDir&) {},
             0,
             {"check of TALVORIN.CFG: nothing is written\n",
-             "  TALVORIN.CFG (configuration file): TALVORIN.CFG, found, readable, writable\n",
-             "  C:\\PCB\\TALVORIN\\CNAMES.DBF (database): ", "/PCB/TALVORIN/CNAMES.DBF, missing\n",
-             "  C:\\PCB\\GEN\\ (CNFN file's folder): ", "/PCB/GEN, a folder, writable\n",
-             "PCBoard version line: *** PCBoard Version 14.5 & 15.0 data file ***\n",
-             "conferences: line 108 of PCBOARD.DAT gives 13 as the highest number, so a "
-             "build takes 14; the CNAMES file holds 14 (7674 bytes)\n",
-             "database: a run now builds it, for CNAMES.DBF is missing\n",
-             "left by stopped runs: nothing\n",
-             "display files PCBoard shows in place of the CNFN file: none\n", "warnings: none\n",
-             kDone}},
+             "files the run opens, makes and replaces:\n  TALVORIN.CFG (configuration file), ",
+             "/TALVORIN.CFG: read\n", "  C:\\PCB\\TALVORIN\\CNAMES.DBF (database), ",
+             "/PCB/TALVORIN/CNAMES.DBF: missing; made (",
+             "  C:\\PCB\\GEN\\ (the CNFN file's folder), ",
+             "/PCB/GEN: held while the run replaces files in it\n",
+             "/PCB/GEN/CNFN: missing; can be made there; made (",
+             "what the run read and decided:\n  C:\\PCB\\PCBOARD.DAT: line 1, the version line: "
+             "\"*** "
+             "PCBoard Version 14.5 & 15.0 data file ***\"\n",
+             "  C:\\PCB\\PCBOARD.DAT: line 31 names the CNAMES file C:\\PCB\\CNAMES.@@@, and line "
+             "108 "
+             "gives 13 as the highest conference number: a build takes conferences 0 to 13\n",
+             "  C:\\PCB\\TALVORIN\\CNAMES.DBF: missing: the run builds the database\n",
+             "  C:\\PCB\\CNAMES.@@@: holds 14 conference records (7674 bytes): the build took 14\n",
+             "  C:\\PCB\\GEN\\CNFN: lists 11 conferences, those of security level 100 (MAXSEC) or "
+             "below, on 1 screen\n",
+             "waits: none\n", "warnings: none\n",
+             "cannot be known beforehand:\n  whether the disk holds the ", kDone}},
         CheckCase{"BuiltBoard",
                   [](const ScopedTempDir& dir) {
                     ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
                   },
                   0,
-                  {"database: a run now uses it as it is\n",
-                   "CNFN.BAK (backup): ", "/PCB/GEN/CNFN.BAK, missing\n", kDone}},
+                  {"  C:\\PCB\\TALVORIN\\CNAMES.DBF: the run uses the database as it is\n",
+                   "/PCB/TALVORIN/CNAMES.DBF: opened to be written in place\n",
+                   "/PCB/GEN/CNFN: read; replaced by a new file (",
+                   "  C:\\PCB\\GEN\\CNFN.BAK (backup), ", "/PCB/GEN/CNFN.BAK: made (",
+                   "whether another program (PCBoard showing the menu, a backup) holds a file at "
+                   "the moment the run moves a new one over it\n",
+                   kDone}},
         CheckCase{
             "MisspeltKey",
             [](const ScopedTempDir& dir) { dir.replace_in_file("TALVORIN.CFG", "CNFN=", "CNFM="); },
             1,
-            {"  TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
-             "ignored; did you mean CNFN=?\n",
-             "  TALVORIN.CFG CNFN= is missing: the run cannot name the menu it writes.\n",
-             "result: a run now does not end \"Done!\":\n  Error creating , #2.\n"}},
+            {"/TALVORIN.CFG line 5: CNFM= is no key the program knows, so the line is "
+             "ignored; did you mean CNFN=?",
+             "/TALVORIN.CFG CNFN= is missing: the run cannot name the menu it writes.\n",
+             "result: a run now ends \"Error creating , #2.\" (exit status 1):\n"
+             "  the name is empty.\n"}},
         CheckCase{"WarningsOnly",
                   [](const ScopedTempDir& dir) {
                     dir.replace_in_file("TALVORIN.CFG", "SORT=1", "SORT =1\r\nLIST=H");
                   },
                   0,
-                  {"  TALVORIN.CFG line 7: SORT= is ignored, for no blank may stand before its "
-                   "\"=\".\n",
-                   "  TALVORIN.CFG lines 8 and 9 each give LIST=; line 9 counts.\n", kDone}},
+                  {"/TALVORIN.CFG line 7: SORT= is ignored, for no blank may stand before its "
+                   "\"=\"",
+                   "/TALVORIN.CFG lines 8 and 9 each give LIST=; line 9 counts.\n", kDone}},
         CheckCase{"DriveFolderMissing",
                   [](const ScopedTempDir& dir) {
                     dir.replace_in_file("TALVORIN.CFG", "DRIVEC=.", "DRIVEC=gone");
                   },
                   1,
-                  {"DRIVEC= maps drive C: to gone, which does not exist.\n",
-                   "  Error, PCBOARD.DAT filename does not exist.\n"}},
+                  {"DRIVEC= maps drive C: to ", "gone, which does not exist.\n",
+                   "result: a run now ends \"Error, PCBOARD.DAT filename does not exist.\" (exit "
+                   "status 1):\n"}},
         CheckCase{"NotPcboard145",
                   [](const ScopedTempDir& dir) {
                     dir.replace_in_file("PCB/PCBOARD.DAT", "14.5 & 15.0", "15.0");
                   },
                   1,
-                  {"PCBoard version line: *** PCBoard Version 15.0 data file ***\n",
-                   "  Error, incorrect PCBoard(tm) version.\n"}},
+                  {"/PCB/PCBOARD.DAT: read\n",
+                   "reads \"*** PCBoard Version 15.0 data file ***\", without \"14.5\".\n",
+                   "result: a run now ends \"Error, incorrect PCBoard(tm) version.\" (exit "
+                   "status 1):\n"}},
         CheckCase{"CnamesFileMissing",
                   [](const ScopedTempDir& dir) {
                     ASSERT_EQ(remove(dir.file("PCB/CNAMES.@@@").c_str()), 0);
                   },
                   1,
-                  {"/PCB/CNAMES.@@@, missing\n", "; the CNAMES file cannot be read\n",
-                   "  Error opening C:\\PCB\\CNAMES.@@@, #2.\n",
+                  {"/PCB/CNAMES.@@@: missing\n",
+                   "result: a run now ends \"Error opening C:\\PCB\\CNAMES.@@@, #2.\" (exit status "
+                   "1):\n",
                    "  file not found (DOS error 2): correct the name, or put the file there.\n"}},
         CheckCase{"ShortCnamesFile",
                   [](const ScopedTempDir& dir) {
@@ -147,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    dir.read_file("PCB/CNAMES.@@@").substr(0, 2 + 548 * 12));
                   },
                   0,
-                  {"the CNAMES file holds 12 (6578 bytes), so a build takes the last 2 as empty "
-                   "conferences\n",
+                  {"  C:\\PCB\\CNAMES.@@@: holds 12 conference records (6578 bytes): the build "
+                   "took 14, the last 2 of them empty\n",
                    kDone}},
         CheckCase{
             "MenuFolderMissing",
             [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/GEN").c_str()), 0); },
             1,
-            {"  Error creating C:\\PCB\\GEN\\CNFN, #3.\n",
+            {"result: a run now ends \"Error creating C:\\PCB\\GEN\\CNFN, #3.\" (exit status 1):\n",
              "  path not found (DOS error 3): create the missing folder, map the drive with "
              "a DRIVE line, or correct the name.\n"}},
         CheckCase{"ReadOnlyOldMenu",
@@ -163,47 +185,51 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_EQ(chmod(dir.file("PCB/GEN/CNFN").c_str(), 0444), 0);
                   },
                   1,
-                  {"/PCB/GEN/CNFN, found, readable, read-only\n",
-                   "  Error creating C:\\PCB\\GEN\\CNFN, #80.\n"}},
+                  {"/PCB/GEN/CNFN on the host: a read-only file.\n",
+                   "result: a run now ends \"Error creating C:\\PCB\\GEN\\CNFN, #80.\" (exit "
+                   "status 1):\n"}},
         CheckCase{"OldGraphicsMenu",
                   [](const ScopedTempDir& dir) { dir.write_file("PCB/GEN/cnfng", "old\r\n"); },
                   0,
-                  {"display files PCBoard shows in place of the CNFN file:\n"
-                   "  C:\\PCB\\GEN\\cnfng: to callers in graphics mode\n",
-                   "warnings: none\n", kDone}},
+                  {"  C:\\PCB\\GEN\\cnfng: shown in place of the CNFN file to callers in graphics "
+                   "mode\n",
+                   "warnings:\n  C:\\PCB\\GEN\\cnfng (",
+                   "/PCB/GEN/cnfng) is what PCBoard shows callers in graphics mode in place of the "
+                   "new menu: remove or rename it, unless it is meant so.\n",
+                   kDone}},
         CheckCase{"LeftByStoppedRuns",
                   [](const ScopedTempDir& dir) {
                     dir.write_file("PCB/TALVORIN/~TV00001.NEW", "half a table");
                     dir.write_file("PCB/GEN/~TV00002.OLD", "");
                   },
                   0,
-                  {"left by stopped runs:\n",
-                   "/PCB/TALVORIN/~TV00001.NEW: a new file that a "
-                   "stopped run was making; the next run removes it\n",
+                  {"/PCB/TALVORIN/~TV00001.NEW: a new file a stopped run was making: removed\n",
+                   "warnings:\n  ",
                    "/PCB/GEN/~TV00002.OLD is empty: a run took the name to move an old "
                    "file aside and never did; moving it back over a file would empty that file",
-                   "warnings: none\n", kDone}},
+                   kDone}},
         CheckCase{"DamagedTable",
                   [](const ScopedTempDir& dir) {
                     ASSERT_EQ(run_talvorin(dir.path(), {"TALVORIN.CFG", "/B"}).status, 0);
                     dir.write_file("PCB/TALVORIN/CNAMES.DBF", "not a table");
                   },
                   1,
-                  {"database: a run now uses it as it is\n", "  Runtime: Error #000256\n",
+                  {"  C:\\PCB\\TALVORIN\\CNAMES.DBF: the run uses the database as it is\n",
+                   "result: a run now ends \"Runtime: Error #000256\" (exit status 1):\n",
                    "run with /B to rebuild the database"}},
         CheckCase{"NoConfigurationFile",
                   [](const ScopedTempDir& dir) {
                     ASSERT_EQ(remove(dir.file("TALVORIN.CFG").c_str()), 0);
                   },
                   1,
-                  {"  TALVORIN.CFG (configuration file): TALVORIN.CFG, missing\n",
-                   "  the usage text, for no configuration file of that name is found\n"
-                   "  TALVORIN.CFG: no such file.\n"}},
+                  {"/TALVORIN.CFG: missing\n",
+                   "result: a run now ends with the usage text (exit status 1):\n  TALVORIN.CFG",
+                   ": no such file.\n"}},
         CheckCase{
             "DatabaseFolderMissing",
             [](const ScopedTempDir& dir) { ASSERT_EQ(rmdir(dir.file("PCB/TALVORIN").c_str()), 0); },
             1,
-            {"  Runtime: Error #000003\n"}}),
+            {"result: a run now ends \"Runtime: Error #000003\" (exit status 1):\n"}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 // A table that another run holds is named so, and the run it would meet.
@@ -215,10 +241,11 @@ TEST(SetupCheckTest, SaysWhatAnotherRunHolds) {
   ASSERT_EQ(held.error(), kDosOk);
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("/PCB/TALVORIN/CNAMES.DBF, found, held by another run, writable\n"),
+  EXPECT_NE(run.output.find("/PCB/TALVORIN/CNAMES.DBF: not opened to be written: DOS error 32\n"),
             std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("  Runtime: Error #000261\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"Runtime: Error #000261\" (exit status 1):\n"), std::string::npos)
+      << run.output;
   EXPECT_EQ(held.let_go(), kDosOk);
 }
 
@@ -233,10 +260,9 @@ TEST(SetupCheckTest, SaysWhichFolderAnotherRunHolds) {
   const BoardTree before = take_tree(dir.path());
   ProgramRun run = run_talvorin(dir.path(), {"--check", "TALVORIN.CFG"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("/PCB/GEN, a folder, writable, held by another run\n"),
+  EXPECT_NE(run.output.find("/PCB/GEN: held by another run\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"Error backing up C:\\PCB\\GEN\\CNFN, #32.\" (exit status 1):\n"),
             std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("  Error backing up C:\\PCB\\GEN\\CNFN, #32.\n"), std::string::npos)
       << run.output;
   EXPECT_EQ(tree_differences(before, take_tree(dir.path())), "");
   EXPECT_EQ(held.let_go(), kDosOk);

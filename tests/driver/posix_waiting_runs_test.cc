@@ -196,5 +196,42 @@ TEST_F(LockOrderTest, ARunWaitingForTheMenusFolderHoldsNothingItsWriterNeeds) {
   EXPECT_EQ(board_dir_.list("DB"), (std::vector<std::string>{"CNFN", "CNFN.BAK"}));
 }
 
+// Runs that --if-changed sends after one change all at once (a timer and a
+// cron line): the first to hold the board's folders writes the new menu,
+// and each after it decides again once it holds them, from the record as
+// it is then, and ends without a word. So the menu is written once, and the
+// backup keeps the menu from before the change.
+TEST_P(WaitingRunsTest, RunsSentByOneChangeWriteTheMenuOnce) {
+  const Layout& layout = GetParam();
+  if (layout.menu_folder[0] != 0) board_dir_.make_dir(layout.menu_folder);
+  board_.write(layout.database_dir, layout.cnfn_file);
+  for (bool rebuild : {true, false}) {
+    ChildResult before = run_child(board_.run_options(rebuild, output_dir_.file("before")));
+    ASSERT_EQ(last_message(before.output), "Done!") << before.output;
+  }
+  const std::string old_menu = board_dir_.read_file(menu("CNFN"));
+  board_dir_.replace_in_file(board_.config_name, "BBSNAME=The Reliability Board",
+                             "BBSNAME=The Reliability Board, renamed");
+  std::vector<ChildProcess> runs;
+  for (int k = 0; k < kRunsAtOnce / 2; ++k) {
+    ChildOptions options = board_.run_options(false, output_dir_.file("run" + std::to_string(k)));
+    options.arguments.insert(options.arguments.begin(), {"--if-changed", kWait});
+    options.output_file = output_dir_.file("run" + std::to_string(k));
+    runs.emplace_back(options);
+  }
+  int rewrites = 0;
+  for (ChildProcess& run : runs) {
+    const ChildResult result = run.wait(kRoundLimit);
+    EXPECT_EQ(describe(result), "exit 0") << result.output << result.errors;
+    if (!result.output.empty()) {
+      ++rewrites;
+      EXPECT_EQ(last_message(result.output), "Done!") << result.errors;
+    }
+  }
+  EXPECT_EQ(rewrites, 1);
+  EXPECT_TRUE(board_dir_.read_file(menu("CNFN.BAK")) == old_menu) << "the backup moved on";
+  EXPECT_FALSE(board_dir_.read_file(menu("CNFN")) == old_menu) << "the menu was not written";
+}
+
 }  // namespace
 }  // namespace talvorin

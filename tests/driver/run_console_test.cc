@@ -23,7 +23,7 @@ TEST(RunConsoleTest, OpenLineEndedOnATerminalOnly) {
     StringConsole target(c.terminal);
     RunConsole console(target);
     print_message(console, "first");
-    print_note(console, "a note");
+    console.note(reason("", "a note"));
     print_message(console, "second");
     console.finish();
     console.finish();
@@ -41,10 +41,10 @@ TEST(RunConsoleTest, NoteSharingTheOutputStartsWithALineEndOfItsOwn) {
   target.set_notes_join_output(true);
   RunConsole console(target);
   print_message(console, "Error opening X, #2.");
-  print_note(console, "first");
-  print_note(console, "second");
+  console.note(reason("", "first"));
+  console.note(reason("", "second"));
   print_message(console, "");
-  print_note(console, "third");
+  console.note(reason("", "third"));
   print_message(console, "Done!");
   console.finish();
   EXPECT_EQ(target.output(), "\r\nError opening X, #2.\r\n\r\nDone!");
@@ -59,7 +59,7 @@ TEST(RunConsoleTest, NothingAddedAtTheStartOfALine) {
   console.finish();
   print_message(console, "Done!");
   print_message(console, "");
-  print_note(console, "a note");
+  console.note(reason("", "a note"));
   console.finish();
   EXPECT_EQ(target.output(), "\r\nDone!\r\n");
 }

@@ -16,6 +16,15 @@
 namespace talvorin {
 namespace {
 
+// The host's name of a file under dir, with Windows' separators.
+std::string host_name(const ScopedTempDir& dir, std::string_view file) {
+  std::string name = dir.file(file);
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
 // Both outputs on one pipe and appended to one file, each through a second
 // handle as a shell's 2>&1 makes it: every note on a line of its own.
 TEST(WindowsFailureExplanationsTest, ALogOfBothOutputsHasOneMessageALine) {
@@ -62,8 +71,8 @@ TEST(WindowsFailureExplanationsTest, DeviceNamesAreSaidToBeDevices) {
     const std::size_t second = run.errors.find("\r\ntalvorin: ");
     ASSERT_NE(second, std::string::npos) << run.errors;
     const std::string first = run.errors.substr(0, second);
-    EXPECT_TRUE(
-        first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in talvorin.cfg"))
+    EXPECT_TRUE(first.starts_with("talvorin: " + std::string(name) + ", named by CNFN= in " +
+                                  host_name(dir, "elsewhere/talvorin.cfg")))
         << first;
     EXPECT_NE(first.find(": the DOS device " + std::string(device) + ", not a file"),
               std::string::npos)
@@ -102,7 +111,8 @@ TEST(WindowsFailureExplanationsTest, NoRoomForTheTemporaryFileBesideTheMenu) {
   EXPECT_EQ(run.status, 1);
   const std::string name = "E:\\" + menus + "\\CNFN";
   EXPECT_NE(run.output.find("Error creating " + name + ", #3."), std::string::npos) << run.output;
-  EXPECT_EQ(run.errors, "talvorin: " + name + ", named by CNFN= in talvorin.cfg, is " + folder +
+  EXPECT_EQ(run.errors, "talvorin: " + name + ", named by CNFN= in " +
+                            host_name(dir, "elsewhere/talvorin.cfg") + ", is " + folder +
                             "\\CNFN on the host: the temporary file made beside it would have "
                             "too long a name for the host.\r\n"
                             "talvorin: path not found (DOS error 3): shorten the path of its "

@@ -88,8 +88,8 @@ TEST(WindowsScheduledLineTest, TheReadmeLineKeepsItsBoardUpToDate) {
     // --check on the same line: its last line and its status agree.
     ProgramRun check = run_talvorin(elsewhere.path(), {"--check", "--if-changed", board.config()});
     EXPECT_EQ(check.status, 0) << check.output;
-    EXPECT_TRUE(
-        check.output.ends_with("result: a run now writes nothing and ends with exit status 0\n"))
+    EXPECT_TRUE(check.output.ends_with(
+        "result: a run now writes nothing and says nothing (exit status 0)\n"))
         << check.output;
     // PCBoard saves its CNAMES file anew: the next line rebuilds.
     std::string cnames = example_file("PCB/CNAMES.@@@");
@@ -118,7 +118,8 @@ TEST(WindowsScheduledLineTest, HiddenAndSystemFilesAreFilesToo) {
     EXPECT_EQ(run.errors, "") << attribute;
     EXPECT_NE(GetFileAttributesA(menu.c_str()) & attribute, 0u) << attribute;
     ProgramRun check = run_talvorin(dir.file("elsewhere"), {"--check", "talvorin.cfg"});
-    EXPECT_NE(check.output.find("\ndatabase: a run now uses it as it is\n"), std::string::npos)
+    EXPECT_NE(check.output.find("CNAMES.DBF: the run uses the database as it is\n"),
+              std::string::npos)
         << check.output;
     SetFileAttributesA(menu.c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -56,7 +56,14 @@ std::string names_missing_from(const BoardFiles& a, const BoardFiles& b) {
 BoardTree take_tree(const std::string& root) {
   BoardTree tree;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    // Windows' lock file of a folder is the holder's, there while it holds it.
+    if (entry.path().filename() == "~DIRLOCK.$$$" && entry.is_regular_file()) continue;
     TreeEntry& item = tree[fs::relative(entry.path(), root).generic_string()];
+    // A link is the name it holds, whether or not it leads anywhere.
+    if (entry.is_symlink()) {
+      item.bytes = "-> " + fs::read_symlink(entry.path()).generic_string();
+      continue;
+    }
     item.folder = entry.is_directory();
     item.written = fs::last_write_time(entry.path());
     if (entry.is_regular_file()) item.bytes = read_whole_file(entry.path().string());

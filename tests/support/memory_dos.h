@@ -69,6 +69,13 @@ class MemoryDos : public DosServices {
   // Files hold no metadata beyond bytes, time and attributes: nothing to
   // give.
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  // Nothing to lose, and nothing to say of it.
+  FileError foretell_metadata(std::string_view, std::string_view, uint8_t* lost,
+                              std::string* given) override {
+    *lost = 0;
+    given->clear();
+    return kDosOk;
+  }
   void map_drive(char, std::string_view, std::string_view) override {}
   std::string host_file_name(std::string_view host_name) override { return std::string(host_name); }
   void set_wait(uint32_t seconds) override { wait_seconds_ = seconds; }

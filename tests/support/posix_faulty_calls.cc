@@ -28,10 +28,11 @@ bool fails(SystemCallLog& log, PosixCall call) {
 
 const char* posix_call_name(PosixCall call) {
   static constexpr const char* kNames[] = {
-      "open",      "close",    "pread",      "pwrite",    "fstat",     "stat",        "lstat",
-      "statx",     "readlink", "ftruncate",  "unlink",    "rename",    "flock",       "mmap",
-      "munmap",    "futimens", "opendir",    "readdir",   "closedir",  "fchown",      "fchmod",
-      "listxattr", "getxattr", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
+      "open",      "close",     "pread",        "pwrite",    "fstat",     "stat",
+      "lstat",     "statx",     "readlink",     "ftruncate", "unlink",    "rename",
+      "flock",     "mmap",      "munmap",       "futimens",  "opendir",   "readdir",
+      "closedir",  "fchown",    "fchmod",       "listxattr", "getxattr",  "flistxattr",
+      "fgetxattr", "fsetxattr", "fremovexattr", "faccessat", "getgroups", "getcwd"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -45,6 +46,7 @@ int failure_errno(PosixCall call) {
     case PosixCall::kRename:
     case PosixCall::kOpendir:
     case PosixCall::kFutimens:
+    case PosixCall::kFaccessat:
       return EACCES;
     case PosixCall::kFlock:
       return EWOULDBLOCK;
@@ -155,6 +157,18 @@ PosixCalls faulty_posix_calls(const std::shared_ptr<SystemCallLog>& log) {
   };
   calls.fremovexattr = [=](int fd, const char* name) {
     return fails(*log, PosixCall::kFremovexattr) ? -1 : real.fremovexattr(fd, name);
+  };
+  calls.faccessat = [=](const char* path, int mode) {
+    return fails(*log, PosixCall::kFaccessat) ? -1 : real.faccessat(path, mode);
+  };
+  // They cannot fail, so they are not counted.
+  calls.geteuid = real.geteuid;
+  calls.getegid = real.getegid;
+  calls.getgroups = [=](int size, gid_t* groups) {
+    return fails(*log, PosixCall::kGetgroups) ? -1 : real.getgroups(size, groups);
+  };
+  calls.getcwd = [=](char* buffer, size_t size) {
+    return fails(*log, PosixCall::kGetcwd) ? nullptr : real.getcwd(buffer, size);
   };
   return calls;
 }

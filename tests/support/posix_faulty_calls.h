@@ -37,6 +37,9 @@ enum class PosixCall {
   kFgetxattr,
   kFsetxattr,
   kFremovexattr,
+  kFaccessat,
+  kGetgroups,
+  kGetcwd,
 };
 
 const char* posix_call_name(PosixCall call);

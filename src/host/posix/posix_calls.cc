@@ -57,6 +57,13 @@ PosixCalls real_posix_calls() {
     return ::fsetxattr(fd, name, value, size, flags);
   };
   calls.fremovexattr = [](int fd, const char* name) { return ::fremovexattr(fd, name); };
+  calls.faccessat = [](const char* path, int mode) {
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+  };
+  calls.geteuid = [] { return ::geteuid(); };
+  calls.getegid = [] { return ::getegid(); };
+  calls.getgroups = [](int size, gid_t* groups) { return ::getgroups(size, groups); };
+  calls.getcwd = [](char* buffer, size_t size) { return ::getcwd(buffer, size); };
   return calls;
 }
 

@@ -65,6 +65,15 @@ struct PosixCalls {
   std::function<ssize_t(int fd, const char* name, void* value, size_t size)> fgetxattr;
   std::function<int(int fd, const char* name, const void* value, size_t size, int flags)> fsetxattr;
   std::function<int(int fd, const char* name)> fremovexattr;
+  // Who the run is, for its notes and for what a file it makes would get:
+  // faccessat with AT_EACCESS, the effective user and group, and the
+  // supplementary groups. geteuid and getegid cannot fail.
+  std::function<int(const char* path, int mode)> faccessat;
+  std::function<uid_t()> geteuid;
+  std::function<gid_t()> getegid;
+  std::function<int(int size, gid_t* groups)> getgroups;
+  // The current folder, for the host paths of the notes.
+  std::function<char*(char* buffer, size_t size)> getcwd;
 };
 
 // The calls of the C library.

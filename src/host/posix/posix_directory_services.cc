@@ -7,6 +7,7 @@
 #include "host/posix/posix_dos_services.h"
 #include "host/posix/posix_dos_time.h"
 #include "host/posix/posix_errors.h"
+#include "host/posix/posix_folder_access.h"
 #include "host/posix/posix_metadata.h"
 #include "host/posix/posix_sharing.h"
 
@@ -150,6 +151,24 @@ FileError PosixDosServices::keep_metadata(std::string_view from, std::string_vie
     error = copy_metadata(calls_, source.path, source.info, fd, info, lost);
   }
   release_descriptor(fd);
+  return error;
+}
+
+FileError PosixDosServices::foretell_metadata(std::string_view from, std::string_view folder,
+                                              uint8_t* lost, std::string* given) {
+  *lost = kAllMetadata;
+  given->clear();
+  HostName source;
+  HostName holder;
+  FileError error = resolve_existing(from, &source);
+  if (error == kDosOk) error = resolve_directory(folder, &holder);
+  if (error != kDosOk) return error;
+  if (!S_ISREG(source.info.st_mode) && !S_ISDIR(source.info.st_mode)) return kDosAccessDenied;
+  struct stat left {};
+  error = foretold_metadata(calls_, source.path, source.info, holder.info, &left, lost);
+  *given = "owner " + user_name(left.st_uid) + ", group " + group_name(left.st_gid) + ", mode " +
+           ((left.st_mode & 07777) == 0 ? "from the folder's default ACL"
+                                        : permission_words(left.st_mode));
   return error;
 }
 

@@ -159,7 +159,14 @@ FileError PosixDosServices::lock_directory(std::string_view directory, TextFile*
     release_descriptor(fd);
     return error;
   }
-  return install(fd, kReadOnly, info, handle);
+  error = install(fd, kReadOnly, info, handle);
+  if (error == kDosOk) own_locks_[*handle] = {info.st_dev, info.st_ino};
+  return error;
+}
+
+FileError PosixDosServices::close(TextFile handle) {
+  own_locks_.erase(handle);
+  return HandleServices::close(handle);
 }
 
 FileError PosixDosServices::resolve_directory(std::string_view directory, HostName* host) const {
@@ -182,9 +189,29 @@ void PosixDosServices::set_wait(uint32_t seconds) {
   wait_seconds_ = seconds;
 }
 
+// A host path from the root, so that a note in a log of two boards says
+// which; "." parts left out. As it is where the current folder is unknown.
+std::string PosixDosServices::absolute(const std::string& path) const {
+  if (path.empty() || path.front() == '/') return path;
+  std::string folder(4096, '\0');
+  if (calls_.getcwd(folder.data(), folder.size()) == nullptr) return path;
+  folder.resize(folder.find('\0'));
+  std::string rest = path;
+  while (rest.rfind("./", 0) == 0) rest.erase(0, 2);
+  for (std::size_t at; (at = rest.find("/./")) != std::string::npos;) rest.erase(at, 2);
+  if (rest == ".") rest.clear();
+  if (!rest.empty() && rest.back() == '/' && rest.size() > 1 && rest[rest.size() - 2] == '.') {
+    rest.resize(rest.size() - 2);
+  }
+  return folder == "/" ? "/" + rest : rest.empty() ? folder : folder + "/" + rest;
+}
+
 HostPlace PosixDosServices::locate(std::string_view name) {
   using Reach = HostPlace::Reach;
   HostPlace place = names_.locate(name);
+  place.path = absolute(place.path);
+  place.folder = absolute(place.folder);
+  place.drive_folder = absolute(place.drive_folder);
   struct stat info {};
   if (place.reach == Reach::kFound && calls_.stat(place.path.c_str(), &info) == 0) {
     place.read_only = is_dos_read_only(info);
@@ -194,30 +221,36 @@ HostPlace PosixDosServices::locate(std::string_view name) {
     place.kept_by = kept_by(place.path);
     if (place.kept_by != 0 && S_ISREG(info.st_mode)) place.read_only = true;
     place.writable =
-        !place.read_only && place.kept_by == 0 && ::access(place.path.c_str(), needed) == 0;
-    place.readable =
-        S_ISREG(info.st_mode) && faccessat(AT_FDCWD, place.path.c_str(), R_OK, AT_EACCESS) == 0;
+        !place.read_only && place.kept_by == 0 && calls_.faccessat(place.path.c_str(), needed) == 0;
+    place.readable = S_ISREG(info.st_mode) && calls_.faccessat(place.path.c_str(), R_OK) == 0;
     // Names cost a look in the host's accounts: only for a file that keeps
     // this user out, which a note will be about.
     if (S_ISREG(info.st_mode) && (!place.readable || !place.writable)) {
-      place.user = user_name(geteuid());
+      place.user = user_name(calls_.geteuid());
       place.owner = user_name(info.st_uid);
       place.mode = permission_words(info.st_mode);
     }
     if (S_ISDIR(info.st_mode)) place.locked = is_locked(place.path);
+    if (S_ISREG(info.st_mode) && is_dos_read_only(info) && place.kept_by == 0) {
+      // Who may give the file its write bit back.
+      place.make_writable =
+          "chmod u+w " + place.path + ", as " +
+          (info.st_uid == 0 ? "root" : "its owner " + user_name(info.st_uid) + " or as root");
+    }
   } else if (place.reach == Reach::kNoFile) {
     const std::size_t slash = place.path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : place.path.substr(0, slash + 1);
-    place.writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
+    place.writable = calls_.faccessat(folder.c_str(), W_OK | X_OK) == 0;
   }
   const bool file_place =
       (place.reach == HostPlace::Reach::kFound && !place.is_folder && !place.is_special) ||
       place.reach == HostPlace::Reach::kNoFile;
   if (file_place) {
-    find_folder_access(&place);
+    find_folder_access(calls_, &place);
     const std::string folder = folder_of(place.path);
     place.kept_folder_by = kept_by(folder);
     if (place.kept_folder_by != 0) place.kept_folder = folder;
+    place.folder_locked = is_locked(folder);
   }
   return place;
 }
@@ -227,6 +260,15 @@ HostPlace PosixDosServices::locate(std::string_view name) {
 bool PosixDosServices::is_locked(const std::string& path) {
   const int fd = open_retrying(path, kFolderOpen);
   if (fd < 0) return false;
+  struct stat info {};
+  if (calls_.fstat(fd, &info) == 0) {
+    for (const auto& [handle, folder] : own_locks_) {
+      if (folder == std::make_pair(info.st_dev, info.st_ino)) {
+        release_descriptor(fd);
+        return false;
+      }
+    }
+  }
   int result;
   do {
     result = calls_.flock(fd, LOCK_SH | LOCK_NB);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class PosixDosServices : public HandleServices<PosixFile> {
   PosixDosServices& operator=(const PosixDosServices&) = delete;
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError close(TextFile handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError remove(std::string_view name) override;
@@ -55,6 +57,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   DosDate today() override;
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                              std::string* given) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   void set_wait(uint32_t seconds) override;
@@ -71,6 +75,7 @@ class PosixDosServices : public HandleServices<PosixFile> {
   FileError open_descriptor(const std::string& path, int flags, mode_t mode, int* fd,
                             struct stat* info, bool made = false);
   FileError install(int fd, AccessMode access, const struct stat& info, TextFile* handle);
+  std::string absolute(const std::string& path) const;
   // One try of open; *moved when another program moved a file over the name
   // between the open and its lock, so that the name must be opened again.
   FileError open_once(std::string_view name, uint8_t mode, TextFile* handle, bool* moved);
@@ -87,7 +92,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   // calls_.open, again while a signal interrupts it; -1 and errno.
   int open_retrying(const std::string& path, int flags, mode_t mode = 0) const;
   void release_descriptor(int fd);
-  // Whether another run holds the directory at path locked.
+  // Whether another run holds the directory at path locked: a lock of these
+  // services' own is none.
   bool is_locked(const std::string& path);
   // The attribute that keeps the file or folder at path from being replaced
   // or removed, whatever its mode: 'i' immutable, 'a' append-only; 0 for
@@ -105,6 +111,8 @@ class PosixDosServices : public HandleServices<PosixFile> {
   std::optional<BackgroundClose> freed_;
   uint32_t wait_seconds_ = 0;
   MadeFiles made_;
+  // The folders these services hold locked, by the handle of the lock.
+  std::map<TextFile, std::pair<dev_t, ino_t>> own_locks_;
 };
 
 // A DOS read-only file: a regular file without any write permission bit.

@@ -60,6 +60,16 @@ std::string user_name(uid_t uid) {
   return found != nullptr ? found->pw_name : std::to_string(uid);
 }
 
+std::string group_name(gid_t gid) {
+  std::vector<char> buffer(4096);
+  struct group entry {};
+  struct group* found = nullptr;
+  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return std::to_string(gid);
+  }
+  return found->gr_name;
+}
+
 std::string permission_words(mode_t mode) {
   char words[8];
   std::snprintf(words, sizeof words, "%04o", static_cast<unsigned>(mode & 07777));
@@ -73,17 +83,17 @@ bool user_may_write(uid_t uid, const struct stat& info) {
   return (info.st_mode & S_IWOTH) != 0;
 }
 
-void find_folder_access(HostPlace* place) {
+void find_folder_access(const PosixCalls& calls, HostPlace* place) {
   const std::string folder = folder_of(place->path);
   // Who this run is, not who started it (a set-user-ID install).
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+  if (calls.faccessat(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES) {
     place->unwritable_folder = folder;
   } else if (place->reach != HostPlace::Reach::kNoFile) {
     return;
   }
-  place->user = user_name(geteuid());
+  place->user = user_name(calls.geteuid());
   struct stat info {};
-  if (stat(folder.c_str(), &info) == 0) place->folder_owner = user_name(info.st_uid);
+  if (calls.stat(folder.c_str(), &info) == 0) place->folder_owner = user_name(info.st_uid);
 }
 
 }  // namespace talvorin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos_services.h"
+#include "host/posix/posix_calls.h"
 
 namespace talvorin {
 
@@ -17,10 +18,13 @@ std::string folder_of(const std::string& path);
 // place->unwritable_folder; there and for a file not there yet
 // (Reach::kNoFile), place->user and place->folder_owner. Looks only, and
 // changes nothing.
-void find_folder_access(HostPlace* place);
+void find_folder_access(const PosixCalls& calls, HostPlace* place);
 
 // The user's login name, or the number where the host has none.
 std::string user_name(uid_t uid);
+
+// The group's name, or the number where the host has none.
+std::string group_name(gid_t gid);
 
 // Permission bits as the host writes them, four octal digits: "0644".
 std::string permission_words(mode_t mode);

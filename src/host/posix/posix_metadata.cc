@@ -1,8 +1,10 @@
 #include "host/posix/posix_metadata.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "host/posix/posix_errors.h"
 #include "host/posix/posix_folder_access.h"
@@ -176,6 +178,61 @@ mode_t new_file_mode(mode_t folder_mode) {
   return mode;
 }
 
+namespace {
+
+bool has_default_acl(const PosixCalls& calls, const std::string& folder_path) {
+  return calls.getxattr(folder_path.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+}
+
+// Whether the kernel lets this runner give a file it owns the group: root
+// may give any, another a group of his own.
+bool may_give_group(const PosixCalls& calls, gid_t group) {
+  if (calls.geteuid() == 0 || calls.getegid() == group) return true;
+  const int count = calls.getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = calls.getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
+}
+
+}  // namespace
+
+FileError foretold_metadata(const PosixCalls& calls, const std::string& from_path,
+                            const struct stat& from, const struct stat& folder, struct stat* left,
+                            uint8_t* lost) {
+  *lost = 0;
+  const uid_t runner = calls.geteuid();
+  const bool root = runner == 0;
+  // As the kernel makes it: the runner's, in the folder's group where the
+  // folder is set-group-ID.
+  struct stat made {};
+  made.st_mode = S_IFREG;
+  made.st_uid = runner;
+  made.st_gid = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : calls.getegid();
+  const bool from_folder = S_ISDIR(from.st_mode);
+  const uid_t owner = from.st_uid;
+  const gid_t group = from.st_gid;
+  const bool owner_kept = made.st_uid == owner || root;
+  const bool group_kept = made.st_gid == group || root || may_give_group(calls, group);
+  if (owner_kept) made.st_uid = owner;
+  if (group_kept) made.st_gid = group;
+  if (from_folder) {
+    // The default ACL gives the file its access; its mode then is the ACL's.
+    const bool default_acl = has_default_acl(calls, from_path);
+    made.st_mode |= default_acl ? 0 : new_file_mode(from.st_mode);
+    if (!default_acl && !user_may_write(owner, made)) *lost = kFolderOwnerShutOut;
+    *left = made;
+    return kDosOk;
+  }
+  mode_t mode = from.st_mode & kModeBits;
+  if (!owner_kept || !group_kept) mode &= ~kIdBits;
+  made.st_mode |= mode;
+  *lost =
+      static_cast<uint8_t>((owner_kept ? 0 : kMetadataOwner) | (group_kept ? 0 : kMetadataGroup));
+  *left = made;
+  return *lost == 0 ? kDosOk : dos_error_from_errno(EPERM);
+}
+
 FileError give_folder_metadata(const PosixCalls& calls, const std::string& folder_path,
                                const struct stat& folder, int fd, const struct stat& info,
                                uint8_t* lost) {
@@ -189,8 +246,7 @@ FileError give_folder_metadata(const PosixCalls& calls, const std::string& folde
   }
   // A default ACL is the sysop's own rule for the folder's files, and the
   // kernel has applied it: the mode bits now carry its mask.
-  const bool default_acl =
-      calls.getxattr(folder_path.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+  const bool default_acl = has_default_acl(calls, folder_path);
   const mode_t mode = new_file_mode(folder.st_mode);
   if (!default_acl && (info.st_mode & kModeBits) != mode) calls.fchmod(fd, mode);
   struct stat left {};

@@ -42,6 +42,16 @@ FileError give_folder_metadata(const PosixCalls& calls, const std::string& folde
                                const struct stat& folder, int fd, const struct stat& info,
                                uint8_t* lost);
 
+// What keep_metadata from the file or folder at from_path (from its stat)
+// would leave a file this runner made now in a folder of folder's stat, for
+// a run that makes nothing: *left its owner, group and mode, *lost and the
+// number as copy_metadata or give_folder_metadata would give them, as far
+// as the kernel's rules tell without trying (root may give a file to
+// anyone, its owner a group of his own). Extended attributes count as kept.
+FileError foretold_metadata(const PosixCalls& calls, const std::string& from_path,
+                            const struct stat& from, const struct stat& folder, struct stat* left,
+                            uint8_t* lost);
+
 }  // namespace talvorin
 
 #endif  // TALVORIN_HOST_POSIX_POSIX_METADATA_H_

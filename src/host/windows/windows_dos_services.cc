@@ -6,6 +6,7 @@
 
 #include "dos/dos_name.h"
 #include "host/windows/windows_errors.h"
+#include "text/bytes.h"
 
 namespace talvorin {
 
@@ -103,6 +104,16 @@ FileError refuse_if_not_disk_file(HANDLE opened) {
 bool no_room_beside(const std::string& path) {
   constexpr std::size_t kLongestDosName = 12;
   return directory_of(path).size() + kLongestDosName >= MAX_PATH;
+}
+
+// path from its drive's root, as GetFullPathName makes it; as it is where
+// it cannot.
+std::string full_path(const std::string& path) {
+  if (path.empty()) return path;
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return path;
+  return std::string(full, length);
 }
 
 // The lock file of the folder at path.
@@ -262,7 +273,22 @@ FileError WindowsDosServices::lock_directory(std::string_view directory, TextFil
     return opened == INVALID_HANDLE_VALUE ? last_dos_error() : kDosOk;
   });
   if (error != kDosOk) return error;
-  return install(opened, kReadOnly, false, handle);
+  error = install(opened, kReadOnly, false, handle);
+  if (error == kDosOk) own_locks_[*handle] = upper_cased(full_path(lock));
+  return error;
+}
+
+FileError WindowsDosServices::close(TextFile handle) {
+  own_locks_.erase(handle);
+  return HandleServices::close(handle);
+}
+
+bool WindowsDosServices::held_by_another(const std::string& path) const {
+  const std::string lock = upper_cased(full_path(lock_file_of(path)));
+  for (const auto& [handle, own] : own_locks_) {
+    if (own == lock) return false;
+  }
+  return lock_file_held(path);
 }
 
 FileError WindowsDosServices::true_name(std::string_view name, std::string* true_name) {
@@ -426,6 +452,9 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
   if (place.path.substr(0, kTrueNamePrefix.size()) == kTrueNamePrefix) {
     place.path.erase(0, kTrueNamePrefix.size());
   }
+  // From the root, so that a note in a log of two boards says which.
+  place.path = full_path(place.path);
+  place.drive_folder = full_path(place.drive_folder);
   if (place.path.size() >= MAX_PATH) {
     place.reach = Reach::kTooLong;
     return place;
@@ -444,15 +473,22 @@ HostPlace WindowsDosServices::locate(std::string_view name) {
     place.read_only = !place.is_folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     // Access lists are not read: what is not read-only counts as writable.
     place.writable = !place.read_only;
-    if (place.is_folder) place.locked = lock_file_held(place.path);
-    if (!place.is_folder) place.lock_name_taken = lock_name_taken(place.path);
+    if (place.is_folder) place.locked = held_by_another(place.path);
+    if (!place.is_folder) {
+      place.lock_name_taken = lock_name_taken(place.path);
+      place.folder_locked = held_by_another(std::string(directory_of(place.path)));
+    }
+    if (place.read_only) place.make_writable = "attrib -r " + place.path;
     return place;
   }
   DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return place;
   find_missing_folder(place.path, &place);
   place.writable = place.reach == Reach::kNoFile;
-  if (place.reach == Reach::kNoFile) place.lock_name_taken = lock_name_taken(place.path);
+  if (place.reach == Reach::kNoFile) {
+    place.lock_name_taken = lock_name_taken(place.path);
+    place.folder_locked = held_by_another(std::string(directory_of(place.path)));
+  }
   return place;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   ~WindowsDosServices() override;
 
   FileError open(std::string_view name, uint8_t mode, TextFile* handle) override;
+  FileError close(TextFile handle) override;
   FileError create(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError create_new(std::string_view name, uint8_t attribute, TextFile* handle) override;
   FileError remove(std::string_view name) override;
@@ -47,6 +49,8 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError identify(std::string_view name, FileIdentity* identity) override;
   FileError status_of(std::string_view name, FileStatus* status) override;
   FileError keep_metadata(std::string_view from, std::string_view to, uint8_t* lost) override;
+  FileError foretell_metadata(std::string_view from, std::string_view folder, uint8_t* lost,
+                              std::string* given) override;
   void map_drive(char letter, std::string_view host_directory,
                  std::string_view relative_to) override;
   // Windows refuses at once what another handle's sharing mode forbids, so a
@@ -69,10 +73,16 @@ class WindowsDosServices : public HandleServices<WindowsFile> {
   FileError directory_prefix(std::string_view directory, std::string* prefix) const;
   // Runs attempt again while it gives 32, until the wait has passed.
   FileError retried(const std::function<FileError()>& attempt) const;
+  // Whether another run holds the lock of the folder at path: a lock of
+  // these services' own is none.
+  bool held_by_another(const std::string& path) const;
 
   std::array<std::string, 26> drives_;
   bool map_files_;
   uint32_t wait_seconds_ = 0;
+  // The lock files of the folders these services hold, by handle, as full
+  // paths in capitals.
+  std::map<TextFile, std::string> own_locks_;
 };
 
 }  // namespace talvorin

@@ -108,6 +108,15 @@ FileError WindowsDosServices::status_of(std::string_view name, FileStatus* statu
   return error;
 }
 
+// The attributes and the security descriptor of an old file are its own to
+// give; a new file has what NTFS inherits. Nothing says what would fail.
+FileError WindowsDosServices::foretell_metadata(std::string_view, std::string_view, uint8_t* lost,
+                                                std::string* given) {
+  *lost = 0;
+  given->clear();
+  return kDosOk;
+}
+
 FileError WindowsDosServices::keep_metadata(std::string_view from, std::string_view to,
                                             uint8_t* lost) {
   *lost = kAllMetadata;

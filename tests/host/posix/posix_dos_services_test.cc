@@ -41,7 +41,7 @@ TEST_F(PosixDosServicesTest, AFileWithoutAWriteBitIsReadOnlyAndCopied) {
   ASSERT_EQ(dos_.get_attributes("C:\\PCBOARD.DAT", &attributes), kDosOk);
   EXPECT_EQ(attributes & kAttributeReadOnly, kAttributeReadOnly);
   FileError error = 0;
-  ReplaceFolders folders(dos_, [](std::string_view) {});
+  ReplaceFolders folders(dos_, [](const Note&) {});
   EXPECT_TRUE(copy_file(folders, "C:\\PCBOARD.DAT", "C:\\PCBOARD.BAK", kDenyWrite, &error))
       << error;
   EXPECT_EQ(dir_.read_file("PCBOARD.BAK"), "14.5");

@@ -219,7 +219,7 @@ TEST_F(PosixFileTest, CopyKeepsTheSourceTimeToTheNanosecond) {
     const struct timespec both[2] = {{0, UTIME_OMIT}, time};
     ASSERT_EQ(utimensat(AT_FDCWD, dir_.file("CNFN").c_str(), both, 0), 0);
     FileError error = 0;
-    ReplaceFolders folders(dos_, [](std::string_view) {});
+    ReplaceFolders folders(dos_, [](const Note&) {});
     ASSERT_TRUE(copy_file(folders, "C:\\CNFN", "C:\\CNFN.BAK", kDenyWrite, &error)) << error;
     struct stat copied {};
     ASSERT_EQ(stat(dir_.file("CNFN.BAK").c_str(), &copied), 0);

@@ -96,7 +96,7 @@ TEST_P(PosixNonRegularFileTest, EveryServiceRefusesItAtOnce) {
   EXPECT_EQ(dos_.replace("C:\\FILE", "C:\\ODD"), kDosAccessDenied);
   EXPECT_EQ(dos_.find_first("C:\\ODD", 0), kDosFileNotFound);
   FileError error = 0;
-  ReplaceFolders folders(dos_, [](std::string_view) {});
+  ReplaceFolders folders(dos_, [](const Note&) {});
   EXPECT_FALSE(without_waiting([&] {
                  copy_file(folders, "C:\\ODD", "C:\\COPY", kDenyWrite, &error);
                  return error;

@@ -280,7 +280,7 @@ TEST_F(WindowsDosServicesTest, CopyKeepsTheSourceTimeToThe100Nanoseconds) {
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);
   FileError error = 0;
-  ReplaceFolders folders(dos_, [](std::string_view) {});
+  ReplaceFolders folders(dos_, [](const Note&) {});
   ASSERT_TRUE(
       copy_file(folders, Text(name("CNFN")), Text(name("CNFN.BAK")), ShareMode::kDenyWrite, &error))
       << error;
